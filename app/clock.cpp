@@ -1,0 +1,27 @@
+#include "app/clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace fc {
+
+uint32_t RealClock::NowMs() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void RealClock::SleepMs(uint32_t ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+namespace {
+RealClock g_realClock;
+Clock* g_clock = &g_realClock;
+}  // namespace
+
+Clock& SystemClock() { return *g_clock; }
+
+void SetSystemClock(Clock* clock) { g_clock = clock ? clock : &g_realClock; }
+
+}  // namespace fc

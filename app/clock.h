@@ -1,0 +1,45 @@
+// The one source of time for the whole program: system milliseconds and
+// sleep. The real clock reads the monotonic clock; the virtual clock, used by
+// tests and replays, advances only when somebody sleeps, so a frame loop on
+// it runs as fast as the CPU allows.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace fc {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds since an arbitrary start; wraps like a 32-bit tick count.
+  virtual uint32_t NowMs() = 0;
+  virtual void SleepMs(uint32_t ms) = 0;
+};
+
+class RealClock : public Clock {
+ public:
+  uint32_t NowMs() override;
+  void SleepMs(uint32_t ms) override;
+};
+
+// Time moves only through SleepMs and Advance. Safe to share between threads:
+// every sleeper advances the same counter.
+class VirtualClock : public Clock {
+ public:
+  explicit VirtualClock(uint32_t startMs = 1000) : now_(startMs) {}
+  uint32_t NowMs() override { return now_.load(); }
+  void SleepMs(uint32_t ms) override { now_.fetch_add(ms); }
+  void Advance(uint32_t ms) { now_.fetch_add(ms); }
+
+ private:
+  std::atomic<uint32_t> now_;
+};
+
+// The clock in use; the real clock unless a test installs another.
+Clock& SystemClock();
+// Installs a clock (nullptr puts the real clock back). Not thread-safe:
+// call it before the threads start.
+void SetSystemClock(Clock* clock);
+
+}  // namespace fc

@@ -1,0 +1,45 @@
+#include "app/engine.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace fc {
+
+namespace {
+std::atomic<int32_t> g_engineRunning{0};
+std::atomic<int32_t> g_engineShutDown{0};
+std::mutex g_logMutex;
+
+void WriteLine(const char* format, va_list args) {
+  std::lock_guard<std::mutex> lock(g_logMutex);
+  std::vfprintf(stderr, format, args);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+}  // namespace
+
+bool EngineRunning() { return g_engineRunning.load() != 0; }
+void SetEngineRunning(bool running) { g_engineRunning.exchange(running ? 1 : 0); }
+
+bool EngineShutDown() { return g_engineShutDown.load() != 0; }
+void SetEngineShutDown(bool done) { g_engineShutDown.exchange(done ? 1 : 0); }
+
+void LogLine(const char* format, ...) {
+  static const bool enabled = std::getenv("FLITCATCH_LOG") != nullptr;
+  if (!enabled) return;
+  va_list args;
+  va_start(args, format);
+  WriteLine(format, args);
+  va_end(args);
+}
+
+void WarnLine(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteLine(format, args);
+  va_end(args);
+}
+
+}  // namespace fc

@@ -1,0 +1,114 @@
+#include "app/events.h"
+
+#include <atomic>
+#include <deque>
+
+#include "app/clock.h"
+#include "app/engine.h"
+#include "app/hold_gate.h"
+#include "app/window_messages.h"
+
+namespace fc {
+
+namespace {
+std::recursive_mutex g_eventLock;
+std::deque<DobEvent> g_queue;
+
+// Game thread only.
+uint32_t g_lastFrameTime = 0;
+std::atomic<uint32_t> g_clockBase{0};
+
+std::atomic<uint32_t> g_heldKeys{0};
+std::atomic<int32_t> g_pauseAcknowledged{0};
+std::atomic<int32_t> g_readySent{0};
+}  // namespace
+
+std::recursive_mutex& EventLock() { return g_eventLock; }
+
+void DOB_PostEventWord(DobEvent word) {
+  if (!EngineRunning()) return;
+  std::lock_guard<std::recursive_mutex> lock(g_eventLock);
+  g_queue.push_back(word);
+}
+
+void DOB_PostEvent(uint32_t type, uint32_t code) { DOB_PostEventWord(type | code); }
+
+DobEvent DOB_WaitFrame(uint32_t extraMs) {
+  if (!EngineRunning()) return 0;
+  PostWindowMessage(WindowMessage::PresentRequest);
+  Clock& clock = SystemClock();
+  HoldGate& hold = GameHold();
+  hold.EnterSafe();
+  uint32_t now;
+  do {
+    clock.SleepMs(extraMs + kFrameStepMs);
+    now = clock.NowMs();
+  } while (now < g_lastFrameTime + kFramePeriodMs);
+  g_lastFrameTime = now;
+  DobEvent word = 0;
+  {
+    // Blocks for as long as the window thread keeps the lock (focus lost).
+    std::lock_guard<std::recursive_mutex> lock(g_eventLock);
+    if (!g_queue.empty()) {
+      word = g_queue.front();
+      g_queue.pop_front();
+    }
+  }
+  // Minimised or presenting: the game waits here, holding no lock.
+  hold.LeaveSafe();
+  g_clockBase.fetch_add(clock.NowMs() - g_lastFrameTime);
+  return word;
+}
+
+uint32_t DOB_GameClock() {
+  if (!EngineRunning()) return 0;
+  return SystemClock().NowMs() - g_clockBase.load();
+}
+
+void DOB_Sleep(uint32_t ms) {
+  if (!EngineRunning()) return;
+  SystemClock().SleepMs(ms);
+}
+
+uint32_t DOB_PollKeys(DobEvent current) {
+  if (!EngineRunning()) return 0;
+  uint32_t bits = g_heldKeys.load() & (kKeyLeft | kKeyRight | kKeyUp | kKeyDown);
+  if (current == kSelectPressed) bits |= kKeySelect;
+  return bits;
+}
+
+void DOB_NotifyReady() {
+  if (g_readySent.exchange(1) == 0) PostWindowMessage(WindowMessage::Ready);
+}
+
+void DOB_SetPauseAcknowledged(bool acknowledged) { g_pauseAcknowledged.exchange(acknowledged ? 1 : 0); }
+bool DOB_PauseAcknowledged() { return g_pauseAcknowledged.load() != 0; }
+
+void StartGameClock() {
+  g_clockBase.store(SystemClock().NowMs());
+  g_lastFrameTime = 0;
+  SetEngineRunning(true);
+  DOB_SetPauseAcknowledged(false);
+}
+
+void SetHeldKey(uint32_t bit, bool held) {
+  if (held) g_heldKeys.fetch_or(bit);
+  else g_heldKeys.fetch_and(~bit);
+}
+
+void ClearHeldKeys() { g_heldKeys.store(0); }
+
+size_t PendingEventCount() {
+  std::lock_guard<std::recursive_mutex> lock(g_eventLock);
+  return g_queue.size();
+}
+
+void ResetEventsForTest() {
+  std::lock_guard<std::recursive_mutex> lock(g_eventLock);
+  g_queue.clear();
+  g_readySent.store(0);
+  g_lastFrameTime = 0;
+  ClearHeldKeys();
+}
+
+}  // namespace fc

@@ -1,0 +1,110 @@
+// The event words from the window thread to the game thread, the one event
+// queue with its lock, the frame wait that paces every screen loop (35 ms,
+// found in 7 ms steps, one event per frame), the game clock, the key poll,
+// the ready notice and the pause acknowledgement.
+//
+// Posting runs on either thread; everything else on the game thread.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+namespace fc {
+
+using DobEvent = uint32_t;
+
+constexpr DobEvent DOB_EVENT_KEYDOWN = 0x00010000;
+constexpr DobEvent DOB_EVENT_KEYUP = 0x00020000;
+constexpr DobEvent DOB_EVENT_SYSTEM = 0x01000000;
+constexpr DobEvent DOB_EVENT_USER(uint32_t n) { return (n + 0x1000) << 16; }
+constexpr DobEvent DOB_EVENT_USER10 = DOB_EVENT_USER(10);
+constexpr DobEvent DOB_EVENT_USER11 = DOB_EVENT_USER(11);
+constexpr DobEvent DOB_EVENT_USER12 = DOB_EVENT_USER(12);
+constexpr DobEvent DOB_EVENT_USER13 = DOB_EVENT_USER(13);
+constexpr DobEvent DOB_EVENT_USER14 = DOB_EVENT_USER(14);
+constexpr DobEvent DOB_EVENT_USER15 = DOB_EVENT_USER(15);
+constexpr DobEvent DOB_EVENT_USER16 = DOB_EVENT_USER(16);
+constexpr DobEvent DOB_EVENT_USER17 = DOB_EVENT_USER(17);
+constexpr DobEvent DOB_EVENT_USER18 = DOB_EVENT_USER(18);
+constexpr DobEvent DOB_EVENT_USER19 = DOB_EVENT_USER(19);
+constexpr DobEvent DOB_EVENT_USER20 = DOB_EVENT_USER(20);
+constexpr DobEvent DOB_EVENT_USER21 = DOB_EVENT_USER(21);
+
+constexpr uint32_t DOB_UP = 129;
+constexpr uint32_t DOB_DOWN = 130;
+constexpr uint32_t DOB_LEFT = 131;
+constexpr uint32_t DOB_RIGHT = 132;
+constexpr uint32_t DOB_SELECT = 133;
+constexpr uint32_t DOB_KEYA = 146;
+constexpr uint32_t DOB_KEYB = 147;
+constexpr uint32_t DOB_KEYC = 148;
+constexpr uint32_t DOB_MOUSEOVER = 149;
+constexpr uint32_t DOB_SYS_QUIT = 257;
+
+// Words the game tests as a whole.
+constexpr DobEvent kSelectPressed = DOB_EVENT_KEYDOWN | DOB_SELECT;  // 0x00010085
+constexpr DobEvent kPausePressed = DOB_EVENT_KEYDOWN | DOB_KEYB;     // 0x00010093
+constexpr DobEvent kBackPressed = DOB_EVENT_KEYDOWN | DOB_KEYC;      // 0x00010094
+constexpr DobEvent kQuitEvent = DOB_EVENT_SYSTEM | DOB_SYS_QUIT;     // 0x01000101
+
+constexpr DobEvent EventType(DobEvent e) { return e & 0xFFFF0000u; }
+constexpr uint32_t EventCode(DobEvent e) { return e & 0xFFFFu; }
+
+// The frame period and the step in which its end is found.
+constexpr uint32_t kFramePeriodMs = 35;
+constexpr uint32_t kFrameStepMs = 7;
+
+// Bits of DOB_PollKeys.
+constexpr uint32_t kKeySelect = 1;
+constexpr uint32_t kKeyLeft = 2;
+constexpr uint32_t kKeyRight = 4;
+constexpr uint32_t kKeyUp = 8;
+constexpr uint32_t kKeyDown = 16;
+
+// The event lock: recursive, because the window thread keeps it for the
+// whole time the window has no focus and still posts events meanwhile.
+std::recursive_mutex& EventLock();
+
+// Appends type | code (or a ready-made word) while the engine runs.
+void DOB_PostEvent(uint32_t type, uint32_t code);
+void DOB_PostEventWord(DobEvent word);
+
+// Posts the present request, sleeps out the rest of the 35 ms frame in
+// steps of extraMs + 7 ms, passes the hold point, then takes at most one word
+// from the queue (0 when empty). Time spent held or blocked on the event lock
+// is left out of the game clock.
+DobEvent DOB_WaitFrame(uint32_t extraMs = 0);
+
+// Milliseconds since the game thread started, without held time; 0 while the
+// engine is not running.
+uint32_t DOB_GameClock();
+
+// Sleeps only while the engine is running.
+void DOB_Sleep(uint32_t ms);
+
+// Held arrows (bits 2, 4, 8, 16) plus bit 1 when the current word is exactly
+// 0x00010085; 0 while the engine is not running.
+uint32_t DOB_PollKeys(DobEvent current);
+
+// The first call posts the ready message to the window; later calls do nothing.
+void DOB_NotifyReady();
+
+void DOB_SetPauseAcknowledged(bool acknowledged);
+bool DOB_PauseAcknowledged();
+
+// --- used by the shell and by tests ---
+
+// Called by the game thread as it starts: records the clock base, sets the
+// engine running, clears the pause acknowledgement and the frame state.
+void StartGameClock();
+
+// The held-key cell behind DOB_PollKeys, written by the window thread.
+void SetHeldKey(uint32_t bit, bool held);
+void ClearHeldKeys();
+
+// Number of words waiting (tests).
+size_t PendingEventCount();
+// Drops every waiting word and resets the ready notice (tests).
+void ResetEventsForTest();
+
+}  // namespace fc

@@ -1,0 +1,62 @@
+#include "app/hold_gate.h"
+
+namespace fc {
+
+void HoldGate::EnterSafe() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  safe_ = true;
+}
+
+void HoldGate::LeaveSafe() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return released_ || (!presenting_ && !minimised_); });
+  safe_ = false;
+}
+
+bool HoldGate::TryHoldForPresent() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!safe_ && !released_) return false;
+  presenting_ = true;
+  return true;
+}
+
+void HoldGate::EndPresent() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    presenting_ = false;
+  }
+  changed_.notify_all();
+}
+
+void HoldGate::SetMinimised(bool minimised) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    minimised_ = minimised;
+  }
+  changed_.notify_all();
+}
+
+bool HoldGate::Minimised() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return minimised_;
+}
+
+void HoldGate::ReleaseAll() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+  }
+  changed_.notify_all();
+}
+
+void HoldGate::Reset() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  safe_ = presenting_ = minimised_ = released_ = false;
+}
+
+HoldGate& GameHold() {
+  static HoldGate gate;
+  return gate;
+}
+
+}  // namespace fc

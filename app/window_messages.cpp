@@ -1,0 +1,35 @@
+#include "app/window_messages.h"
+
+#include <mutex>
+
+namespace fc {
+
+namespace {
+std::mutex g_mutex;
+std::vector<WindowMessage> g_messages;
+std::function<void()> g_waker;
+}  // namespace
+
+void PostWindowMessage(WindowMessage message) {
+  std::function<void()> waker;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_messages.push_back(message);
+    waker = g_waker;
+  }
+  if (waker) waker();
+}
+
+std::vector<WindowMessage> TakeWindowMessages() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::vector<WindowMessage> out;
+  out.swap(g_messages);
+  return out;
+}
+
+void SetWindowMessageWaker(std::function<void()> waker) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_waker = std::move(waker);
+}
+
+}  // namespace fc

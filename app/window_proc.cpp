@@ -1,0 +1,205 @@
+#include "app/window_proc.h"
+
+#include <climits>
+
+#include "app/clock.h"
+#include "app/engine.h"
+#include "app/events.h"
+#include "app/hold_gate.h"
+#include "app/shell_cells.h"
+#include "platform/message_box.h"
+
+namespace fc {
+
+namespace {
+
+struct KeyMapping {
+  int virtualKey;
+  uint32_t code;
+  bool postsRelease;
+};
+
+// The game keys. P and Escape share a code with B and C but post no release.
+constexpr KeyMapping kKeyTable[] = {
+    {vk::kReturn, DOB_SELECT, true}, {vk::kSpace, DOB_SELECT, true},
+    {vk::kLeft, DOB_LEFT, true},     {vk::kUp, DOB_UP, true},
+    {vk::kRight, DOB_RIGHT, true},   {vk::kDown, DOB_DOWN, true},
+    {'A', DOB_KEYA, true},           {'B', DOB_KEYB, true},
+    {'P', DOB_KEYB, false},          {'C', DOB_KEYC, true},
+    {vk::kEscape, DOB_KEYC, false},
+};
+
+const KeyMapping* FindKey(int virtualKey) {
+  for (const KeyMapping& k : kKeyTable)
+    if (k.virtualKey == virtualKey) return &k;
+  return nullptr;
+}
+
+uint32_t HeldBit(int virtualKey) {
+  switch (virtualKey) {
+    case vk::kLeft: return kKeyLeft;
+    case vk::kRight: return kKeyRight;
+    case vk::kUp: return kKeyUp;
+    case vk::kDown: return kKeyDown;
+    default: return 0;
+  }
+}
+
+constexpr uint32_t kFeedbackWord = DOB_EVENT_SYSTEM | 2;
+constexpr uint32_t kGameThreadWaitMs = 5000;
+constexpr int kPauseAckTries = 500;
+
+}  // namespace
+
+WindowProc::WindowProc(WindowHost& host, GameLink link) : host_(host), link_(std::move(link)) {}
+
+void WindowProc::KeyDown(int virtualKey) {
+  if (closing_) return;
+  // The poll reads the physical state, whatever the repeat rule says.
+  if (uint32_t bit = HeldBit(virtualKey)) SetHeldKey(bit, true);
+  if (textMode_) {
+    DOB_PostEventWord(DOB_EVENT_KEYDOWN + static_cast<uint32_t>(virtualKey));
+    return;
+  }
+  if (virtualKey == lastKeyDown_) return;  // auto-repeat
+  if (virtualKey == 'Y') {
+    host_.PostDestroy();
+    return;
+  }
+  if (const KeyMapping* key = FindKey(virtualKey)) {
+    DOB_PostEvent(DOB_EVENT_KEYDOWN, key->code);
+    lastKeyDown_ = virtualKey;
+  }
+}
+
+void WindowProc::KeyUp(int virtualKey) {
+  if (closing_) return;
+  if (uint32_t bit = HeldBit(virtualKey)) SetHeldKey(bit, false);
+  lastKeyDown_ = -1;
+  if (const KeyMapping* key = FindKey(virtualKey); key && key->postsRelease)
+    DOB_PostEvent(DOB_EVENT_KEYUP, key->code);
+}
+
+void WindowProc::FocusLost() {
+  if (closing_ || !EngineRunning() || !eventLockReleased_) return;
+  // Keys released while we had no focus never report their key-up.
+  ClearHeldKeys();
+  lastKeyDown_ = -1;
+  if (!DOB_PauseAcknowledged() && !textMode_) DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_KEYB);
+  for (int i = 0; i < kPauseAckTries && !DOB_PauseAcknowledged(); ++i) SystemClock().SleepMs(1);
+  EventLock().lock();
+  eventLockReleased_ = false;
+}
+
+void WindowProc::FocusGained() {
+  if (closing_) return;
+  if (!eventLockReleased_ && EngineRunning()) {
+    eventLockReleased_ = true;
+    EventLock().unlock();
+  }
+}
+
+void WindowProc::Minimised() {
+  if (closing_ || !active_ || minimised_) return;
+  minimised_ = true;
+  host_.StopPresentTimer();
+  GameHold().SetMinimised(true);
+}
+
+void WindowProc::Restored() {
+  if (closing_ || !minimised_) return;
+  minimised_ = false;
+  if (!host_.PresentTimerRunning()) host_.StartPresentTimer();
+  GameHold().SetMinimised(false);
+}
+
+void WindowProc::MouseMove(int32_t x, int32_t y) {
+  if (closing_) return;
+  if (x == lastMoveX_ && y == lastMoveY_) return;
+  lastMoveX_ = x;
+  lastMoveY_ = y;
+  SetMousePosition(x, y);
+  HoverAtStoredPosition();
+}
+
+void WindowProc::HoverAtStoredPosition() {
+  if (link_.mouseHover) link_.mouseHover(MouseX(), MouseY());
+  host_.SetHandCursor(HandCursor());
+}
+
+void WindowProc::MouseButtonDown(int32_t x, int32_t y) {
+  if (closing_) return;
+  SetMousePosition(x, y);
+  uint32_t word = link_.mouseClick ? link_.mouseClick(x, y) : 0;
+  host_.SetHandCursor(HandCursor());
+  if (word == kFeedbackWord) {
+    // The game waits, paused, while the player looks at the page.
+    FocusLost();
+    host_.OpenFeedbackPage();
+    if (host_.HasFocus()) FocusGained();
+  }
+}
+
+void WindowProc::TimerTick() {
+  if (closing_ || !host_.PresentTimerRunning()) return;
+  if (!TimedPresent()) {
+    host_.StopPresentTimer();
+    exitCode_ = 1;
+    host_.PostDestroy();
+  }
+}
+
+bool WindowProc::TimedPresent() {
+  if (!presentGateOpen_ || presenting_ || minimised_) return true;
+  // The game may be drawing into the back buffer; it is caught only at its
+  // hold point, so a busy frame is simply shown on the next request.
+  if (!GameHold().TryHoldForPresent()) return true;
+  presenting_ = true;
+  std::string error;
+  bool ok = host_.PresentFrame(error);
+  presenting_ = false;
+  GameHold().EndPresent();
+  if (!ok)
+    ShowErrorBox("Flitcatch", "Displaying the next frame failed.\nThe game will now exit.\n" + error);
+  return ok;
+}
+
+void WindowProc::Message(WindowMessage message) {
+  switch (message) {
+    case WindowMessage::Ready:
+      if (!active_) {
+        host_.StartPresentTimer();
+        presentGateOpen_ = true;
+      }
+      active_ = true;
+      break;
+    case WindowMessage::TextModeOn: textMode_ = true; break;
+    case WindowMessage::TextModeOff: textMode_ = false; break;
+    case WindowMessage::PresentRequest: TimerTick(); break;
+    case WindowMessage::HoverRecheck:
+      if (!closing_) HoverAtStoredPosition();
+      break;
+    case WindowMessage::Destroy: Destroy(); break;
+  }
+}
+
+void WindowProc::Destroy() {
+  if (closing_) return;
+  closing_ = true;
+  DOB_PostEvent(DOB_EVENT_SYSTEM, DOB_SYS_QUIT);
+  host_.StopPresentTimer();
+  if (minimised_) minimised_ = false;
+  GameHold().SetMinimised(false);
+  if (!eventLockReleased_) {
+    eventLockReleased_ = true;
+    EventLock().unlock();
+  }
+  if (!EngineShutDown() && link_.waitForGameThread && !link_.waitForGameThread(kGameThreadWaitMs)) {
+    WarnLine("flitcatch: the game did not stop within %u ms", kGameThreadWaitMs);
+    GameHold().ReleaseAll();
+    if (link_.forceEngineShutdown) link_.forceEngineShutdown();
+  }
+  host_.QuitLoop(exitCode_);
+}
+
+}  // namespace fc

@@ -1,0 +1,11 @@
+// A message box for start-up and fatal errors; the same text also goes to
+// stderr, so a headless run still says what went wrong. Any thread.
+#pragma once
+
+#include <string>
+
+namespace fc {
+
+void ShowErrorBox(const std::string& caption, const std::string& text);
+
+}  // namespace fc

@@ -1,0 +1,283 @@
+#include "platform/window_sdl.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "app/engine.h"
+#include "app/window_messages.h"
+#include "platform/message_box.h"
+
+namespace fc {
+
+namespace {
+
+constexpr int kClientWidth = 640;
+constexpr int kClientHeight = 480;
+constexpr uint32_t kPresentIntervalMs = 333;
+
+class SdlWindow final : public WindowHost, public VideoOutput {
+ public:
+  SdlWindow(std::string feedbackUrl) : feedbackUrl_(std::move(feedbackUrl)) {}
+  ~SdlWindow() override { Destroy(); }
+
+  bool Create(std::string& error) {
+    window_ = SDL_CreateWindow("Flitcatch", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               kClientWidth, kClientHeight, SDL_WINDOW_SHOWN);
+    if (!window_) {
+      error = std::string("The window could not be created: ") + SDL_GetError();
+      return false;
+    }
+    if (!CreateRenderer(error)) return false;
+    arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    if (arrow_) SDL_SetCursor(arrow_);
+    return true;
+  }
+
+  // Accelerated first, then the software renderer (dummy driver, Xvfb).
+  bool CreateRenderer(std::string& error) {
+    DestroyRenderer();
+    const uint32_t tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                              SDL_RENDERER_SOFTWARE};
+    for (uint32_t flags : tries) {
+      renderer_ = SDL_CreateRenderer(window_, -1, flags);
+      if (renderer_) break;
+      LogLine("renderer with flags 0x%x unavailable: %s", flags, SDL_GetError());
+    }
+    if (!renderer_) {
+      error = std::string("No renderer is available: ") + SDL_GetError();
+      return false;
+    }
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                 kClientWidth, kClientHeight);
+    if (!texture_) {
+      error = std::string("The frame texture could not be created: ") + SDL_GetError();
+      return false;
+    }
+    return true;
+  }
+
+  void DestroyRenderer() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+  }
+
+  void Destroy() {
+    DestroyRenderer();
+    if (arrow_) SDL_FreeCursor(arrow_);
+    if (hand_) SDL_FreeCursor(hand_);
+    arrow_ = hand_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+
+  SDL_Window* window() { return window_; }
+
+  // VideoOutput
+  bool Present(const uint16_t* pixels, int width, int height, int pitchBytes,
+               std::string& error) override {
+    if (!texture_) {
+      error = "no frame texture";
+      return false;
+    }
+    SDL_Rect rect{0, 0, width, height};
+    if (SDL_UpdateTexture(texture_, &rect, pixels, pitchBytes) != 0 ||
+        SDL_RenderClear(renderer_) != 0 || SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    SDL_RenderPresent(renderer_);
+    return true;
+  }
+
+  // WindowHost
+  void StartPresentTimer() override {
+    timerRunning_ = true;
+    nextTick_ = SDL_GetTicks() + kPresentIntervalMs;
+  }
+  void StopPresentTimer() override { timerRunning_ = false; }
+  bool PresentTimerRunning() override { return timerRunning_; }
+  bool PresentFrame(std::string& error) override {
+    return presentHook_ ? presentHook_(*this, error) : true;
+  }
+  void PostDestroy() override { PostWindowMessage(WindowMessage::Destroy); }
+  void SetHandCursor(bool hand) override {
+    SDL_Cursor* c = hand ? hand_ : arrow_;
+    if (c && c != SDL_GetCursor()) SDL_SetCursor(c);
+  }
+  void OpenFeedbackPage() override {
+    // Never through a shell: SDL hands the fixed address to the desktop.
+    if (SDL_OpenURL(feedbackUrl_.c_str()) != 0)
+      WarnLine("flitcatch: could not open %s: %s", feedbackUrl_.c_str(), SDL_GetError());
+  }
+  bool HasFocus() override {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  }
+  void QuitLoop(int exitCode) override {
+    quit_ = true;
+    exitCode_ = exitCode;
+  }
+
+  bool quit() const { return quit_; }
+  int exitCode() const { return exitCode_; }
+  bool timerDue() const { return timerRunning_ && SDL_TICKS_PASSED(SDL_GetTicks(), nextTick_); }
+  void TimerFired() { nextTick_ = SDL_GetTicks() + kPresentIntervalMs; }
+  int MsToNextTick() const {
+    if (!timerRunning_) return 100;
+    int32_t d = static_cast<int32_t>(nextTick_ - SDL_GetTicks());
+    return d < 0 ? 0 : d;
+  }
+
+  std::function<bool(VideoOutput&, std::string&)> presentHook_;
+
+ private:
+  std::string feedbackUrl_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Cursor* arrow_ = nullptr;
+  SDL_Cursor* hand_ = nullptr;
+  bool timerRunning_ = false;
+  uint32_t nextTick_ = 0;
+  bool quit_ = false;
+  int exitCode_ = 0;
+};
+
+uint32_t g_wakeEvent = 0;
+
+void Dispatch(const SDL_Event& e, SdlWindow& window, WindowProc& proc) {
+  switch (e.type) {
+    case SDL_QUIT:
+      proc.Destroy();
+      break;
+    case SDL_KEYDOWN: {
+      int key = VirtualKeyFromSdl(e.key.keysym.sym);
+      if (key) proc.KeyDown(key);
+      break;
+    }
+    case SDL_KEYUP: {
+      int key = VirtualKeyFromSdl(e.key.keysym.sym);
+      if (key) proc.KeyUp(key);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      proc.MouseMove(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) proc.MouseButtonDown(e.button.x, e.button.y);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: proc.FocusLost(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: proc.FocusGained(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: proc.Minimised(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED: proc.Restored(); break;
+        case SDL_WINDOWEVENT_CLOSE: proc.Destroy(); break;
+        default: break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: {
+      // The images live in our own memory; only the renderer and its texture
+      // need making again.
+      std::string error;
+      if (!window.CreateRenderer(error)) {
+        ShowErrorBox("Flitcatch", error);
+        proc.Destroy();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int VirtualKeyFromSdl(int32_t sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
+  if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + (sym - SDLK_0);
+  switch (sym) {
+    case SDLK_BACKSPACE: return vk::kBack;
+    case SDLK_TAB: return vk::kTab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return vk::kReturn;
+    case SDLK_ESCAPE: return vk::kEscape;
+    case SDLK_SPACE: return vk::kSpace;
+    case SDLK_LEFT: return vk::kLeft;
+    case SDLK_UP: return vk::kUp;
+    case SDLK_RIGHT: return vk::kRight;
+    case SDLK_DOWN: return vk::kDown;
+    case SDLK_DELETE: return vk::kDelete;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return vk::kShift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return vk::kControl;
+    case SDLK_MINUS: return 0xBD;
+    case SDLK_PERIOD: return 0xBE;
+    default: return 0;
+  }
+}
+
+int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    ShowErrorBox("Flitcatch", std::string("The display could not be opened: ") + SDL_GetError());
+    return 1;
+  }
+  int status = 0;
+  {
+    SdlWindow window(feedbackUrl);
+    std::string error;
+    if (!window.Create(error)) {
+      ShowErrorBox("Flitcatch", error);
+      window.Destroy();
+      SDL_Quit();
+      return 1;
+    }
+    window.presentHook_ = callbacks.present;
+    g_wakeEvent = SDL_RegisterEvents(1);
+    SetWindowMessageWaker([] {
+      SDL_Event e{};
+      e.type = g_wakeEvent;
+      SDL_PushEvent(&e);
+    });
+    WindowProc proc(window, callbacks.game);
+    if (!callbacks.start || !callbacks.start(window)) {
+      SetWindowMessageWaker(nullptr);
+      window.Destroy();
+      SDL_Quit();
+      return 1;
+    }
+    while (!window.quit()) {
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, window.MsToNextTick())) {
+        if (e.type != g_wakeEvent) Dispatch(e, window, proc);
+        while (!window.quit() && SDL_PollEvent(&e))
+          if (e.type != g_wakeEvent) Dispatch(e, window, proc);
+      }
+      for (WindowMessage m : TakeWindowMessages()) {
+        if (window.quit()) break;
+        proc.Message(m);
+      }
+      if (!window.quit() && window.timerDue()) {
+        window.TimerFired();
+        proc.TimerTick();
+      }
+    }
+    status = window.exitCode();
+    SetWindowMessageWaker(nullptr);
+    if (callbacks.finish) callbacks.finish();
+    window.Destroy();
+  }
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace fc

@@ -1,0 +1,37 @@
+// The SDL window and its message loop on the main thread: the 640 x 480
+// "Flitcatch" window, the RGB565 streaming texture that frames are shown in,
+// the 333 ms presentation timer, the arrow and hand cursors, and the
+// translation of SDL events into the window procedure (app/window_proc.h).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/window_proc.h"
+#include "platform/video_output.h"
+
+namespace fc {
+
+struct WindowCallbacks {
+  // Called once the window and its renderer exist, before the loop: creates
+  // the display device over the given output and starts the game thread.
+  // False ends the program (its own message has been shown).
+  std::function<bool(VideoOutput& output)> start;
+  // Copies the finished back buffer to the output (the display device).
+  std::function<bool(VideoOutput& output, std::string& error)> present;
+  // After the loop: releases the display device.
+  std::function<void()> finish;
+  GameLink game;
+};
+
+// Runs the window until the shutdown sequence ends the loop. Returns the
+// process exit status. `feedbackUrl` is opened by the menu's feedback region.
+int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl);
+
+// Maps an SDL key (SDL_Keycode value) to the Windows virtual-key code the
+// game uses; 0 for keys the game never sees.
+int VirtualKeyFromSdl(int32_t sdlKeycode);
+
+}  // namespace fc

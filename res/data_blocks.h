@@ -1,0 +1,29 @@
+// The data blocks built into the executable: every file of the data tree,
+// found by its resource name. Blocks are read in place and never freed.
+// Any thread may read them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fc {
+
+struct DataBlockView {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+};
+
+// A game name ("data/cloud.tga", "rsp_scr\mouse.ini") turned into a resource
+// name: '/' becomes '\' and ' ' becomes '_'. Nothing else changes.
+std::string ToResourceName(const std::string& name);
+
+// Looks a resource name up, ignoring letter case. False when no block of
+// that name exists or the block is empty.
+bool FindDataBlock(const std::string& resourceName, DataBlockView& out);
+
+// Every block, in resource-name order (for tests and tools).
+size_t DataBlockCount();
+const char* DataBlockName(size_t index);
+
+}  // namespace fc

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Flitcatch and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DFC_BUILD_TESTS=OFF -DFC_BUILD_BENCH=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target flitcatch
+exec build/flitcatch "$@"

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Flitcatch with its tests and runs every
+# test. BUILD_DIR and CMAKE_ARGS choose another build (the sanitizer run).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+build="${BUILD_DIR:-build-tests}"
+# shellcheck disable=SC2086
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-} >/dev/null
+cmake --build "$build" -j"$(nproc)"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
+# The real-window checks need an X server: a virtual one.
+if [ -x "$build/flitcatch" ]; then
+  xvfb-run -a -s "-screen 0 1024x768x24" scripts/window-tests.sh "$build"
+fi

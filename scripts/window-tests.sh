@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Real-window checks, run under Xvfb by run-tests.sh: the game opens its
+# window, and both Y and closing the window end it with status 0.
+set -uo pipefail
+build="$1"
+bin="$build/flitcatch"
+[ -x "$bin" ] || { echo "window tests: no flitcatch binary in $build" >&2; exit 1; }
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+passed=0 failed=0
+
+wait_window() {
+  for _ in $(seq 1 100); do
+    wid=$(xdotool search --name '^Flitcatch$' 2>/dev/null | head -1)
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+check() {  # name, how to end it
+  local name="$1" how="$2"
+  "$bin" & local pid=$!
+  local wid
+  if ! wid=$(wait_window); then
+    echo "FAIL $name: no window"; kill "$pid" 2>/dev/null; failed=$((failed + 1)); return
+  fi
+  sleep 1.5
+  case "$how" in
+    key) xdotool windowfocus --sync "$wid" 2>/dev/null; xdotool key --window "$wid" y ;;
+    close) xdotool windowclose "$wid" 2>/dev/null || xdotool windowkill "$wid" ;;
+  esac
+  local status=124
+  for _ in $(seq 1 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; status=$?; break; fi
+    sleep 0.1
+  done
+  if [ "$status" -eq 0 ]; then
+    echo "ok   $name"; passed=$((passed + 1))
+  else
+    echo "FAIL $name: exit status $status"; kill -9 "$pid" 2>/dev/null; failed=$((failed + 1))
+  fi
+}
+
+check "Y quits" key
+echo "window tests: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

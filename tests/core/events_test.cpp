@@ -1,0 +1,136 @@
+// The event queue and frame wait on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/clock.h"
+#include "app/engine.h"
+#include "app/events.h"
+#include "app/hold_gate.h"
+#include "app/window_messages.h"
+
+namespace fc {
+namespace {
+
+class EventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSystemClock(&clock_);
+    ResetEventsForTest();
+    GameHold().Reset();
+    StartGameClock();
+    TakeWindowMessages();
+  }
+  void TearDown() override {
+    SetEngineRunning(false);
+    SetSystemClock(nullptr);
+  }
+  VirtualClock clock_{5000};
+};
+
+TEST_F(EventsTest, EmptyQueueGivesNoEventAfterTheFramePeriod) {
+  DOB_WaitFrame();  // the first frame ends after one step
+  uint32_t before = clock_.NowMs();
+  EXPECT_EQ(DOB_WaitFrame(), 0u);
+  uint32_t elapsed = clock_.NowMs() - before;
+  // The end of the 35 ms frame is found in 7 ms steps.
+  EXPECT_EQ(elapsed, 35u);
+}
+
+TEST_F(EventsTest, TenEventsComeOutOnePerFrameInOrder) {
+  for (uint32_t i = 0; i < 10; ++i) DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_UP + i);
+  for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(DOB_WaitFrame(), DOB_EVENT_KEYDOWN + DOB_UP + i);
+  EXPECT_EQ(DOB_WaitFrame(), 0u);
+}
+
+TEST_F(EventsTest, FrameWaitPostsThePresentRequest) {
+  DOB_WaitFrame();
+  auto messages = TakeWindowMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], WindowMessage::PresentRequest);
+}
+
+TEST_F(EventsTest, TimeBlockedOnTheEventLockIsNotCounted) {
+  DOB_WaitFrame();
+  uint32_t before = DOB_GameClock();
+  std::atomic<bool> locked{false};
+  std::thread window([&] {
+    std::lock_guard<std::recursive_mutex> lock(EventLock());
+    locked = true;
+    // Virtual sleeps take no real time: by now the game has slept out its
+    // frame and waits on the lock. Hold it for 10 s of game time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    clock_.Advance(10000);
+  });
+  while (!locked) std::this_thread::yield();
+  DOB_WaitFrame();
+  window.join();
+  uint32_t advanced = DOB_GameClock() - before;
+  EXPECT_GE(advanced, 28u);
+  EXPECT_LE(advanced, 2 * kFramePeriodMs + kFrameStepMs);
+}
+
+TEST_F(EventsTest, PostingWhileTheEngineIsStoppedHasNoEffect) {
+  SetEngineRunning(false);
+  DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_SELECT);
+  EXPECT_EQ(PendingEventCount(), 0u);
+  EXPECT_EQ(DOB_WaitFrame(), 0u);
+  EXPECT_EQ(DOB_GameClock(), 0u);
+  EXPECT_EQ(DOB_PollKeys(kSelectPressed), 0u);
+}
+
+TEST_F(EventsTest, UserEventWords) {
+  struct Case {
+    DobEvent word;
+    DobEvent type;
+    uint32_t code;
+  } cases[] = {
+      {DOB_EVENT_USER10 | DOB_SELECT, 0x100A0000, 133},
+      {DOB_EVENT_USER(21) | DOB_MOUSEOVER, 0x10150000, 149},
+      {kQuitEvent, DOB_EVENT_SYSTEM, DOB_SYS_QUIT},
+      {kPausePressed, DOB_EVENT_KEYDOWN, 0x93},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EventType(c.word), c.type);
+    EXPECT_EQ(EventCode(c.word), c.code);
+  }
+}
+
+TEST_F(EventsTest, PollKeysCombinesHeldArrowsWithAFreshSelect) {
+  SetHeldKey(kKeyLeft, true);
+  SetHeldKey(kKeyUp, true);
+  EXPECT_EQ(DOB_PollKeys(0), kKeyLeft | kKeyUp);
+  EXPECT_EQ(DOB_PollKeys(kSelectPressed), kKeyLeft | kKeyUp | kKeySelect);
+  // A released select is no fresh press.
+  EXPECT_EQ(DOB_PollKeys(DOB_EVENT_KEYUP | DOB_SELECT), kKeyLeft | kKeyUp);
+  SetHeldKey(kKeyLeft, false);
+  EXPECT_EQ(DOB_PollKeys(0), kKeyUp);
+}
+
+TEST_F(EventsTest, ReadyNoticeIsPostedOnce) {
+  DOB_NotifyReady();
+  DOB_NotifyReady();
+  auto messages = TakeWindowMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], WindowMessage::Ready);
+}
+
+TEST_F(EventsTest, MinimisedGameWaitsAtItsHoldPointAndThatTimeIsNotCounted) {
+  DOB_WaitFrame();
+  GameHold().SetMinimised(true);
+  std::atomic<bool> done{false};
+  uint32_t before = DOB_GameClock();
+  std::thread game([&] {
+    DOB_WaitFrame();
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(done);
+  clock_.Advance(60000);  // a minute minimised
+  GameHold().SetMinimised(false);
+  game.join();
+  EXPECT_LE(DOB_GameClock() - before, 2 * kFramePeriodMs);
+}
+
+}  // namespace
+}  // namespace fc

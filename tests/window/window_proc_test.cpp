@@ -1,0 +1,228 @@
+// The window procedure: the key table, the repeat rule, text mode, focus,
+// the present gate and mouse hover, with a fake window.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <thread>
+
+#include "app/clock.h"
+#include "app/engine.h"
+#include "app/events.h"
+#include "app/hold_gate.h"
+#include "app/window_proc.h"
+
+namespace fc {
+namespace {
+
+class FakeHost : public WindowHost {
+ public:
+  void StartPresentTimer() override { timer = true; }
+  void StopPresentTimer() override { timer = false; }
+  bool PresentTimerRunning() override { return timer; }
+  bool PresentFrame(std::string& error) override {
+    ++presents;
+    if (failPresent) error = "lost";
+    return !failPresent;
+  }
+  void PostDestroy() override { ++destroyPosts; }
+  void SetHandCursor(bool h) override { hand = h; }
+  void OpenFeedbackPage() override { ++feedbackOpened; }
+  bool HasFocus() override { return true; }
+  void QuitLoop(int code) override {
+    quit = true;
+    exitCode = code;
+  }
+  bool timer = false, hand = false, quit = false, failPresent = false;
+  int presents = 0, destroyPosts = 0, feedbackOpened = 0, exitCode = -1;
+};
+
+class WindowProcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSystemClock(&clock_);
+    ResetEventsForTest();
+    GameHold().Reset();
+    StartGameClock();
+  }
+  void TearDown() override {
+    SetEngineRunning(false);
+    SetSystemClock(nullptr);
+  }
+  std::deque<DobEvent> Drain() {
+    std::deque<DobEvent> out;
+    // The queue is only reachable through the frame wait.
+    while (PendingEventCount() > 0) out.push_back(DOB_WaitFrame());
+    return out;
+  }
+  VirtualClock clock_;
+  FakeHost host_;
+};
+
+TEST_F(WindowProcTest, KeyTablePostsTheGameWords) {
+  struct Case {
+    int key;
+    DobEvent down;  // 0: nothing
+    DobEvent up;
+  } cases[] = {
+      {vk::kReturn, 0x00010085, 0x00020085}, {vk::kSpace, 0x00010085, 0x00020085},
+      {vk::kLeft, 0x00010083, 0x00020083},   {vk::kUp, 0x00010081, 0x00020081},
+      {vk::kRight, 0x00010084, 0x00020084},  {vk::kDown, 0x00010082, 0x00020082},
+      {'A', 0x00010092, 0x00020092},         {'B', 0x00010093, 0x00020093},
+      {'P', 0x00010093, 0},                  {'C', 0x00010094, 0x00020094},
+      {vk::kEscape, 0x00010094, 0},          {'Q', 0, 0},
+      {vk::kBack, 0, 0},
+  };
+  for (const Case& c : cases) {
+    WindowProc proc(host_, {});
+    proc.KeyDown(c.key);
+    proc.KeyUp(c.key);
+    std::deque<DobEvent> want;
+    if (c.down) want.push_back(c.down);
+    if (c.up) want.push_back(c.up);
+    EXPECT_EQ(Drain(), want) << "key " << c.key;
+  }
+}
+
+TEST_F(WindowProcTest, HeldKeyRepeatsAreDroppedButANewPressCounts) {
+  WindowProc proc(host_, {});
+  proc.KeyDown(vk::kLeft);
+  proc.KeyDown(vk::kLeft);  // auto-repeat
+  proc.KeyDown(vk::kLeft);
+  proc.KeyDown(vk::kUp);    // a second key
+  proc.KeyDown(vk::kLeft);  // and the first again
+  EXPECT_EQ(Drain(), (std::deque<DobEvent>{0x00010083, 0x00010081, 0x00010083}));
+}
+
+TEST_F(WindowProcTest, YEndsTheProgramThroughTheDestroyMessage) {
+  WindowProc proc(host_, {});
+  proc.KeyDown('Y');
+  EXPECT_EQ(host_.destroyPosts, 1);
+  EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(WindowProcTest, TextModeSendsRawKeysWithoutRepeatFiltering) {
+  WindowProc proc(host_, {});
+  proc.Message(WindowMessage::TextModeOn);
+  proc.KeyDown('Y');
+  proc.KeyDown('Y');
+  proc.KeyDown(vk::kBack);
+  proc.KeyDown(vk::kReturn);
+  proc.Message(WindowMessage::TextModeOff);
+  proc.KeyDown(vk::kReturn);
+  EXPECT_EQ(host_.destroyPosts, 0);
+  EXPECT_EQ(Drain(), (std::deque<DobEvent>{0x10059, 0x10059, 0x10008, 0x1000D, 0x00010085}));
+}
+
+TEST_F(WindowProcTest, FocusLossPostsPauseOnlyUntilAcknowledged) {
+  struct Case {
+    bool acknowledged;
+    bool textMode;
+    bool postsPause;
+  } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+  for (const Case& c : cases) {
+    WindowProc proc(host_, {});
+    DOB_SetPauseAcknowledged(c.acknowledged);
+    if (c.textMode) proc.Message(WindowMessage::TextModeOn);
+    proc.FocusLost();
+    EXPECT_TRUE(proc.holdsEventLock());
+    proc.FocusGained();
+    EXPECT_FALSE(proc.holdsEventLock());
+    EXPECT_EQ(Drain(), c.postsPause ? std::deque<DobEvent>{0x00010093} : std::deque<DobEvent>{});
+  }
+}
+
+TEST_F(WindowProcTest, FocusLossHoldsTheGameAtItsNextFetch) {
+  WindowProc proc(host_, {});
+  DOB_SetPauseAcknowledged(true);
+  proc.FocusLost();
+  DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_SELECT);  // the window may still post
+  std::atomic<bool> fetched{false};
+  std::thread game([&] {
+    DOB_WaitFrame();
+    fetched = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_FALSE(fetched);
+  proc.FocusGained();
+  game.join();
+  EXPECT_TRUE(fetched);
+}
+
+TEST_F(WindowProcTest, NothingIsPresentedBeforeTheReadyNoticeOrWhileMinimised) {
+  WindowProc proc(host_, {});
+  GameHold().EnterSafe();  // the game sleeps in its frame wait
+  proc.Message(WindowMessage::PresentRequest);
+  EXPECT_EQ(host_.presents, 0);
+  proc.Message(WindowMessage::Ready);
+  EXPECT_TRUE(host_.timer);
+  proc.Message(WindowMessage::PresentRequest);
+  EXPECT_EQ(host_.presents, 1);
+  proc.Minimised();
+  EXPECT_FALSE(host_.timer);
+  proc.Message(WindowMessage::PresentRequest);
+  EXPECT_EQ(host_.presents, 1);
+  proc.Restored();
+  EXPECT_TRUE(host_.timer);
+  proc.TimerTick();
+  EXPECT_EQ(host_.presents, 2);
+  GameHold().LeaveSafe();
+}
+
+TEST_F(WindowProcTest, AFailedPresentStopsTheTimerAndEndsTheGame) {
+  WindowProc proc(host_, {});
+  GameHold().EnterSafe();
+  proc.Message(WindowMessage::Ready);
+  host_.failPresent = true;
+  proc.TimerTick();
+  EXPECT_FALSE(host_.timer);
+  EXPECT_EQ(host_.destroyPosts, 1);
+  GameHold().LeaveSafe();
+}
+
+TEST_F(WindowProcTest, MovingToTheSamePositionTwiceHoversOnce) {
+  int hovers = 0;
+  GameLink link;
+  link.mouseHover = [&](int32_t, int32_t) { ++hovers; };
+  WindowProc proc(host_, link);
+  proc.MouseMove(10, 20);
+  proc.MouseMove(10, 20);
+  proc.MouseMove(11, 20);
+  EXPECT_EQ(hovers, 2);
+  proc.Message(WindowMessage::HoverRecheck);
+  EXPECT_EQ(hovers, 3);
+}
+
+TEST_F(WindowProcTest, FeedbackClickPausesAndOpensThePage) {
+  GameLink link;
+  link.mouseClick = [](int32_t, int32_t) -> uint32_t { return DOB_EVENT_SYSTEM | 2; };
+  WindowProc proc(host_, link);
+  proc.MouseButtonDown(600, 440);
+  EXPECT_EQ(host_.feedbackOpened, 1);
+  EXPECT_FALSE(proc.holdsEventLock());  // the window kept the focus
+  EXPECT_EQ(Drain(), (std::deque<DobEvent>{0x00010093}));
+}
+
+TEST_F(WindowProcTest, DestroyPostsQuitWaitsForTheGameAndStopsTheLoop) {
+  bool waited = false, forced = false;
+  GameLink link;
+  link.waitForGameThread = [&](uint32_t ms) {
+    EXPECT_EQ(ms, 5000u);
+    waited = true;
+    return false;  // stuck
+  };
+  link.forceEngineShutdown = [&] { forced = true; };
+  WindowProc proc(host_, link);
+  proc.FocusLost();
+  proc.Destroy();
+  EXPECT_FALSE(proc.holdsEventLock());
+  EXPECT_TRUE(waited);
+  EXPECT_TRUE(forced);
+  EXPECT_TRUE(host_.quit);
+  EXPECT_EQ(Drain().back(), kQuitEvent);
+  // Once closing, input is ignored.
+  proc.KeyDown(vk::kSpace);
+  EXPECT_EQ(PendingEventCount(), 0u);
+}
+
+}  // namespace
+}  // namespace fc
