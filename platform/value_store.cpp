@@ -1,0 +1,129 @@
+#include "platform/value_store.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fc {
+
+namespace {
+
+bool WriteAll(int fd, const unsigned char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes the rename itself survive a power cut. Not every file system lets a
+// directory be synced, and the value is already complete either way, so a
+// failure here is not a failed write.
+void SyncDirectory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string ValueStoreDirectory() {
+  // No organisation part: the folder is just "flitcatch".
+  char* path = SDL_GetPrefPath("", "flitcatch");
+  if (!path) return std::string();
+  std::string dir(path);
+  SDL_free(path);
+  // SDL accepts an existing file of that name; the store needs a folder.
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string ValueStoreFileName(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+                 (c == '.' && i > 0);
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool ValueStoreRead(const std::string& name, void* buffer, size_t capacity, size_t& size) {
+  size = 0;
+  std::string file = ValueStoreFileName(name);
+  if (file.empty()) return false;
+  std::string dir = ValueStoreDirectory();
+  if (dir.empty()) return false;
+  int fd = ::open((dir + file).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<unsigned long long>(st.st_size) <= capacity;
+  size_t got = 0;
+  unsigned char* dst = static_cast<unsigned char*>(buffer);
+  // Read one byte more than fits, so a value that grew after fstat still fails.
+  while (ok) {
+    unsigned char extra;
+    unsigned char* at = got < capacity ? dst + got : &extra;
+    size_t want = got < capacity ? capacity - got : 1;
+    ssize_t n = ::read(fd, at, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+    } else if (n == 0) {
+      break;
+    } else if (got >= capacity) {
+      ok = false;
+    } else {
+      got += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd);
+  if (!ok) return false;
+  size = got;
+  return true;
+}
+
+bool ValueStoreWrite(const std::string& name, const void* data, size_t size) {
+  std::string file = ValueStoreFileName(name);
+  if (file.empty()) return false;
+  std::string dir = ValueStoreDirectory();
+  if (dir.empty()) return false;
+  // Value files never start with '.', so the temporary one cannot clash.
+  std::string temp = dir + "." + file + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), size) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = std::rename(temp.c_str(), (dir + file).c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncDirectory(dir);
+  return true;
+}
+
+}  // namespace fc

@@ -1,0 +1,270 @@
+#include "res/streams.h"
+
+#include <climits>
+#include <fstream>
+#include <istream>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <sys/stat.h>
+#include <vector>
+
+#include "app/engine.h"
+#include "res/registry_streams.h"
+#include "res/resource_stream.h"
+
+namespace fc {
+
+namespace {
+
+constexpr int kDirectionInput = 1;
+constexpr int kDirectionOutput = 2;
+constexpr size_t kTableGrowth = 50;
+
+struct StreamEntry {
+  int handle = 0;
+  int direction = 0;
+  // Exactly one is set, matching the direction; an output entry whose file
+  // did not open has neither.
+  std::unique_ptr<std::istream> in;
+  std::unique_ptr<std::ostream> out;
+};
+
+// Slot h - 1 holds handle h. The free list is a stack, so the most recently
+// released handle is handed out first.
+struct StreamTable {
+  std::vector<std::unique_ptr<StreamEntry>> slots;
+  std::vector<int> freeHandles;
+
+  int Add(int direction, std::unique_ptr<std::istream> in, std::unique_ptr<std::ostream> out) {
+    if (freeHandles.empty()) Grow();
+    int handle = freeHandles.back();
+    freeHandles.pop_back();
+    auto entry = std::make_unique<StreamEntry>();
+    entry->handle = handle;
+    entry->direction = direction;
+    entry->in = std::move(in);
+    entry->out = std::move(out);
+    slots[handle - 1] = std::move(entry);
+    return handle;
+  }
+
+  // New numbers are pushed highest first, so they are handed out in rising order.
+  void Grow() {
+    size_t old = slots.size();
+    slots.resize(old + kTableGrowth);
+    for (size_t h = old + kTableGrowth; h > old; --h) freeHandles.push_back(static_cast<int>(h));
+  }
+
+  StreamEntry* Find(int handle) {
+    if (handle <= 0 || static_cast<size_t>(handle) > slots.size()) return nullptr;
+    return slots[handle - 1].get();
+  }
+
+  void Close(int handle) {
+    // Destroying the stream is what writes a disk file or a saved value out.
+    slots[handle - 1].reset();
+    freeHandles.push_back(handle);
+  }
+};
+
+StreamTable g_streams;
+
+std::string Lowered(const std::string& name) {
+  std::string r = name;
+  for (char& c : r) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return r;
+}
+
+// The game writes paths with '\'; the file system here wants '/'.
+std::string DiskPath(const std::string& name) {
+  std::string path = "./" + name;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+// A folder of that name is not a data file.
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::istream* InputOf(int handle) {
+  StreamEntry* entry = g_streams.Find(handle);
+  return entry ? entry->in.get() : nullptr;
+}
+
+}  // namespace
+
+int DOB_StreamOpen(const std::string& name) {
+  if (!EngineRunning()) return -1;
+  const std::string lower = Lowered(name);
+  std::unique_ptr<std::istream> stream;
+  if (IsRegistryName(lower)) {
+    auto value = std::make_unique<ireg_stream>();
+    if (!value->read_value(lower)) return -1;
+    stream = std::move(value);
+  } else {
+    auto resource = std::make_unique<ires_stream>();
+    if (!resource->open_resource(lower)) {
+      const std::string path = DiskPath(lower);
+      if (!IsRegularFile(path)) return -1;
+      if (HasBitmapExtension(lower)) {
+        resource->set_bitmap_marker(name);
+      } else {
+        auto file = std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary);
+        if (!file->is_open()) return -1;
+        stream = std::move(file);
+      }
+    }
+    if (!stream) stream = std::move(resource);
+  }
+  return g_streams.Add(kDirectionInput, std::move(stream), nullptr);
+}
+
+int DOB_StreamCreate(const std::string& name) {
+  if (!EngineRunning()) return -1;
+  std::unique_ptr<std::ostream> stream;
+  if (IsRegistryName(name)) {
+    auto value = std::make_unique<oreg_stream>();
+    if (!value->open_value(name)) return -1;
+    stream = std::move(value);
+  } else {
+    auto file = std::make_unique<std::ofstream>(DiskPath(name),
+                                                std::ios::out | std::ios::binary | std::ios::trunc);
+    if (file->is_open()) stream = std::move(file);
+  }
+  return g_streams.Add(kDirectionOutput, nullptr, std::move(stream));
+}
+
+int DOB_StreamRead(int handle, void* buffer, int count) {
+  if (!EngineRunning()) return 0;
+  std::istream* in = InputOf(handle);
+  if (!in || !buffer || count <= 0) return 0;
+  // Straight from the buffer, so an earlier read that met the end does not
+  // block this one; the stream states only matter to DOB_StreamSeek.
+  std::streamsize got = in->rdbuf()->sgetn(static_cast<char*>(buffer), count);
+  return static_cast<int>(got);
+}
+
+int DOB_StreamWrite(int handle, const void* buffer, int count) {
+  if (!EngineRunning()) return 0;
+  StreamEntry* entry = g_streams.Find(handle);
+  if (!entry) return 0;
+  if (entry->out && buffer && count > 0) entry->out->write(static_cast<const char*>(buffer), count);
+  return 1;
+}
+
+int DOB_StreamReadLine(int handle, char* buffer, int size) {
+  if (!EngineRunning()) return -1;
+  std::istream* in = InputOf(handle);
+  if (!in || !buffer || size <= 0) return -1;
+  std::streambuf* sb = in->rdbuf();
+  using traits = std::streambuf::traits_type;
+  if (traits::eq_int_type(sb->sgetc(), traits::eof())) return -1;
+  int n = 0;
+  while (n < size - 1) {
+    int c = sb->sgetc();
+    if (traits::eq_int_type(c, traits::eof()) || c == '\n') break;
+    buffer[n++] = traits::to_char_type(c);
+    sb->sbumpc();
+  }
+  // As getline does: a line feed right after a full buffer still ends this
+  // line, so a line of exactly size - 1 characters is not followed by an
+  // empty one.
+  if (sb->sgetc() == '\n') sb->sbumpc();
+  buffer[n] = '\0';
+  return 0;
+}
+
+int DOB_StreamSeek(int handle, int offset) {
+  if (!EngineRunning()) return 0;
+  StreamEntry* entry = g_streams.Find(handle);
+  if (!entry) return 0;
+  if (entry->in) {
+    entry->in->rdbuf()->pubseekoff(offset, std::ios::beg, std::ios::in);
+    entry->in->clear();
+  }
+  if (entry->out) {
+    entry->out->rdbuf()->pubseekoff(offset, std::ios::beg, std::ios::out);
+    entry->out->clear();
+  }
+  return 1;
+}
+
+int DOB_StreamClose(int handle) {
+  if (!EngineRunning()) return 0;
+  if (!g_streams.Find(handle)) return 0;
+  g_streams.Close(handle);
+  return 1;
+}
+
+void DOB_StreamShutdown() {
+  for (size_t i = 0; i < g_streams.slots.size(); ++i) {
+    if (g_streams.slots[i]) g_streams.Close(static_cast<int>(i + 1));
+  }
+  std::vector<std::unique_ptr<StreamEntry>>().swap(g_streams.slots);
+  std::vector<int>().swap(g_streams.freeHandles);
+}
+
+int DOB_DataGetSize(const std::string& name) {
+  if (!EngineRunning()) return 0;
+  if (IsRegistryName(name)) {
+    int handle = DOB_StreamOpen(name);
+    if (handle < 0) return -1;
+    char value[kSavedValueMaxBytes];
+    int got = DOB_StreamRead(handle, value, sizeof(value));
+    DOB_StreamClose(handle);
+    return got > 0 ? got : -1;
+  }
+  DataBlockView block;
+  if (FindResourceBlock(name, block)) {
+    return block.size > static_cast<size_t>(INT_MAX) ? -1 : static_cast<int>(block.size);
+  }
+  // Lower-cased as DOB_StreamOpen does, so that a size found here belongs to
+  // the file DOB_DataRead will read.
+  const std::string lower = Lowered(name);
+  const std::string path = DiskPath(lower);
+  if (!IsRegularFile(path)) return -1;
+  std::ifstream file(path, std::ios::in | std::ios::binary);
+  if (!file.is_open()) return -1;
+  if (HasBitmapExtension(lower)) return BitmapMarkerSize(name);
+  file.seekg(0, std::ios::end);
+  std::streamoff length = file.tellg();
+  if (length < 0 || length > INT_MAX) return -1;
+  return static_cast<int>(length);
+}
+
+int DOB_DataRead(const std::string& name, void* buffer, int count) {
+  if (!EngineRunning()) return 0;
+  int handle = DOB_StreamOpen(name);
+  if (handle < 0) return 0;
+  int got = DOB_StreamRead(handle, buffer, count);
+  DOB_StreamClose(handle);
+  return got >= 1 ? 1 : 0;
+}
+
+uint8_t* DOB_DataLoad(const std::string& name, int* size) {
+  if (size) *size = 0;
+  if (!EngineRunning()) return nullptr;
+  int bytes = DOB_DataGetSize(name);
+  if (bytes <= 0) return nullptr;
+  uint8_t* data = new (std::nothrow) uint8_t[bytes];
+  if (!data) return nullptr;
+  if (!DOB_DataRead(name, data, bytes)) {
+    delete[] data;
+    return nullptr;
+  }
+  if (size) *size = bytes;
+  return data;
+}
+
+void DOB_DataFree(uint8_t* data) { delete[] data; }
+
+size_t StreamTableCapacity() { return g_streams.slots.size(); }
+
+}  // namespace fc
