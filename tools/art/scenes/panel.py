@@ -1,0 +1,400 @@
+"""The toolbar under the playfield, its cells, and the small shared
+pictures of the time and score panel: clock, cloud, score coin, the
+spinning coin and the label badge."""
+
+import math
+import random
+
+import cairo
+
+from .common import (OUTLINE, circle, darker, ellipse, lighter, rgb, rounded_rect,
+                     save_jpeg, save_keyed_gif, src, surface, fill_stroke)
+
+CELL_X0, CELL_Y0, CELL_W, CELL_H = 41, 14, 56, 55
+
+
+def wood_board(ctx, x, y, w, h, rnd, base=0xB9804A, planks=3, r=10):
+    """A wooden board with planks, grain and a light upper-left edge."""
+    ctx.save()
+    rounded_rect(ctx, x, y, w, h, r)
+    ctx.clip()
+    lg = cairo.LinearGradient(0, y, 0, y + h)
+    lg.add_color_stop_rgb(0, *rgb(lighter(base, 0.18)))
+    lg.add_color_stop_rgb(1, *rgb(darker(base, 0.18)))
+    ctx.set_source(lg)
+    ctx.paint()
+    ph = h / float(planks)
+    for i in range(planks):
+        py = y + i * ph
+        src(ctx, darker(base, 0.35))
+        ctx.set_line_width(1.5)
+        if i:
+            ctx.move_to(x, py)
+            ctx.line_to(x + w, py)
+            ctx.stroke()
+        src(ctx, lighter(base, 0.25), 0.5)
+        ctx.set_line_width(1)
+        ctx.move_to(x, py + 1.5)
+        ctx.line_to(x + w, py + 1.5)
+        ctx.stroke()
+        for k in range(int(w / 60) + 2):
+            gx = x + rnd.uniform(0, w)
+            gy = py + rnd.uniform(ph * 0.25, ph * 0.75)
+            ln = rnd.uniform(25, 70)
+            src(ctx, darker(base, 0.18), 0.6)
+            ctx.set_line_width(1)
+            ctx.move_to(gx, gy)
+            ctx.curve_to(gx + ln * 0.3, gy - 2, gx + ln * 0.6, gy + 2, gx + ln, gy)
+            ctx.stroke()
+    ctx.restore()
+    rounded_rect(ctx, x + 1, y + 1, w - 2, h - 2, r)
+    src(ctx, OUTLINE)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+
+
+def nail(ctx, x, y):
+    circle(ctx, x, y, 3.2)
+    rg = cairo.RadialGradient(x - 1, y - 1, 0.3, x, y, 3.2)
+    rg.add_color_stop_rgb(0, *rgb(0xF2F2F2))
+    rg.add_color_stop_rgb(1, *rgb(0x7A7A7A))
+    ctx.set_source(rg)
+    ctx.fill_preserve()
+    src(ctx, OUTLINE)
+    ctx.set_line_width(1)
+    ctx.stroke()
+
+
+def draw_box(ctx, x, y):
+    """One empty cell of the collection bar (56 x 55)."""
+    rounded_rect(ctx, x + 1, y + 1, CELL_W - 2, CELL_H - 2, 8)
+    src(ctx, 0x7A4A22)
+    ctx.fill()
+    rounded_rect(ctx, x + 3, y + 3, CELL_W - 6, CELL_H - 6, 7)
+    lg = cairo.LinearGradient(x, y, x, y + CELL_H)
+    lg.add_color_stop_rgb(0, *rgb(0xE9DDBE))
+    lg.add_color_stop_rgb(0.25, *rgb(0xFFF8E6))
+    lg.add_color_stop_rgb(1, *rgb(0xFFF1CC))
+    ctx.set_source(lg)
+    ctx.fill()
+    # inner shadow at the top left: the cell is sunk into the board
+    ctx.save()
+    rounded_rect(ctx, x + 3, y + 3, CELL_W - 6, CELL_H - 6, 7)
+    ctx.clip()
+    rounded_rect(ctx, x + 5, y + 5, CELL_W - 6, CELL_H - 6, 7)
+    src(ctx, 0x000000, 0.0)
+    ctx.set_line_width(4)
+    src(ctx, 0xC9B48A, 0.7)
+    ctx.stroke()
+    ctx.restore()
+    rounded_rect(ctx, x + 3, y + 3, CELL_W - 6, CELL_H - 6, 7)
+    src(ctx, OUTLINE)
+    ctx.set_line_width(1.5)
+    ctx.stroke()
+
+
+def grass_fringe(ctx, w, y, rnd, h=9):
+    """A strip of grass blades hanging over the top edge of the board."""
+    ctx.move_to(0, 0)
+    ctx.line_to(w, 0)
+    ctx.line_to(w, y)
+    x = w
+    while x > 0:
+        bw = rnd.uniform(5, 9)
+        ctx.line_to(x - bw * 0.5, y + rnd.uniform(h * 0.5, h))
+        ctx.line_to(x - bw, y)
+        x -= bw
+    ctx.line_to(0, y)
+    ctx.close_path()
+    lg = cairo.LinearGradient(0, 0, 0, y + h)
+    lg.add_color_stop_rgb(0, *rgb(0x6FCF45))
+    lg.add_color_stop_rgb(1, *rgb(0x3D8F26))
+    ctx.set_source(lg)
+    ctx.fill_preserve()
+    src(ctx, 0x24561A)
+    ctx.set_line_width(1.5)
+    ctx.stroke()
+
+
+def toolbar(data_dir):
+    rnd = random.Random(41)
+    s, ctx = surface(640, 94)
+    vgrad(ctx, 0, 0, 640, 94, [(0, 0x6B4222), (1, 0x4A2C14)])
+    wood_board(ctx, 0, 3, 640, 91, rnd, 0xB9804A, planks=3, r=0)
+    # the slot that holds the ten cells
+    rounded_rect(ctx, CELL_X0 - 7, CELL_Y0 - 5, CELL_W * 10 + 14, CELL_H + 10, 12)
+    src(ctx, 0x6B3F1C)
+    ctx.fill_preserve()
+    src(ctx, OUTLINE)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    rounded_rect(ctx, CELL_X0 - 3, CELL_Y0 - 2, CELL_W * 10 + 6, CELL_H + 4, 9)
+    src(ctx, 0xFFF1CC)
+    ctx.fill()
+    for i in range(10):
+        draw_box(ctx, CELL_X0 + CELL_W * i, CELL_Y0)
+    for x, y in ((14, 20), (14, 74), (626, 20), (626, 74)):
+        nail(ctx, x, y)
+    # small flowers at the two ends
+    for fx, fy, c in ((18, 47, 0xFF8C42), (622, 47, 0x8E5DD8)):
+        for k in range(5):
+            a = k * 2 * math.pi / 5 - math.pi / 2
+            circle(ctx, fx + 6 * math.cos(a), fy + 6 * math.sin(a), 4.2)
+            fill_stroke(ctx, c, OUTLINE, 1.2)
+        circle(ctx, fx, fy, 3.6)
+        fill_stroke(ctx, 0xFFD23F, OUTLINE, 1.2)
+    grass_fringe(ctx, 640, 2, rnd, 8)
+    save_jpeg("%s/toolbar.jpg" % data_dir, s, (640, 94), quality=90, subsampling=0)
+    s, ctx = surface(56, 55)
+    src(ctx, 0xFFF1CC)
+    ctx.paint()
+    draw_box(ctx, 0, 0)
+    save_jpeg("%s/box.jpg" % data_dir, s, (56, 55), quality=92, subsampling=0)
+
+
+def vgrad(ctx, x, y, w, h, stops):
+    lg = cairo.LinearGradient(0, y, 0, y + h)
+    for t, c in stops:
+        lg.add_color_stop_rgb(t, *rgb(c))
+    ctx.rectangle(x, y, w, h)
+    ctx.set_source(lg)
+    ctx.fill()
+
+
+def clock(data_dir):
+    s, ctx = surface(38, 58)
+    cx, cy, r = 19, 33, 16.5
+    # legs
+    for side in (-1, 1):
+        ctx.move_to(cx + side * 9, cy + 12)
+        ctx.line_to(cx + side * 14, cy + 22)
+        src(ctx, OUTLINE)
+        ctx.set_line_width(5)
+        ctx.stroke_preserve()
+        src(ctx, 0xC0392B)
+        ctx.set_line_width(2.5)
+        ctx.stroke()
+    # hammer and bells
+    ctx.move_to(cx, cy - r)
+    ctx.line_to(cx, cy - r - 7)
+    src(ctx, OUTLINE)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    for side in (-1, 1):
+        bx, by = cx + side * 11, cy - r - 3
+        ctx.save()
+        ctx.translate(bx, by)
+        ctx.rotate(side * 0.45)
+        ctx.move_to(-7.5, 2)
+        ctx.curve_to(-8, -5, -5, -9, 0, -9)
+        ctx.curve_to(5, -9, 8, -5, 7.5, 2)
+        ctx.close_path()
+        lg = cairo.LinearGradient(-7, -7, 7, 0)
+        lg.add_color_stop_rgb(0, *rgb(0xFFF2A0))
+        lg.add_color_stop_rgb(1, *rgb(0xE8A317))
+        ctx.set_source(lg)
+        ctx.fill_preserve()
+        src(ctx, OUTLINE)
+        ctx.set_line_width(1.8)
+        ctx.stroke()
+        circle(ctx, 0, -9.5, 1.6)
+        src(ctx, OUTLINE)
+        ctx.fill()
+        ctx.restore()
+    circle(ctx, cx, cy - r - 8, 2.5)
+    fill_stroke(ctx, 0xFFD23F, OUTLINE, 1.5)
+    # body
+    circle(ctx, cx, cy, r)
+    rg = cairo.RadialGradient(cx - 6, cy - 7, 2, cx, cy, r)
+    rg.add_color_stop_rgb(0, *rgb(0xFF7B6B))
+    rg.add_color_stop_rgb(1, *rgb(0xC0392B))
+    ctx.set_source(rg)
+    ctx.fill_preserve()
+    src(ctx, OUTLINE)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    circle(ctx, cx, cy, r - 4)
+    fill_stroke(ctx, 0xFFFDF2, OUTLINE, 1.2)
+    for i in range(12):
+        a = i * math.pi / 6
+        rr = r - 6.5
+        circle(ctx, cx + rr * math.cos(a), cy + rr * math.sin(a), 1.1 if i % 3 else 1.6)
+        src(ctx, OUTLINE)
+        ctx.fill()
+    src(ctx, OUTLINE)
+    ctx.set_line_width(2)
+    ctx.move_to(cx, cy)
+    ctx.line_to(cx, cy - 8)
+    ctx.stroke()
+    ctx.move_to(cx, cy)
+    ctx.line_to(cx + 6, cy + 2)
+    ctx.stroke()
+    circle(ctx, cx, cy, 1.8)
+    fill_stroke(ctx, 0xE63946, None)
+    # shine
+    ctx.new_sub_path()
+    ctx.arc(cx, cy, r - 1.8, math.radians(200), math.radians(250))
+    src(ctx, 0xFFFFFF, 0.8)
+    ctx.set_line_width(1.6)
+    ctx.stroke()
+    save_keyed_gif("%s/clock.tga" % data_dir, s, (38, 58))
+
+
+def cloud(data_dir):
+    """The time and score field: flat pure white inside, where the digits
+    (drawn with their white cell background) go, outline at the rim."""
+    s, ctx = surface(84, 44)
+    pts = [(10, 40), (3, 33), (4, 22), (11, 16), (15, 7), (27, 3), (37, 7),
+           (46, 2), (59, 4), (66, 12), (76, 13), (81, 23), (79, 34), (71, 41)]
+
+    def path():
+        ctx.new_path()
+        ctx.move_to(14, 41)
+        ctx.curve_to(4, 42, 1, 31, 6, 27)
+        ctx.curve_to(1, 19, 8, 12, 15, 13)
+        ctx.curve_to(16, 4, 30, 0, 37, 6)
+        ctx.curve_to(44, 0, 58, 0, 62, 8)
+        ctx.curve_to(72, 6, 81, 13, 78, 21)
+        ctx.curve_to(84, 26, 82, 38, 73, 40)
+        ctx.curve_to(70, 43, 18, 43, 14, 41)
+        ctx.close_path()
+    path()
+    src(ctx, 0xFFFFFF)
+    ctx.fill_preserve()
+    src(ctx, 0x5A7FA8)
+    ctx.set_line_width(2.2)
+    ctx.stroke()
+    # a light blue shade only along the lower rim, away from the digits
+    ctx.save()
+    path()
+    ctx.clip()
+    ctx.move_to(8, 38)
+    ctx.curve_to(30, 41, 55, 41, 76, 37)
+    src(ctx, 0xCFE6FA)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    ctx.restore()
+    del pts
+    save_keyed_gif("%s/cloud.tga" % data_dir, s, (84, 44), edge=(90, 127, 168))
+
+
+def star_path(ctx, cx, cy, r_out, r_in, n=5, rot=-math.pi / 2, sx=1.0):
+    for i in range(2 * n):
+        a = rot + i * math.pi / n
+        rr = r_out if i % 2 == 0 else r_in
+        p = (cx + rr * math.cos(a) * sx, cy + rr * math.sin(a))
+        (ctx.move_to if i == 0 else ctx.line_to)(*p)
+    ctx.close_path()
+
+
+def coin_face(ctx, cx, cy, r, sx=1.0, back=False):
+    """A gold coin seen with horizontal squash sx (1 = face on)."""
+    if sx < 0.2:
+        # edge on: a ribbed bar
+        w = max(3.0, r * 0.28)
+        rounded_rect(ctx, cx - w / 2, cy - r, w, 2 * r, w / 2)
+        lg = cairo.LinearGradient(cx - w / 2, 0, cx + w / 2, 0)
+        lg.add_color_stop_rgb(0, *rgb(0xFFE680))
+        lg.add_color_stop_rgb(1, *rgb(0xC98A0A))
+        ctx.set_source(lg)
+        ctx.fill_preserve()
+        src(ctx, OUTLINE)
+        ctx.set_line_width(1.6)
+        ctx.stroke()
+        return
+    # rim thickness shows on the right when turning
+    if sx < 0.99:
+        ellipse(ctx, cx + r * 0.12 * (1 - sx) * 2, cy, r * sx, r)
+        src(ctx, 0xB87A08)
+        ctx.fill_preserve()
+        src(ctx, OUTLINE)
+        ctx.set_line_width(1.6)
+        ctx.stroke()
+    ellipse(ctx, cx, cy, r * sx, r)
+    rg = cairo.RadialGradient(cx - r * 0.4 * sx, cy - r * 0.4, r * 0.1, cx, cy, r * 1.05)
+    rg.add_color_stop_rgb(0, *rgb(0xFFF4A8))
+    rg.add_color_stop_rgb(0.6, *rgb(0xFFC928))
+    rg.add_color_stop_rgb(1, *rgb(0xE09A0C))
+    ctx.set_source(rg)
+    ctx.fill_preserve()
+    src(ctx, OUTLINE)
+    ctx.set_line_width(1.8)
+    ctx.stroke()
+    ellipse(ctx, cx, cy, r * 0.74 * sx, r * 0.74)
+    src(ctx, 0xD08A0A)
+    ctx.set_line_width(1.4)
+    ctx.stroke()
+    if back:
+        # the butterfly side: two small wings
+        for side in (-1, 1):
+            ellipse(ctx, cx + side * r * 0.26 * sx, cy - r * 0.12, r * 0.24 * sx, r * 0.3, side * 0.5)
+            src(ctx, 0xF2B01E)
+            ctx.fill_preserve()
+            src(ctx, 0xA86A06)
+            ctx.set_line_width(1.2)
+            ctx.stroke()
+        ellipse(ctx, cx, cy + r * 0.05, r * 0.06 * sx + 0.6, r * 0.34)
+        src(ctx, 0xA86A06)
+        ctx.fill()
+    else:
+        star_path(ctx, cx, cy + r * 0.03, r * 0.5, r * 0.22, sx=sx)
+        src(ctx, 0xFFE36B)
+        ctx.fill_preserve()
+        src(ctx, 0xA86A06)
+        ctx.set_line_width(1.3)
+        ctx.stroke()
+    # glint
+    ctx.new_sub_path()
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.scale(max(sx, 0.05), 1)
+    ctx.arc(0, 0, r * 0.86, math.radians(195), math.radians(245))
+    ctx.restore()
+    src(ctx, 0xFFFFFF, 0.9)
+    ctx.set_line_width(1.8)
+    ctx.stroke()
+
+
+def coins(data_dir):
+    s, ctx = surface(38, 38)
+    coin_face(ctx, 19, 19, 16.5)
+    save_keyed_gif("%s/scoremoney.tga" % data_dir, s, (38, 38))
+    s, ctx = surface(160, 40)
+    for i, (sx, back) in enumerate(((1.0, False), (0.55, False), (0.1, False), (0.55, True))):
+        coin_face(ctx, 20 + 40 * i, 20, 17, sx, back)
+    save_keyed_gif("%s/coin.tga" % data_dir, s, (160, 40))
+
+
+def badge(data_dir):
+    """Frame 0: the label badge, a pure white disc in a golden ring (the
+    small font clears its cells to white, so the disc must be white);
+    frame 1: the same badge lit up, for a butterfly in focus."""
+    s, ctx = surface(48, 24)
+    for i, (ring, dark) in enumerate(((0xFFC928, 0xB8860B), (0x7BD64A, 0x2E7D1E))):
+        cx = 12 + 24 * i
+        circle(ctx, cx, 12, 11.6)
+        src(ctx, OUTLINE)
+        ctx.fill()
+        circle(ctx, cx, 12, 10.4)
+        src(ctx, ring)
+        ctx.fill()
+        ctx.new_sub_path()
+        ctx.arc(cx, 12, 9.9, math.radians(195), math.radians(290))
+        src(ctx, lighter(ring, 0.6))
+        ctx.set_line_width(1.0)
+        ctx.stroke()
+        circle(ctx, cx, 12, 9.5)
+        src(ctx, dark)
+        ctx.fill()
+        circle(ctx, cx, 12, 8.8)
+        src(ctx, 0xFFFFFF)
+        ctx.fill()
+    save_keyed_gif("%s/btrfly_mark.tga" % data_dir, s, (48, 24))
+
+
+def build(data_dir, log):
+    toolbar(data_dir)
+    clock(data_dir)
+    cloud(data_dir)
+    coins(data_dir)
+    badge(data_dir)
