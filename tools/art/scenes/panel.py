@@ -6,9 +6,10 @@ import math
 import random
 
 import cairo
+import numpy as np
 
-from .common import (OUTLINE, circle, darker, ellipse, lighter, rgb, rounded_rect,
-                     save_jpeg, save_keyed_gif, src, surface, fill_stroke)
+from .common import (OUTLINE, circle, darker, ellipse, key_threshold, lighter, rgb,
+                     rounded_rect, save_jpeg, save_keyed_gif, src, surface, fill_stroke)
 
 CELL_X0, CELL_Y0, CELL_W, CELL_H = 41, 14, 56, 55
 
@@ -240,42 +241,66 @@ def clock(data_dir):
     save_keyed_gif("%s/clock.tga" % data_dir, s, (38, 58))
 
 
-def cloud(data_dir):
-    """The time and score field: flat pure white inside, where the digits
-    (drawn with their white cell background) go, outline at the rim."""
-    s, ctx = surface(84, 44)
-    pts = [(10, 40), (3, 33), (4, 22), (11, 16), (15, 7), (27, 3), (37, 7),
-           (46, 2), (59, 4), (66, 12), (76, 13), (81, 23), (79, 34), (71, 41)]
+# The bitmap fonts clear a text field by drawing blank glyphs of this colour
+# (pure white is their key), so every place the game writes text into must
+# be exactly this colour or the cleared field shows as a patch.
+FIELD = (250, 250, 250)
 
-    def path():
+# Where the time and score go in the cloud: five 17 x 25 glyphs from pen
+# (9, 6) with advance 11, as x0, y0, x1, y1 with x1, y1 exclusive.
+CLOUD_FIELD = (9, 6, 70, 31)
+# The label field of the badge: two blanks at (2, 3) with advance 7.
+BADGE_FIELD = (2, 3, 21, 21)
+
+# The cloud is a union of round puffs (cx, cy, r): a gently scalloped top,
+# since the digits come up to 6 px under the top edge, and fuller puffs at
+# the sides and along the bottom where there is room.
+CLOUD_PUFFS = [
+    (15.5, 15.0, 12.2), (29.0, 14.8, 12.0), (42.5, 14.6, 12.0), (56.0, 14.8, 12.0),
+    (67.0, 16.0, 11.5),
+    (14.0, 25.5, 11.0), (70.0, 25.0, 12.0),
+    (21.0, 31.0, 10.0), (37.0, 32.0, 9.5), (53.0, 31.5, 10.0), (66.5, 31.0, 9.0),
+]
+
+
+def plain_field(col, mask, field, name):
+    """Refuse a picture whose text field is not plain FIELD colour."""
+    x0, y0, x1, y1 = field
+    block = col[y0:y1, x0:x1]
+    if not mask[y0:y1, x0:x1].all() or (block != np.array(FIELD, np.uint8)).any():
+        raise ValueError("%s: text field %s is not plain %s" % (name, field, FIELD))
+
+
+def cloud(data_dir):
+    """The time and score field: a cloud whose inside is the fonts' blank
+    colour, so clearing the digits leaves no trace; the outline and the
+    shade along the lower rim stay clear of the digits."""
+    s, ctx = surface(84, 44)
+    line = 0x5A7FA8
+
+    def puffs(grow=0.0, dx=0.0, dy=0.0):
         ctx.new_path()
-        ctx.move_to(14, 41)
-        ctx.curve_to(4, 42, 1, 31, 6, 27)
-        ctx.curve_to(1, 19, 8, 12, 15, 13)
-        ctx.curve_to(16, 4, 30, 0, 37, 6)
-        ctx.curve_to(44, 0, 58, 0, 62, 8)
-        ctx.curve_to(72, 6, 81, 13, 78, 21)
-        ctx.curve_to(84, 26, 82, 38, 73, 40)
-        ctx.curve_to(70, 43, 18, 43, 14, 41)
-        ctx.close_path()
-    path()
-    src(ctx, 0xFFFFFF)
-    ctx.fill_preserve()
-    src(ctx, 0x5A7FA8)
-    ctx.set_line_width(2.2)
-    ctx.stroke()
-    # a light blue shade only along the lower rim, away from the digits
-    ctx.save()
-    path()
-    ctx.clip()
-    ctx.move_to(8, 38)
-    ctx.curve_to(30, 41, 55, 41, 76, 37)
+        for cx, cy, r in CLOUD_PUFFS:
+            circle(ctx, cx + dx, cy + dy, r + grow)
+
+    puffs(2.2)
+    src(ctx, line)
+    ctx.fill()
+    puffs()
     src(ctx, 0xCFE6FA)
-    ctx.set_line_width(3)
-    ctx.stroke()
+    ctx.fill()
+    # light from the upper left: the inside shifted up and left stays plain,
+    # leaving a soft blue rim along the bottom and the right
+    ctx.save()
+    puffs()
+    ctx.clip()
+    puffs(0.0, -1.5, -3.0)
+    src(ctx, FIELD)
+    ctx.fill()
     ctx.restore()
-    del pts
-    save_keyed_gif("%s/cloud.tga" % data_dir, s, (84, 44), edge=(90, 127, 168))
+    col, mask = key_threshold(s, edge=(90, 127, 168))
+    plain_field(col, mask, CLOUD_FIELD, "cloud.tga")
+    save_keyed_gif("%s/cloud.tga" % data_dir, (col, mask), (84, 44))
 
 
 def star_path(ctx, cx, cy, r_out, r_in, n=5, rot=-math.pi / 2, sx=1.0):
@@ -366,30 +391,32 @@ def coins(data_dir):
 
 
 def badge(data_dir):
-    """Frame 0: the label badge, a pure white disc in a golden ring (the
-    small font clears its cells to white, so the disc must be white);
-    frame 1: the same badge lit up, for a butterfly in focus."""
+    """Frame 0: the label badge, a rounded square of the fonts' blank colour
+    in a thin golden frame with a dark rim, so it stands out on any wing and
+    a new label clears the old one without a patch; frame 1: the same badge
+    in green, lit up."""
     s, ctx = surface(48, 24)
-    for i, (ring, dark) in enumerate(((0xFFC928, 0xB8860B), (0x7BD64A, 0x2E7D1E))):
-        cx = 12 + 24 * i
-        circle(ctx, cx, 12, 11.6)
+    for i, (light, dark) in enumerate(((0xFFE680, 0xC98A0A), (0xB6EE8E, 0x3E9A2A))):
+        x = 24 * i
+        rounded_rect(ctx, x, 0, 24, 24, 5)
         src(ctx, OUTLINE)
         ctx.fill()
-        circle(ctx, cx, 12, 10.4)
-        src(ctx, ring)
+        # the frame is lit from the upper left
+        rounded_rect(ctx, x + 1, 1, 22, 22, 4)
+        lg = cairo.LinearGradient(x + 1, 1, x + 23, 23)
+        lg.add_color_stop_rgb(0, *rgb(light))
+        lg.add_color_stop_rgb(1, *rgb(dark))
+        ctx.set_source(lg)
         ctx.fill()
-        ctx.new_sub_path()
-        ctx.arc(cx, 12, 9.9, math.radians(195), math.radians(290))
-        src(ctx, lighter(ring, 0.6))
-        ctx.set_line_width(1.0)
-        ctx.stroke()
-        circle(ctx, cx, 12, 9.5)
-        src(ctx, dark)
+        # nearly square inside: the label field reaches 2 px from the left
+        rounded_rect(ctx, x + 2, 2, 20, 20, 1)
+        src(ctx, FIELD)
         ctx.fill()
-        circle(ctx, cx, 12, 8.8)
-        src(ctx, 0xFFFFFF)
-        ctx.fill()
-    save_keyed_gif("%s/btrfly_mark.tga" % data_dir, s, (48, 24))
+    col, mask = key_threshold(s)
+    for i in range(2):
+        x0, y0, x1, y1 = BADGE_FIELD
+        plain_field(col, mask, (x0 + 24 * i, y0, x1 + 24 * i, y1), "btrfly_mark.tga")
+    save_keyed_gif("%s/btrfly_mark.tga" % data_dir, (col, mask), (48, 24))
 
 
 def build(data_dir, log):
