@@ -1,0 +1,42 @@
+// The one sound device of the process as the sound and music families share
+// it: the audio lock, the two enabled flags, the output device and the
+// mixer. Internal to audio/; game code uses audio/sound.h and audio/music.h.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "audio/mixer.h"
+#include "platform/audio_device.h"
+
+namespace fc {
+
+class MusicSynth;
+
+struct AudioState {
+  // The audio lock: every DOB_Sound and DOB_Music call holds it for its
+  // whole run. The audio callback never takes it.
+  std::mutex lock;
+  std::atomic<bool> soundEnabled{false};
+  std::atomic<bool> musicEnabled{false};
+  std::unique_ptr<AudioDevice> device;
+  std::unique_ptr<Mixer> mixer;
+  // What the device callback renders into; null while there is none.
+  std::atomic<Mixer*> liveMixer{nullptr};
+};
+
+AudioState& Audio();
+
+// Music side of the sound initialisation (audio/music.cpp), called with the
+// audio lock held and no renders running. Makes (or keeps, when the rate is
+// unchanged) the synthesiser and the sequencer and attaches them to the
+// mixer; `synth` replaces the synthesiser when given (tests), `openSynth`
+// says whether to open FluidSynth when none is given. True when music is
+// ready.
+bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool openSynth);
+// The mixer is going away: nothing is current or sounding any more. The
+// synthesiser, the sequencer and the tunes stay for the run.
+void MusicDeviceDetach();
+
+}  // namespace fc

@@ -1,0 +1,359 @@
+#include "audio/mixer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "app/engine.h"
+#include "audio/music_sequencer.h"
+
+namespace fc {
+
+namespace {
+constexpr double kFixedOne = 4294967296.0;  // 1.0 in 32.32
+constexpr float kInvFixedOne = 1.0f / 4294967296.0f;
+constexpr float kSampleScale = 1.0f / 32768.0f;
+
+int MsToFrames(int rate, double ms) { return std::max(1, static_cast<int>(rate * ms / 1000.0)); }
+}  // namespace
+
+// Fades: a start ramp short enough that a click or chime keeps its attack,
+// a stop ramp long enough that a loud loop cut off mid-wave does not thump,
+// and a volume ramp that keeps level changes from crackling.
+Mixer::Mixer(int deviceRate)
+    : deviceRate_(deviceRate > 0 ? deviceRate : 48000),
+      startRampFrames_(MsToFrames(deviceRate_, 2.0)),
+      stopRampFrames_(MsToFrames(deviceRate_, 6.0)),
+      gainRampFrames_(MsToFrames(deviceRate_, 5.0)) {
+  freeVoices_.reserve(kMaxVoices);
+  for (int v = kMaxVoices - 1; v >= 0; --v) freeVoices_.push_back(v);
+  retiring_.reserve(kMaxVoices);
+  for (int v = 0; v < kMaxVoices; ++v) {
+    voiceReleased_[v].store(0);
+    pubPlaying_[v].store(0);
+    pubLooping_[v].store(0);
+    pubPosition_[v].store(0);
+  }
+}
+
+Mixer::~Mixer() = default;
+
+// ---- game side ----
+
+void Mixer::Send(const Command& command) {
+  // The audio thread drains the ring every few milliseconds; a full ring
+  // means it has stalled, and a short wait is better than a lost stop.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (queue_.Push(command)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  LogLine("sound: the audio thread is not taking commands; one was dropped");
+}
+
+void Mixer::CollectRetired() {
+  for (size_t i = 0; i < retiring_.size();) {
+    const int v = retiring_[i];
+    if (voiceReleased_[v].load(std::memory_order_acquire)) {
+      owned_[v].reset();
+      freeVoices_.push_back(v);
+      --inUse_;
+      retiring_[i] = retiring_.back();
+      retiring_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+}
+
+int Mixer::AttachVoice(std::shared_ptr<const PcmBlock> pcm) {
+  if (!pcm || pcm->samples.empty()) return -1;
+  CollectRetired();
+  if (freeVoices_.empty()) return -1;
+  const int v = freeVoices_.back();
+  freeVoices_.pop_back();
+  ++inUse_;
+  voiceReleased_[v].store(0, std::memory_order_relaxed);
+  Command c;
+  c.op = Command::Op::Attach;
+  c.voice = static_cast<int16_t>(v);
+  c.data = pcm->samples.data();
+  c.frames = static_cast<uint32_t>(pcm->samples.size());
+  c.number = static_cast<uint32_t>(pcm->rate > 0 ? pcm->rate : kSoundRate);
+  owned_[v] = std::move(pcm);
+  Send(c);
+  return v;
+}
+
+void Mixer::DetachVoice(int voice) {
+  if (voice < 0 || voice >= kMaxVoices || !owned_[voice]) return;
+  if (std::find(retiring_.begin(), retiring_.end(), voice) != retiring_.end()) return;
+  Command c;
+  c.op = Command::Op::Detach;
+  c.voice = static_cast<int16_t>(voice);
+  Send(c);
+  retiring_.push_back(voice);
+  CollectRetired();
+}
+
+void Mixer::Play(int voice, bool looping) {
+  if (voice < 0 || voice >= kMaxVoices) return;
+  Command c;
+  c.op = Command::Op::Play;
+  c.voice = static_cast<int16_t>(voice);
+  c.flag = looping;
+  Send(c);
+}
+
+void Mixer::Stop(int voice) {
+  if (voice < 0 || voice >= kMaxVoices) return;
+  Command c;
+  c.op = Command::Op::Stop;
+  c.voice = static_cast<int16_t>(voice);
+  Send(c);
+}
+
+void Mixer::StopAll() {
+  Command c;
+  c.op = Command::Op::StopAll;
+  Send(c);
+}
+
+void Mixer::FadeOut() {
+  Command c;
+  c.op = Command::Op::FadeOut;
+  Send(c);
+}
+
+void Mixer::SetGain(int voice, float gain) {
+  if (voice < 0 || voice >= kMaxVoices) return;
+  Command c;
+  c.op = Command::Op::Gain;
+  c.voice = static_cast<int16_t>(voice);
+  c.value = gain;
+  Send(c);
+}
+
+void Mixer::SetRate(int voice, uint32_t hz) {
+  if (voice < 0 || voice >= kMaxVoices) return;
+  Command c;
+  c.op = Command::Op::Rate;
+  c.voice = static_cast<int16_t>(voice);
+  c.number = hz;
+  Send(c);
+}
+
+void Mixer::PlayTune(const MidiTune* tune, float gain) {
+  Command c;
+  c.op = Command::Op::TunePlay;
+  c.data = tune;
+  c.value = gain;
+  Send(c);
+}
+
+void Mixer::StopTune(const MidiTune* tune) {
+  Command c;
+  c.op = Command::Op::TuneStop;
+  c.data = tune;
+  Send(c);
+}
+
+bool Mixer::VoicePlaying(int voice) const {
+  return voice >= 0 && voice < kMaxVoices && pubPlaying_[voice].load(std::memory_order_acquire);
+}
+
+uint32_t Mixer::VoicePosition(int voice) const {
+  if (voice < 0 || voice >= kMaxVoices) return 0;
+  return pubPosition_[voice].load(std::memory_order_acquire);
+}
+
+bool Mixer::VoiceLooping(int voice) const {
+  return voice >= 0 && voice < kMaxVoices && pubLooping_[voice].load(std::memory_order_acquire);
+}
+
+int Mixer::VoicesInUse() {
+  CollectRetired();
+  return inUse_;
+}
+
+// ---- audio side ----
+
+void Mixer::RampTo(Cursor& c, float target, int frames) {
+  c.target = target;
+  c.rampLeft = frames;
+  c.gainStep = (target - c.gain) / static_cast<float>(frames);
+}
+
+void Mixer::UpdateStep(Voice& v) {
+  double rate = v.baseRate;
+  if (v.rateHz != 0) rate = static_cast<double>(v.rateHz) * v.baseRate / kSoundRate;
+  v.step = static_cast<uint64_t>(rate / deviceRate_ * kFixedOne);
+  if (v.step == 0) v.step = 1;
+}
+
+void Mixer::StopVoice(Voice& v) {
+  if (!v.main.active) return;
+  // A second stop within a few milliseconds of the first cuts the older
+  // fade short; it is already almost silent by then.
+  v.tail = v.main;
+  RampTo(v.tail, 0.0f, stopRampFrames_);
+  v.main = Cursor{};
+}
+
+void Mixer::Apply(const Command& command) {
+  if (command.op == Command::Op::StopAll) {
+    for (Voice& v : voices_) StopVoice(v);
+    return;
+  }
+  if (command.op == Command::Op::FadeOut) {
+    masterRampLeft_ = MsToFrames(deviceRate_, 10.0);
+    masterStep_ = -masterGain_ / static_cast<float>(masterRampLeft_);
+    return;
+  }
+  if (command.op == Command::Op::TunePlay) {
+    if (music_) music_->Play(static_cast<const MidiTune*>(command.data), command.value);
+    return;
+  }
+  if (command.op == Command::Op::TuneStop) {
+    if (music_) music_->Stop(static_cast<const MidiTune*>(command.data));
+    return;
+  }
+  if (command.voice < 0 || command.voice >= kMaxVoices) return;
+  Voice& v = voices_[command.voice];
+  switch (command.op) {
+    case Command::Op::Attach:
+      v = Voice{};
+      v.attached = true;
+      v.data = static_cast<const int16_t*>(command.data);
+      v.frames = command.frames;
+      v.baseRate = command.number;
+      UpdateStep(v);
+      break;
+    case Command::Op::Detach:
+      StopVoice(v);
+      v.detachPending = true;
+      break;
+    case Command::Op::Play:
+      if (!v.attached || v.detachPending) break;
+      if (v.main.active) {
+        v.main.looping = command.flag;
+      } else {
+        v.main = Cursor{};
+        v.main.active = true;
+        v.main.looping = command.flag;
+        RampTo(v.main, v.volume, startRampFrames_);
+      }
+      break;
+    case Command::Op::Stop:
+      StopVoice(v);
+      break;
+    case Command::Op::Gain:
+      v.volume = command.value;
+      if (v.main.active) RampTo(v.main, v.volume, std::max(gainRampFrames_, v.main.rampLeft));
+      break;
+    case Command::Op::Rate:
+      v.rateHz = command.number;
+      UpdateStep(v);
+      break;
+    default:
+      break;
+  }
+}
+
+void Mixer::MixCursor(const Voice& v, Cursor& c, float* stereo, int frames) {
+  const uint32_t n = v.frames;
+  const uint64_t length = static_cast<uint64_t>(n) << 32;
+  const uint64_t step = v.step;
+  uint64_t pos = c.pos;
+
+  // A voice at volume 0 only moves on.
+  if (c.rampLeft == 0 && c.gain == 0.0f) {
+    pos += step * static_cast<uint64_t>(frames);
+    if (pos >= length) {
+      if (c.looping) {
+        pos %= length;
+      } else {
+        c.active = false;
+        pos = 0;
+      }
+    }
+    c.pos = pos;
+    return;
+  }
+
+  const int16_t* data = v.data;
+  for (int i = 0; i < frames; ++i) {
+    if (pos >= length) {
+      if (!c.looping) {
+        c.active = false;
+        c.pos = 0;
+        return;
+      }
+      pos %= length;
+    }
+    const uint32_t idx = static_cast<uint32_t>(pos >> 32);
+    const float frac = static_cast<float>(static_cast<uint32_t>(pos)) * kInvFixedOne;
+    const int s0 = data[idx];
+    const int s1 = idx + 1 < n ? data[idx + 1] : (c.looping ? data[0] : 0);
+    const float s = (static_cast<float>(s0) + static_cast<float>(s1 - s0) * frac) * kSampleScale;
+    if (c.rampLeft > 0) {
+      c.gain += c.gainStep;
+      if (--c.rampLeft == 0) c.gain = c.target;
+    }
+    const float out = s * c.gain;
+    stereo[2 * i] += out;
+    stereo[2 * i + 1] += out;
+    pos += step;
+  }
+  c.pos = pos;
+}
+
+void Mixer::Render(float* stereo, int frames) {
+  if (frames <= 0) return;
+  Command command;
+  while (queue_.Pop(command)) Apply(command);
+
+  if (music_) {
+    music_->Render(stereo, frames);
+  } else {
+    std::memset(stereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
+  }
+
+  for (int i = 0; i < kMaxVoices; ++i) {
+    Voice& v = voices_[i];
+    if (!v.attached) continue;
+    if (v.tail.active) {
+      MixCursor(v, v.tail, stereo, frames);
+      if (v.tail.rampLeft == 0) v.tail.active = false;
+    }
+    if (v.main.active) MixCursor(v, v.main, stereo, frames);
+    if (v.detachPending && !v.main.active && !v.tail.active) {
+      v = Voice{};
+      pubPlaying_[i].store(0, std::memory_order_relaxed);
+      pubLooping_[i].store(0, std::memory_order_relaxed);
+      pubPosition_[i].store(0, std::memory_order_relaxed);
+      voiceReleased_[i].store(1, std::memory_order_release);
+      continue;
+    }
+    pubPlaying_[i].store(v.main.active ? 1 : 0, std::memory_order_relaxed);
+    pubLooping_[i].store(v.main.active && v.main.looping ? 1 : 0, std::memory_order_relaxed);
+    pubPosition_[i].store(static_cast<uint32_t>(v.main.pos >> 32), std::memory_order_release);
+  }
+
+  if (masterGain_ != 1.0f || masterRampLeft_ > 0) {
+    for (int i = 0; i < frames; ++i) {
+      if (masterRampLeft_ > 0) {
+        masterGain_ += masterStep_;
+        if (--masterRampLeft_ == 0) masterGain_ = 0.0f;
+      }
+      stereo[2 * i] *= masterGain_;
+      stereo[2 * i + 1] *= masterGain_;
+    }
+  }
+
+  // Many loud voices at once would wrap around on a 16-bit device; holding
+  // them at full scale is the gentler failure.
+  for (int i = 0; i < 2 * frames; ++i) stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
+}
+
+}  // namespace fc

@@ -1,0 +1,229 @@
+#include "audio/music.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "app/engine.h"
+#include "audio/audio_state.h"
+#include "audio/handle_table.h"
+#include "audio/midi_file.h"
+#include "audio/music_sequencer.h"
+#include "audio/volume.h"
+#include "platform/music_synth.h"
+#include "res/data_blocks.h"
+
+namespace fc {
+
+namespace {
+
+struct TuneEntry {
+  std::string name = "SOUND NO NAME";
+  int centibels = -5000;
+  std::unique_ptr<CMusicSegment> segment;
+};
+
+struct MusicState {
+  std::unique_ptr<MusicSynth> synth;
+  int synthRate = 0;
+  std::unique_ptr<MusicSequencer> sequencer;
+  HandleTable<TuneEntry> table;
+  int current = -1;
+};
+
+MusicState& Music() {
+  static MusicState state;
+  return state;
+}
+
+// New tunes start at volume 0 until LoadTunes sets theirs.
+constexpr int kDefaultVolume = 0;
+
+bool Ready(AudioState& a) {
+  return EngineRunning() && a.soundEnabled.load() && a.musicEnabled.load() && a.mixer;
+}
+
+TuneEntry* Entry(int handle) {
+  TuneEntry* e = Music().table.Get(handle);
+  return e && e->segment ? e : nullptr;
+}
+
+bool ReadDiskFile(const std::string& name, std::vector<uint8_t>& out) {
+  std::string path = "./" + name;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+void StopCurrentLocked(AudioState& a, MusicState& m) {
+  if (m.current == -1) return;
+  if (TuneEntry* e = Entry(m.current)) a.mixer->StopTune(e->segment->Tune());
+  m.current = -1;
+}
+
+}  // namespace
+
+bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool openSynth) {
+  MusicState& m = Music();
+  m.current = -1;
+  if (synth) {
+    m.sequencer.reset();
+    m.synth = std::move(synth);
+    m.synthRate = mixer.DeviceRate();
+  } else if (!openSynth) {
+    m.sequencer.reset();
+    m.synth.reset();
+    m.synthRate = 0;
+  } else if (!m.synth || m.synthRate != mixer.DeviceRate()) {
+    // The soundfont takes a while to load; a second initialisation at the
+    // same rate keeps the synthesiser it has.
+    m.sequencer.reset();
+    m.synth = OpenMusicSynth(mixer.DeviceRate());
+    m.synthRate = m.synth ? mixer.DeviceRate() : 0;
+  }
+  if (!m.synth) return false;
+  if (!m.sequencer) m.sequencer = std::make_unique<MusicSequencer>(m.synth.get(), m.synthRate);
+  m.sequencer->Reset();
+  mixer.SetMusic(m.sequencer.get());
+  return true;
+}
+
+void MusicDeviceDetach() {
+  MusicState& m = Music();
+  m.current = -1;
+  if (m.sequencer) m.sequencer->Reset();
+}
+
+int DOB_MusicLoad(const std::string& name) {
+  if (!EngineRunning()) return -1;
+  AudioState& a = Audio();
+  std::lock_guard<std::mutex> lock(a.lock);
+  if (!Ready(a)) return -1;
+
+  std::vector<uint8_t> file;
+  const uint8_t* bytes = nullptr;
+  size_t size = 0;
+  DataBlockView block;
+  if (ReadDiskFile(name, file)) {
+    bytes = file.data();
+    size = file.size();
+  } else if (FindDataBlock(ToResourceName(name), block)) {
+    bytes = block.data;
+    size = block.size;
+  } else {
+    LogLine("music: %s found neither on disk nor as a data block", name.c_str());
+    return -1;
+  }
+  auto tune = std::make_shared<MidiTune>();
+  std::string error;
+  if (!ParseMidiFile(bytes, size, *tune, error)) {
+    LogLine("music: %s is not a usable MIDI file (%s)", name.c_str(), error.c_str());
+    return -1;
+  }
+  auto entry = std::make_unique<TuneEntry>();
+  entry->segment = std::make_unique<CMusicSegment>(std::move(tune));
+  entry->centibels = MusicVolumeToCentibels(kDefaultVolume);
+  return Music().table.Add(std::move(entry));
+}
+
+int DOB_MusicPlay(int handle) {
+  if (!EngineRunning()) return 0;
+  AudioState& a = Audio();
+  std::lock_guard<std::mutex> lock(a.lock);
+  if (!Ready(a)) return 0;
+  MusicState& m = Music();
+  TuneEntry* e = Entry(handle);
+  if (!e) return 0;
+  StopCurrentLocked(a, m);
+  a.mixer->PlayTune(e->segment->Tune(), CentibelsToGain(e->centibels));
+  m.current = handle;
+  return 1;
+}
+
+int DOB_MusicStop(int handle) {
+  if (!EngineRunning()) return -1;
+  AudioState& a = Audio();
+  std::lock_guard<std::mutex> lock(a.lock);
+  if (!Ready(a)) return -1;
+  MusicState& m = Music();
+  if (!Entry(handle)) return 0;
+  if (handle != m.current) return 1;
+  StopCurrentLocked(a, m);
+  return 1;
+}
+
+int DOB_MusicSetVolume(int handle, uint8_t volume) {
+  if (!EngineRunning()) return 0;
+  AudioState& a = Audio();
+  std::lock_guard<std::mutex> lock(a.lock);
+  if (!Ready(a)) return 0;
+  TuneEntry* e = Entry(handle);
+  if (!e) return 0;
+  e->centibels = MusicVolumeToCentibels(volume);
+  return 1;
+}
+
+int DOB_MusicIsPlaying(int handle) {
+  if (!EngineRunning()) return 0;
+  AudioState& a = Audio();
+  std::lock_guard<std::mutex> lock(a.lock);
+  if (!Ready(a)) return 0;
+  if (!Entry(handle)) return -1;
+  // A started tune sounds from its beat on and repeats until it is stopped,
+  // so the current tune is the playing one.
+  return handle == Music().current ? 1 : 2;
+}
+
+int LoadTunes(TuneHandles& tunes) {
+  tunes.TuneStart = DOB_MusicLoad("data\\music\\start.mid");
+  tunes.TuneWinGame = DOB_MusicLoad("data\\music\\win_game.mid");
+  tunes.TuneWinLevel = DOB_MusicLoad("data\\music\\win_level.mid");
+  tunes.TuneNextLevel = DOB_MusicLoad("data\\music\\next_level.mid");
+  tunes.TuneGameOver = DOB_MusicLoad("data\\music\\game_over.mid");
+  tunes.TunePause = DOB_MusicLoad("data\\music\\pasue.mid");
+  DOB_MusicSetVolume(tunes.TuneStart, 255);
+  DOB_MusicSetVolume(tunes.TuneWinGame, 255);
+  DOB_MusicSetVolume(tunes.TuneWinLevel, 255);
+  DOB_MusicSetVolume(tunes.TuneNextLevel, 255);
+  DOB_MusicSetVolume(tunes.TuneGameOver, 240);
+  DOB_MusicSetVolume(tunes.TunePause, 210);
+  return 0;
+}
+
+const MidiTune* MusicTune(int handle) {
+  std::lock_guard<std::mutex> lock(Audio().lock);
+  TuneEntry* e = Entry(handle);
+  return e ? e->segment->Tune() : nullptr;
+}
+
+const MidiTune* MusicSoundingTune() {
+  std::lock_guard<std::mutex> lock(Audio().lock);
+  MusicState& m = Music();
+  return m.sequencer ? m.sequencer->SoundingTune() : nullptr;
+}
+
+double MusicSoundingTick() {
+  std::lock_guard<std::mutex> lock(Audio().lock);
+  MusicState& m = Music();
+  return m.sequencer ? m.sequencer->SoundingTick() : 0.0;
+}
+
+void MusicReleaseAll() {
+  AudioState& a = Audio();
+  std::lock_guard<std::mutex> lock(a.lock);
+  // A mixer may still hold commands that name these tunes.
+  if (a.mixer) {
+    LogLine("music: tunes are released only after the sound shutdown");
+    return;
+  }
+  MusicState& m = Music();
+  if (m.sequencer) m.sequencer->Reset();
+  m.current = -1;
+  m.table.Clear();
+}
+
+}  // namespace fc

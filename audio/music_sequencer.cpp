@@ -1,0 +1,215 @@
+#include "audio/music_sequencer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "audio/midi_file.h"
+#include "platform/music_synth.h"
+
+namespace fc {
+
+namespace {
+constexpr uint32_t kDefaultTempo = 500000;  // 120 quarter notes a minute
+constexpr double kEpsilon = 1e-7;
+}  // namespace
+
+MusicSequencer::MusicSequencer(MusicSynth* synth, int sampleRate)
+    : synth_(synth),
+      rate_(sampleRate > 0 ? sampleRate : 48000),
+      gainRampFrames_(std::max(1, rate_ / 100)) {}
+
+void MusicSequencer::Reset() {
+  if (tune_ && synth_) synth_->AllNotesOff();
+  tune_ = nullptr;
+  pending_ = Pending::None;
+  pendingTune_ = nullptr;
+  std::memset(held_, 0, sizeof held_);
+  pubTune_.store(nullptr, std::memory_order_release);
+  pubTick_.store(0.0, std::memory_order_release);
+}
+
+void MusicSequencer::SetTempo(uint32_t microsPerQuarter) {
+  if (!tune_) return;
+  if (tune_->timecode) {
+    framesPerTick_ = static_cast<double>(rate_) / tune_->division;
+  } else {
+    framesPerTick_ = microsPerQuarter * 1e-6 * rate_ / tune_->division;
+  }
+}
+
+void MusicSequencer::RampGain(float target) {
+  gainTarget_ = target;
+  gainRampLeft_ = gainRampFrames_;
+  gainStep_ = (target - gain_) / static_cast<float>(gainRampFrames_);
+}
+
+void MusicSequencer::Start(const MidiTune* tune, float gain) {
+  tune_ = tune;
+  next_ = 0;
+  tick_ = 0.0;
+  std::memset(held_, 0, sizeof held_);
+  if (synth_) synth_->ResetChannels();
+  SetTempo(kDefaultTempo);
+  RampGain(gain);
+}
+
+void MusicSequencer::Halt() {
+  if (synth_) synth_->AllNotesOff();
+  std::memset(held_, 0, sizeof held_);
+  tune_ = nullptr;
+}
+
+double MusicSequencer::NextBeat() const {
+  if (tune_->timecode) return tick_;
+  const double division = tune_->division;
+  const double beats = tick_ / division;
+  double beat = std::floor(beats);
+  if (beats - beat > kEpsilon) beat += 1.0;
+  return std::min(beat * division, static_cast<double>(tune_->lengthTicks));
+}
+
+void MusicSequencer::Play(const MidiTune* tune, float gain) {
+  if (!tune) return;
+  if (!tune_) {
+    pending_ = Pending::None;
+    Start(tune, gain);
+    return;
+  }
+  if (pending_ == Pending::None) pendingTick_ = NextBeat();
+  pending_ = Pending::Switch;
+  pendingTune_ = tune;
+  pendingGain_ = gain;
+}
+
+void MusicSequencer::Stop(const MidiTune* tune) {
+  if (!tune || !tune_) return;
+  if (pending_ == Pending::Switch && pendingTune_ == tune) {
+    pending_ = Pending::Stop;
+  } else if (pending_ == Pending::None && tune_ == tune) {
+    pending_ = Pending::Stop;
+    pendingTick_ = NextBeat();
+  }
+}
+
+void MusicSequencer::Dispatch(const MidiEvent& e) {
+  if (e.status == MidiEvent::kTempo) {
+    SetTempo(e.tempo);
+    return;
+  }
+  if (!synth_) return;
+  const int channel = e.status & 0x0F;
+  switch (e.status & 0xF0) {
+    case 0x80:
+      synth_->NoteOff(channel, e.data1);
+      if (held_[channel][e.data1]) --held_[channel][e.data1];
+      break;
+    case 0x90:
+      if (e.data2 == 0) {
+        synth_->NoteOff(channel, e.data1);
+        if (held_[channel][e.data1]) --held_[channel][e.data1];
+      } else {
+        synth_->NoteOn(channel, e.data1, e.data2);
+        if (held_[channel][e.data1] < 255) ++held_[channel][e.data1];
+      }
+      break;
+    case 0xA0:
+      synth_->KeyPressure(channel, e.data1, e.data2);
+      break;
+    case 0xB0:
+      synth_->ControlChange(channel, e.data1, e.data2);
+      break;
+    case 0xC0:
+      synth_->ProgramChange(channel, e.data1);
+      break;
+    case 0xD0:
+      synth_->ChannelPressure(channel, e.data1);
+      break;
+    case 0xE0:
+      synth_->PitchBend(channel, e.data1 | (e.data2 << 7));
+      break;
+    default:
+      break;
+  }
+}
+
+// A note still held when the tune wraps around would hang over the repeat.
+void MusicSequencer::ReleaseHeldNotes() {
+  for (int ch = 0; ch < 16; ++ch) {
+    for (int key = 0; key < 128; ++key) {
+      if (held_[ch][key]) {
+        if (synth_) synth_->NoteOff(ch, key);
+        held_[ch][key] = 0;
+      }
+    }
+  }
+}
+
+void MusicSequencer::RenderChunk(float* stereo, int frames) {
+  if (synth_) {
+    synth_->Render(stereo, frames);
+  } else {
+    std::memset(stereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
+  }
+  for (int i = 0; i < frames; ++i) {
+    if (gainRampLeft_ > 0) {
+      gain_ += gainStep_;
+      if (--gainRampLeft_ == 0) gain_ = gainTarget_;
+    }
+    stereo[2 * i] *= gain_;
+    stereo[2 * i + 1] *= gain_;
+  }
+  frames_ += static_cast<uint64_t>(frames);
+}
+
+void MusicSequencer::Render(float* stereo, int frames) {
+  int done = 0;
+  while (done < frames) {
+    if (!tune_) {
+      RenderChunk(stereo + 2 * done, frames - done);
+      done = frames;
+      break;
+    }
+    const std::vector<MidiEvent>& events = tune_->events;
+    double target = tune_->lengthTicks;
+    if (next_ < events.size()) target = std::min(target, static_cast<double>(events[next_].tick));
+    if (pending_ != Pending::None) target = std::min(target, pendingTick_);
+
+    const double need = (target - tick_) * framesPerTick_;
+    const int needFrames = need <= kEpsilon ? 0 : static_cast<int>(std::ceil(need - kEpsilon));
+    const int n = std::min(needFrames, frames - done);
+    if (n > 0) {
+      RenderChunk(stereo + 2 * done, n);
+      done += n;
+    }
+    if (n < needFrames) {
+      tick_ += n / framesPerTick_;
+      break;
+    }
+    tick_ = target;
+
+    // The change of tune comes before any note of the old tune at that tick.
+    if (pending_ != Pending::None && tick_ >= pendingTick_) {
+      const Pending what = pending_;
+      pending_ = Pending::None;
+      Halt();
+      if (what == Pending::Switch) Start(pendingTune_, pendingGain_);
+      continue;
+    }
+    if (next_ < events.size() && events[next_].tick <= tick_) {
+      while (next_ < events.size() && events[next_].tick <= tick_) Dispatch(events[next_++]);
+      continue;
+    }
+    if (tick_ >= tune_->lengthTicks) {
+      ReleaseHeldNotes();
+      next_ = 0;
+      tick_ = 0.0;
+      SetTempo(kDefaultTempo);
+    }
+  }
+  pubTune_.store(tune_, std::memory_order_release);
+  pubTick_.store(tune_ ? tick_ : 0.0, std::memory_order_release);
+  pubFrames_.store(frames_, std::memory_order_release);
+}
+
+}  // namespace fc

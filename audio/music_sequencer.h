@@ -1,0 +1,83 @@
+// Plays the current tune through the synthesiser on the audio thread: walks
+// the tune's events by tick at its tempo, repeats it endlessly, and carries
+// out starts and stops on the next beat (a quarter note of the file's
+// division) of the tune that is sounding. The mixer calls Play and Stop when
+// it drains its command ring and Render for every buffer; nothing here is
+// called from the game thread while the device runs.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace fc {
+
+class MusicSynth;
+struct MidiTune;
+
+class MusicSequencer {
+ public:
+  MusicSequencer(MusicSynth* synth, int sampleRate);
+
+  // Nothing sounding any more, no change pending (the synthesiser's notes
+  // are released). For a device that is not running.
+  void Reset();
+
+  // Starts `tune` from its beginning at linear gain `gain`: at once when no
+  // tune is sounding, else on the next beat of the sounding one, which then
+  // stops. A later Play or Stop before that beat replaces the change but
+  // keeps its beat.
+  void Play(const MidiTune* tune, float gain);
+  // Stops `tune` on the next beat if it is the one sounding (or the one
+  // about to start, which then does not); any other tune is left alone.
+  void Stop(const MidiTune* tune);
+
+  // Writes `frames` interleaved stereo frames (overwriting), sending each
+  // event to the synthesiser at its time.
+  void Render(float* stereo, int frames);
+
+  // What the audio side last reported: the tune sounding (null when none),
+  // its position in ticks, and the frames rendered so far.
+  const MidiTune* SoundingTune() const { return pubTune_.load(std::memory_order_acquire); }
+  double SoundingTick() const { return pubTick_.load(std::memory_order_acquire); }
+  uint64_t FramesRendered() const { return pubFrames_.load(std::memory_order_acquire); }
+
+ private:
+  enum class Pending { None, Switch, Stop };
+
+  void Start(const MidiTune* tune, float gain);
+  void Halt();
+  void Dispatch(const struct MidiEvent& e);
+  void ReleaseHeldNotes();
+  void SetTempo(uint32_t microsPerQuarter);
+  double NextBeat() const;
+  void RenderChunk(float* stereo, int frames);
+  void RampGain(float target);
+
+  MusicSynth* synth_;
+  const int rate_;
+  const int gainRampFrames_;
+
+  const MidiTune* tune_ = nullptr;
+  size_t next_ = 0;
+  double tick_ = 0.0;
+  double framesPerTick_ = 1.0;
+
+  Pending pending_ = Pending::None;
+  const MidiTune* pendingTune_ = nullptr;
+  float pendingGain_ = 1.0f;
+  double pendingTick_ = 0.0;
+
+  float gain_ = 0.0f;
+  float gainTarget_ = 0.0f;
+  float gainStep_ = 0.0f;
+  int gainRampLeft_ = 0;
+
+  uint8_t held_[16][128] = {};
+  uint64_t frames_ = 0;
+
+  std::atomic<const MidiTune*> pubTune_{nullptr};
+  std::atomic<double> pubTick_{0.0};
+  std::atomic<uint64_t> pubFrames_{0};
+};
+
+}  // namespace fc

@@ -1,0 +1,119 @@
+#include "platform/audio_device.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "app/engine.h"
+
+namespace fc {
+
+namespace {
+
+// 512 frames is 11.6 ms at 44.1 kHz: a net swish follows the key press
+// without a noticeable lag, and the mix (a few voices and one synthesiser)
+// fills it in a small fraction of that time.
+constexpr int kBufferFrames = 512;
+
+class SdlAudioDevice final : public AudioDevice {
+ public:
+  SdlAudioDevice(AudioRenderFn render, void* user) : render_(render), user_(user) {}
+
+  ~SdlAudioDevice() override {
+    if (id_ != 0) SDL_CloseAudioDevice(id_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  // The object exists before the device opens, so SDL's user pointer is the
+  // object itself and the callback never sees a half-made device.
+  bool OpenDefault(int rate, std::string& error) {
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = &SdlAudioDevice::Callback;
+    want.userdata = this;
+    // No changes allowed: SDL converts to whatever the hardware takes, so
+    // the mixer always sees float stereo at the rate asked for.
+    id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+    if (id_ == 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    return true;
+  }
+
+  int SampleRate() const override { return spec_.freq; }
+  int BufferFrames() const override { return spec_.samples; }
+  std::string DriverName() const override {
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name ? name : "";
+  }
+  void Start() override { SDL_PauseAudioDevice(id_, 0); }
+
+ private:
+  static void Callback(void* self, Uint8* stream, int len) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    device->render_(device->user_, reinterpret_cast<float*>(stream),
+                    len / static_cast<int>(2 * sizeof(float)));
+  }
+
+  AudioRenderFn render_;
+  void* user_;
+  SDL_AudioDeviceID id_ = 0;
+  SDL_AudioSpec spec_{};
+};
+
+// libasound prints its complaints on stderr itself (eight lines on a
+// machine without a sound card) before SDL can report the failure. SDL
+// loads the library at run time, so it is reached the same way here and
+// told to send them to the log instead.
+void AlsaToLog(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  LogLine("alsa: %s (%s:%d %s, error %d)", text, file ? file : "", line, function ? function : "", err);
+}
+
+void RouteAlsaMessages() {
+  static const bool done = [] {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+      if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&AlsaToLog);
+      // Kept loaded: the handler must outlive every later use by SDL.
+    }
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(AudioRenderFn render, void* user, std::string& error) {
+  RouteAlsaMessages();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // The device's own rate spares SDL a second resampling stage; drivers
+  // that cannot tell (ALSA, dummy, disk) get 48 kHz.
+  int rate = 48000;
+  SDL_AudioSpec preferred;
+  char* name = nullptr;
+  if (SDL_GetDefaultAudioInfo(&name, &preferred, 0) == 0) {
+    if (preferred.freq == 44100 || preferred.freq == 48000) rate = preferred.freq;
+    SDL_free(name);
+  }
+  // From here on the object owns the subsystem reference.
+  auto device = std::make_unique<SdlAudioDevice>(render, user);
+  if (!device->OpenDefault(rate, error)) return nullptr;
+  return device;
+}
+
+}  // namespace fc

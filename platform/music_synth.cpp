@@ -1,0 +1,175 @@
+#include "platform/music_synth.h"
+
+#include <fluidsynth.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/engine.h"
+
+namespace fc {
+
+namespace {
+
+constexpr int kChannels = 16;
+constexpr int kDrumChannel = 9;
+
+// FluidSynth talks on stderr by default; its lines belong in our log.
+void ToLog(int level, const char* message, void*) {
+  const char* tag = level <= FLUID_ERR ? "error" : level == FLUID_WARN ? "warning" : "info";
+  LogLine("fluidsynth %s: %s", tag, message ? message : "");
+}
+
+void RouteFluidLog() {
+  static const bool done = [] {
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
+      fluid_set_log_function(level, &ToLog, nullptr);
+    }
+    return true;
+  }();
+  (void)done;
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+class FluidMusicSynth final : public MusicSynth {
+ public:
+  FluidMusicSynth(fluid_settings_t* settings, fluid_synth_t* synth)
+      : settings_(settings), synth_(synth) {}
+  ~FluidMusicSynth() override {
+    delete_fluid_synth(synth_);
+    delete_fluid_settings(settings_);
+  }
+
+  void NoteOn(int channel, int key, int velocity) override {
+    fluid_synth_noteon(synth_, channel, key, velocity);
+  }
+  void NoteOff(int channel, int key) override { fluid_synth_noteoff(synth_, channel, key); }
+  void ControlChange(int channel, int controller, int value) override {
+    fluid_synth_cc(synth_, channel, controller, value);
+  }
+  void ProgramChange(int channel, int program) override {
+    fluid_synth_program_change(synth_, channel, program);
+  }
+  void PitchBend(int channel, int value) override { fluid_synth_pitch_bend(synth_, channel, value); }
+  void ChannelPressure(int channel, int value) override {
+    fluid_synth_channel_pressure(synth_, channel, value);
+  }
+  void KeyPressure(int channel, int key, int value) override {
+    fluid_synth_key_pressure(synth_, channel, key, value);
+  }
+
+  void AllNotesOff() override {
+    for (int ch = 0; ch < kChannels; ++ch) {
+      fluid_synth_cc(synth_, ch, 64, 0);  // sustain
+      fluid_synth_cc(synth_, ch, 66, 0);  // sostenuto
+    }
+    fluid_synth_all_notes_off(synth_, -1);
+  }
+
+  void ResetChannels() override {
+    for (int ch = 0; ch < kChannels; ++ch) {
+      fluid_synth_cc(synth_, ch, 121, 0);
+      fluid_synth_cc(synth_, ch, 7, 100);
+      fluid_synth_cc(synth_, ch, 10, 64);
+      fluid_synth_cc(synth_, ch, 11, 127);
+      fluid_synth_pitch_bend(synth_, ch, 8192);
+      // The drum channel keeps its percussion bank; a bank select there
+      // would turn it into a melodic channel.
+      if (ch != kDrumChannel) {
+        fluid_synth_cc(synth_, ch, 0, 0);
+        fluid_synth_cc(synth_, ch, 32, 0);
+      }
+      fluid_synth_program_change(synth_, ch, 0);
+    }
+  }
+
+  void SetGain(float gain) override { fluid_synth_set_gain(synth_, gain); }
+
+  void Render(float* stereo, int frames) override {
+    fluid_synth_write_float(synth_, frames, stereo, 0, 2, stereo, 1, 2);
+  }
+
+ private:
+  fluid_settings_t* settings_;
+  fluid_synth_t* synth_;
+};
+
+}  // namespace
+
+std::string FindSoundfont() {
+  RouteFluidLog();
+  if (const char* env = std::getenv("FLITCATCH_SOUNDFONT")) {
+    if (IsFile(env)) return env;
+    LogLine("music: soundfont %s (FLITCATCH_SOUNDFONT) is not a readable file", env);
+    return "";
+  }
+  static const char* const kCandidates[] = {
+      "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+      "/usr/share/sounds/sf2/default-GM.sf2",
+      "/usr/share/sounds/sf2/TimGM6mb.sf2",
+  };
+  for (const char* path : kCandidates) {
+    if (IsFile(path)) return path;
+    LogLine("music: soundfont %s not found", path);
+  }
+  return "";
+}
+
+std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate) {
+  RouteFluidLog();
+  const std::string soundfont = FindSoundfont();
+  if (soundfont.empty()) {
+    WarnLine("flitcatch: no General MIDI soundfont found (install fluid-soundfont-gm or set "
+             "FLITCATCH_SOUNDFONT); the game runs without music");
+    return nullptr;
+  }
+  fluid_settings_t* settings = new_fluid_settings();
+  if (!settings) {
+    WarnLine("flitcatch: the MIDI synthesiser could not be set up; the game runs without music");
+    return nullptr;
+  }
+  fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+  // One thread drives the synthesiser at a time, so FluidSynth's own mutex
+  // is not needed; all samples are loaded up front so that no program
+  // change ever reads the disk on the audio thread.
+  fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
+  fluid_settings_setint(settings, "synth.lock-memory", 0);
+  fluid_settings_setint(settings, "synth.polyphony", 96);
+  fluid_settings_setint(settings, "synth.cpu-cores", 1);
+  // Chorus smears the simple children's tunes; a short, quiet room keeps
+  // them from sounding dry without washing them out.
+  fluid_settings_setint(settings, "synth.chorus.active", 0);
+  fluid_settings_setint(settings, "synth.reverb.active", 1);
+  fluid_settings_setnum(settings, "synth.reverb.room-size", 0.3);
+  fluid_settings_setnum(settings, "synth.reverb.damp", 0.4);
+  fluid_settings_setnum(settings, "synth.reverb.width", 0.8);
+  fluid_settings_setnum(settings, "synth.reverb.level", 0.25);
+  // At 0.6 the game's tunes sit near -25 dBFS RMS and peak around -10 dBFS,
+  // under the effects (which peak near -2 dBFS), with room for both.
+  fluid_settings_setnum(settings, "synth.gain", 0.6);
+
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  if (!synth) {
+    delete_fluid_settings(settings);
+    WarnLine("flitcatch: the MIDI synthesiser could not be created; the game runs without music");
+    return nullptr;
+  }
+  if (fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+    LogLine("music: soundfont %s could not be loaded", soundfont.c_str());
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    WarnLine("flitcatch: the soundfont %s could not be loaded; the game runs without music",
+             soundfont.c_str());
+    return nullptr;
+  }
+  LogLine("music: soundfont %s loaded, %d Hz", soundfont.c_str(), sampleRate);
+  return std::make_unique<FluidMusicSynth>(settings, synth);
+}
+
+}  // namespace fc

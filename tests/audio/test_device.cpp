@@ -1,0 +1,121 @@
+// The real device path through SDL: the dummy driver (as under ctest), no
+// driver at all, and the listening check, which runs only under the disk
+// driver and writes a cue and a tune to SDL_DISKAUDIOFILE for a look with
+// sox.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "audio/mixer.h"
+#include "audio/music.h"
+#include "audio/sound_cues.h"
+#include "audio_test_util.h"
+
+namespace fc {
+namespace {
+
+using test::FixturePath;
+using test::ReadFile;
+
+bool ToneFinder(const std::string&, DataBlockView& out) {
+  static const std::vector<uint8_t> tone = ReadFile(FixturePath("tone.ogg"));
+  out = {tone.data(), tone.size()};
+  return true;
+}
+
+std::string Driver() {
+  const char* d = std::getenv("SDL_AUDIODRIVER");
+  return d ? d : "";
+}
+
+class DeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetEngineRunning(true); }
+  void TearDown() override {
+    DOB_SoundShutdown();
+    MusicReleaseAll();
+    SetSoundBlockFinder(nullptr);
+    SetEngineRunning(false);
+  }
+};
+
+TEST_F(DeviceTest, DummyDevicePlaysThroughTheCallback) {
+  if (Driver() == "disk") GTEST_SKIP() << "listening run";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const int result = DOB_SoundInit();
+  EXPECT_EQ(result, FindSoundfont().empty() ? -1 : 0);
+  const int rate = SoundDeviceRate();
+  EXPECT_TRUE(rate == 44100 || rate == 48000) << rate;
+  // The latency of a sound start: at most 1024 frames at 44.1 kHz.
+  EXPECT_LE(SoundDeviceBufferFrames() * 44100.0 / rate, 1024.0);
+
+  SetSoundBlockFinder(&ToneFinder);
+  const int h = DOB_SoundLoad("data/sound/anything.aif");
+  ASSERT_GT(h, 0);
+  DOB_SoundSetVolume(h, 255);
+  DOB_SoundPlay(h);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  Mixer* mixer = SoundMixer();
+  ASSERT_NE(mixer, nullptr);
+  EXPECT_TRUE(mixer->VoicePlaying(SoundHandleVoice(h)));
+  EXPECT_GT(mixer->VoicePosition(SoundHandleVoice(h)), 1000u);
+  EXPECT_EQ(DOB_SoundShutdown(), 0);
+}
+
+TEST_F(DeviceTest, WithoutADeviceTheGameRunsSilentAfterOneLine) {
+  if (Driver() == "disk") GTEST_SKIP() << "listening run";
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(DOB_SoundInit(), -1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_NE(said.find("without sound"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(SoundMixer(), nullptr);
+  SetSoundBlockFinder(&ToneFinder);
+  EXPECT_EQ(DOB_SoundLoad("data/sound/anything.aif"), -1);
+  EXPECT_EQ(DOB_MusicLoad("data\\music\\start.mid"), -1);
+  SoundCueTable table;
+  table.LoadConfig("Flitcatcher.cfg");
+  table.SwitchToLevel(1);
+  EXPECT_FALSE(table.PlayCueByName("NetFlipping"));
+}
+
+// SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/tmp/x.raw test_audio
+//   --gtest_filter=DeviceTest.ListeningCheck
+// then: sox -t raw -r <rate> -e float -b 32 -c 2 /tmp/x.raw x.wav
+TEST_F(DeviceTest, ListeningCheck) {
+  if (Driver() != "disk") GTEST_SKIP() << "only under SDL_AUDIODRIVER=disk";
+  DOB_SoundInit();
+  std::printf("device: %d Hz, %d frames, float stereo\n", SoundDeviceRate(), SoundDeviceBufferFrames());
+  TuneHandles tunes;
+  LoadTunes(tunes);
+  SoundCueTable cues;
+  cues.LoadConfig("Flitcatcher.cfg");
+  cues.SwitchToLevel(1);
+  auto wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+
+  // 0 s: the next-level tune; 3 s: the level loop starts as the tune stops;
+  // effects at 4, 4.5 and 5 s; 6.5 s: loop stopped, win-level tune; end 10 s.
+  DOB_MusicPlay(tunes.TuneNextLevel);
+  wait(3000);
+  DOB_MusicStop(tunes.TuneNextLevel);
+  cues.PlayCueLoopedByName("Level1Fone");
+  wait(1000);
+  cues.PlayCueByName("NetFlipping");
+  wait(500);
+  cues.PlayCueByName("BtrflyCatch");
+  wait(500);
+  cues.PlayCueByName("LevelBtrflyCatch");
+  wait(1500);
+  cues.StopCueByName("Level1Fone");
+  DOB_MusicPlay(tunes.TuneWinLevel);
+  wait(3500);
+  cues.Clear();
+}
+
+}  // namespace
+}  // namespace fc

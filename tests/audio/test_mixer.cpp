@@ -1,0 +1,287 @@
+// The mixer pulled through its render function into a buffer, no device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "audio/mixer.h"
+#include "audio/volume.h"
+
+namespace fc {
+namespace {
+
+// Counts heap allocations made on this thread while armed, to show that a
+// render allocates nothing. (Sanitizer builds bring their own allocator.)
+#if !defined(__SANITIZE_ADDRESS__)
+thread_local bool g_countAllocations = false;
+thread_local int g_allocations = 0;
+#define FC_COUNT_ALLOCATIONS 1
+#endif
+
+std::shared_ptr<PcmBlock> Constant(int frames, int16_t value, int rate = kSoundRate) {
+  auto pcm = std::make_shared<PcmBlock>();
+  pcm->samples.assign(static_cast<size_t>(frames), value);
+  pcm->rate = rate;
+  return pcm;
+}
+
+// Sample i holds 10 * i: the output shows the read position.
+std::shared_ptr<PcmBlock> Ramp(int frames) {
+  auto pcm = std::make_shared<PcmBlock>();
+  for (int i = 0; i < frames; ++i) pcm->samples.push_back(static_cast<int16_t>(10 * i));
+  return pcm;
+}
+
+std::vector<float> Pull(Mixer& mixer, int frames, int chunk = 512) {
+  std::vector<float> out(2 * static_cast<size_t>(frames));
+  for (int done = 0; done < frames; done += chunk) {
+    mixer.Render(out.data() + 2 * done, std::min(chunk, frames - done));
+  }
+  return out;
+}
+
+int NonZeroFrames(const std::vector<float>& out) {
+  int n = 0;
+  for (size_t i = 0; i < out.size(); i += 2) n += out[i] != 0.0f;
+  return n;
+}
+
+float MaxJump(const std::vector<float>& out) {
+  float jump = 0.0f;
+  for (size_t i = 2; i < out.size(); i += 2) jump = std::max(jump, std::fabs(out[i] - out[i - 2]));
+  return jump;
+}
+
+TEST(MixerTest, VolumeMapsToAttenuationAndGain) {
+  struct Case {
+    int volume;
+    int soundCb;
+    int musicCb;
+  };
+  const Case cases[] = {
+      {255, 0, 0},         {254, -19, -19},     {240, -294, -294}, {210, -882, -882},
+      {200, -1078, -1078}, {150, -2058, -2058}, {128, -2490, -2490}, {1, -4980, -4980},
+      {0, -10000, -5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.volume);
+    EXPECT_EQ(SoundVolumeToCentibels(c.volume), c.soundCb);
+    EXPECT_EQ(MusicVolumeToCentibels(c.volume), c.musicCb);
+
+    // A steady half-scale sound comes out at half scale times the gain.
+    Mixer mixer(kSoundRate);
+    const int v = mixer.AttachVoice(Constant(kSoundRate, 16384));
+    const float gain = CentibelsToGain(c.soundCb);
+    mixer.SetGain(v, gain);
+    mixer.Play(v, true);
+    const std::vector<float> out = Pull(mixer, 2000);
+    EXPECT_NEAR(out[2 * 1999], 0.5f * std::pow(10.0f, c.soundCb / 2000.0f) * (c.volume != 0), 1e-6);
+    EXPECT_EQ(out[2 * 1999], out[2 * 1999 + 1]);
+  }
+  EXPECT_EQ(CentibelsToGain(-10000), 0.0f);
+}
+
+TEST(MixerTest, RateSetsHowLongASoundPlays) {
+  // A one-second sound at 22050 frames; the device runs at 44100 Hz.
+  struct Case {
+    const char* what;
+    int soundRate;
+    uint32_t rateHz;
+    double expectedFrames;
+  };
+  const Case cases[] = {
+      {"own rate", kSoundRate, 0, 44100.0},
+      {"multiplier 1: 22000 Hz", kSoundRate, 22000, 22050.0 * 44100 / 22000},
+      {"multiplier 2: 44000 Hz", kSoundRate, 44000, 22050.0 * 44100 / 44000},
+      {"44.1 kHz sound at its own rate", 44100, 0, 22050.0},
+      {"44.1 kHz sound, multiplier 1", 44100, 22000, 22050.0 * 44100 / (22000.0 * 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mixer mixer(44100);
+    const int v = mixer.AttachVoice(Constant(22050, 8000, c.soundRate));
+    mixer.SetGain(v, 1.0f);
+    mixer.SetRate(v, c.rateHz);
+    mixer.Play(v, false);
+    const std::vector<float> out = Pull(mixer, 50000);
+    EXPECT_NEAR(NonZeroFrames(out), c.expectedFrames, 1.5);
+    EXPECT_FALSE(mixer.VoicePlaying(v));
+  }
+}
+
+TEST(MixerTest, LoopingRepeatsAndAOneShotEndsRewound) {
+  Mixer mixer(kSoundRate);  // one source frame per device frame
+  const int loop = mixer.AttachVoice(Ramp(100));
+  mixer.SetGain(loop, 1.0f);
+  mixer.Play(loop, true);
+  std::vector<float> out = Pull(mixer, 350);
+  for (int k = 100; k < 350; ++k) {
+    ASSERT_FLOAT_EQ(out[2 * k], 10.0f * (k % 100) / 32768.0f) << "frame " << k;
+  }
+  EXPECT_TRUE(mixer.VoicePlaying(loop));
+  EXPECT_TRUE(mixer.VoiceLooping(loop));
+  mixer.Stop(loop);
+  Pull(mixer, 400);
+
+  const int once = mixer.AttachVoice(Ramp(100));
+  mixer.SetGain(once, 1.0f);
+  mixer.Play(once, false);
+  out = Pull(mixer, 300);
+  EXPECT_EQ(NonZeroFrames(out), 99);  // sample 0 is 0
+  EXPECT_FALSE(mixer.VoicePlaying(once));
+  EXPECT_EQ(mixer.VoicePosition(once), 0u);
+  // Played again after its end, it starts over.
+  mixer.Play(once, false);
+  out = Pull(mixer, 100);
+  EXPECT_FLOAT_EQ(out[2 * 60], 600.0f / 32768.0f);
+}
+
+TEST(MixerTest, StopRewindsAndAPlayingSoundIsNotRestarted) {
+  Mixer mixer(kSoundRate);
+  const int v = mixer.AttachVoice(Ramp(2000));
+  mixer.SetGain(v, 1.0f);
+  mixer.Play(v, false);
+  std::vector<float> out = Pull(mixer, 300);
+
+  // A second play while it sounds neither restarts it nor doubles it.
+  mixer.Play(v, false);
+  out = Pull(mixer, 200);
+  for (int k = 0; k < 200; ++k) ASSERT_FLOAT_EQ(out[2 * k], 10.0f * (300 + k) / 32768.0f) << k;
+  EXPECT_EQ(mixer.VoicePosition(v), 500u);
+
+  mixer.Stop(v);
+  out = Pull(mixer, 1);
+  EXPECT_FALSE(mixer.VoicePlaying(v));
+  EXPECT_EQ(mixer.VoicePosition(v), 0u);
+  Pull(mixer, 500);  // the fade-out is over
+  mixer.Play(v, false);
+  out = Pull(mixer, 200);
+  EXPECT_FLOAT_EQ(out[2 * 150], 1500.0f / 32768.0f);  // from the beginning again
+}
+
+TEST(MixerTest, TwoVoicesAreSummedAndAFreshVoiceIsSilent) {
+  Mixer mixer(48000);
+  const int a = mixer.AttachVoice(Constant(22050, 8192));   // 0.25
+  const int b = mixer.AttachVoice(Constant(22050, 4096));   // 0.125
+  const int quiet = mixer.AttachVoice(Constant(22050, 30000));
+  mixer.SetGain(a, 1.0f);
+  mixer.SetGain(b, 1.0f);
+  mixer.Play(a, true);
+  mixer.Play(b, true);
+  mixer.Play(quiet, true);  // no volume set yet
+  const std::vector<float> out = Pull(mixer, 4000);
+  EXPECT_FLOAT_EQ(out[2 * 3999], 0.375f);
+  EXPECT_FLOAT_EQ(out[2 * 3999 + 1], 0.375f);
+  EXPECT_TRUE(mixer.VoicePlaying(quiet));
+}
+
+TEST(MixerTest, StartsStopsAndVolumeChangesAreRamped) {
+  Mixer mixer(44100);
+  const int v = mixer.AttachVoice(Constant(44100, 32767, 44100));
+  mixer.SetGain(v, 1.0f);
+  mixer.Play(v, true);
+  std::vector<float> all = Pull(mixer, 2000);
+  mixer.SetGain(v, 0.1f);
+  std::vector<float> more = Pull(mixer, 2000);
+  all.insert(all.end(), more.begin(), more.end());
+  mixer.Stop(v);
+  more = Pull(mixer, 2000);
+  all.insert(all.end(), more.begin(), more.end());
+  // A hard switch of a full-scale signal would jump by up to 1.0.
+  EXPECT_LT(MaxJump(all), 0.02f);
+  EXPECT_EQ(all.back(), 0.0f);
+  EXPECT_FLOAT_EQ(all[2 * 3999], 0.1f * 32767 / 32768.0f);
+}
+
+TEST(MixerTest, FadeOutSilencesEverythingWithoutAClick) {
+  Mixer mixer(48000);
+  const int v = mixer.AttachVoice(Constant(48000, 32767, 48000));
+  mixer.SetGain(v, 1.0f);
+  mixer.Play(v, true);
+  std::vector<float> out = Pull(mixer, 1000);
+  mixer.FadeOut();
+  std::vector<float> more = Pull(mixer, 2000);
+  out.insert(out.end(), more.begin(), more.end());
+  EXPECT_LT(MaxJump(out), 0.02f);  // a cut would jump by 1.0
+  EXPECT_EQ(out.back(), 0.0f);
+  mixer.Play(mixer.AttachVoice(Constant(100, 1000)), true);  // stays silent
+  more = Pull(mixer, 500);
+  EXPECT_EQ(*std::max_element(more.begin(), more.end()), 0.0f);
+}
+
+TEST(MixerTest, MixIsClippedToFullScale) {
+  Mixer mixer(kSoundRate);
+  for (int i = 0; i < 4; ++i) {
+    const int v = mixer.AttachVoice(Constant(1000, 20000));
+    mixer.SetGain(v, 1.0f);
+    mixer.Play(v, true);
+  }
+  const std::vector<float> out = Pull(mixer, 500);
+  EXPECT_EQ(out[2 * 400], 1.0f);
+}
+
+TEST(MixerTest, ReleasedVoiceFadesBeforeItsSamplesAreFreed) {
+  Mixer mixer(48000);
+  auto pcm = Constant(22050, 16384);
+  std::weak_ptr<PcmBlock> watch = pcm;
+  const int v = mixer.AttachVoice(std::move(pcm));
+  mixer.SetGain(v, 1.0f);
+  mixer.Play(v, true);
+  Pull(mixer, 1000);
+  mixer.DetachVoice(v);
+  std::vector<float> out = Pull(mixer, 64);
+  EXPECT_GT(out[0], 0.4f);           // still fading out
+  EXPECT_FALSE(watch.expired());     // so its samples are still there
+  EXPECT_EQ(mixer.VoicesInUse(), 1);
+  out = Pull(mixer, 1000);
+  EXPECT_EQ(out.back(), 0.0f);
+  EXPECT_EQ(mixer.VoicesInUse(), 0);
+  EXPECT_TRUE(watch.expired());
+  // Its number is free for the next sound.
+  EXPECT_EQ(mixer.AttachVoice(Constant(10, 1)), v);
+}
+
+#if defined(FC_COUNT_ALLOCATIONS)
+TEST(MixerTest, RenderDoesNotAllocate) {
+  Mixer mixer(48000);
+  std::vector<int> voices;
+  for (int i = 0; i < 8; ++i) {
+    voices.push_back(mixer.AttachVoice(Constant(22050, 1000)));
+    mixer.SetGain(voices.back(), 0.5f);
+    mixer.Play(voices.back(), i % 2 == 0);
+  }
+  std::vector<float> out(2 * 512);
+  g_allocations = 0;
+  g_countAllocations = true;
+  for (int i = 0; i < 200; ++i) {
+    mixer.Render(out.data(), 512);
+    if (i == 50) {
+      g_countAllocations = false;
+      mixer.Stop(voices[0]);
+      mixer.DetachVoice(voices[1]);
+      mixer.SetRate(voices[2], 44000);
+      g_countAllocations = true;
+    }
+  }
+  g_countAllocations = false;
+  EXPECT_EQ(g_allocations, 0);
+}
+#endif
+
+}  // namespace
+}  // namespace fc
+
+#if defined(FC_COUNT_ALLOCATIONS)
+// The replacements pair malloc with free themselves.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (fc::g_countAllocations) ++fc::g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif

@@ -1,0 +1,382 @@
+// Tunes: the MIDI reader, the sequencer's beat-aligned starts and stops and
+// endless repeat (with a synthesiser that records what it is told), the
+// DOB_Music family, and the real synthesiser making sound.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "audio/midi_file.h"
+#include "audio/music_sequencer.h"
+#include "audio_test_util.h"
+#include "res/data_blocks.h"
+
+namespace fc {
+namespace {
+
+using test::PullOffline;
+using test::RecordingSynth;
+using test::SmfBuilder;
+using test::SynthCall;
+
+constexpr int kRate = 48000;
+constexpr int kBeat = kRate / 2;  // 120 quarter notes a minute
+
+// Format 1, division 96: a tempo track and a track of four beats of middle
+// C on channel 0 (using running status), ending after four beats.
+const uint8_t kFourBeats[] = {
+    'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, 96,
+    'M', 'T', 'r', 'k', 0, 0, 0, 11,
+    0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // 500000 us per quarter
+    0x00, 0xFF, 0x2F, 0x00,
+    'M', 'T', 'r', 'k', 0, 0, 0, 33,
+    0x00, 0xC0, 0x05,                          // program 5
+    0x00, 0x90, 60, 100,  0x30, 60, 0,         // beat 0 (note-off as velocity 0)
+    0x30, 60, 100,        0x30, 60, 0,         // beat 1, running status
+    0x30, 60, 100,        0x30, 60, 0,         // beat 2
+    0x30, 60, 100,        0x30, 0x80, 60, 0,   // beat 3, a real note-off
+    0x30, 0xFF, 0x2F, 0x00,
+};
+
+MidiTune Parse(const std::vector<uint8_t>& bytes) {
+  MidiTune tune;
+  std::string error;
+  EXPECT_TRUE(ParseMidiFile(bytes.data(), bytes.size(), tune, error)) << error;
+  return tune;
+}
+
+std::vector<uint64_t> NoteOnFrames(const std::vector<SynthCall>& calls, int key) {
+  std::vector<uint64_t> frames;
+  for (const SynthCall& c : calls) {
+    if (c.kind == SynthCall::NoteOn && c.key == key) frames.push_back(c.frame);
+  }
+  return frames;
+}
+
+std::vector<uint64_t> Frames(const std::vector<SynthCall>& calls, SynthCall::Kind kind) {
+  std::vector<uint64_t> frames;
+  for (const SynthCall& c : calls) {
+    if (c.kind == kind) frames.push_back(c.frame);
+  }
+  return frames;
+}
+
+void RenderFrames(MusicSequencer& seq, int frames) {
+  std::vector<float> out(2 * 512);
+  for (int done = 0; done < frames; done += 512) seq.Render(out.data(), std::min(512, frames - done));
+}
+
+TEST(MidiFileTest, ReadsHeaderTracksAndRunningStatus) {
+  MidiTune tune = Parse(std::vector<uint8_t>(std::begin(kFourBeats), std::end(kFourBeats)));
+  EXPECT_EQ(tune.division, 96);
+  EXPECT_FALSE(tune.timecode);
+  EXPECT_EQ(tune.lengthTicks, 384u);
+  int noteOns = 0, noteOffs = 0, tempos = 0;
+  for (const MidiEvent& e : tune.events) {
+    if (e.status == MidiEvent::kTempo) {
+      ++tempos;
+      EXPECT_EQ(e.tempo, 500000u);
+    } else if ((e.status & 0xF0) == 0x90 && e.data2 > 0) {
+      EXPECT_EQ(e.tick % 96, 0u);
+      ++noteOns;
+    } else if ((e.status & 0xF0) == 0x80 || (e.status & 0xF0) == 0x90) {
+      ++noteOffs;
+    }
+  }
+  EXPECT_EQ(tempos, 1);
+  EXPECT_EQ(noteOns, 4);
+  EXPECT_EQ(noteOffs, 4);
+  EXPECT_TRUE(std::is_sorted(tune.events.begin(), tune.events.end(),
+                             [](const MidiEvent& a, const MidiEvent& b) { return a.tick < b.tick; }));
+}
+
+TEST(MidiFileTest, RejectsWhatIsNotAMidiFile) {
+  std::vector<uint8_t> good(std::begin(kFourBeats), std::end(kFourBeats));
+  std::vector<uint8_t> cut(good.begin(), good.end() - 10);
+  std::vector<uint8_t> noHeader = good;
+  noHeader[0] = 'X';
+  std::vector<uint8_t> zeroDivision = good;
+  zeroDivision[12] = zeroDivision[13] = 0;
+  for (const auto& bytes : {cut, noHeader, zeroDivision, std::vector<uint8_t>{}}) {
+    MidiTune tune;
+    std::string error;
+    EXPECT_FALSE(ParseMidiFile(bytes.data(), bytes.size(), tune, error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+// Tune A plays middle C (60) on every beat, tune B plays 72; both are four
+// beats long at 120 beats a minute, so a beat is 24000 frames.
+TEST(MusicSequencerTest, StartsAndStopsOnTheNextBeat) {
+  const MidiTune a = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
+  const MidiTune b = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 72)).Bytes());
+  const MidiTune fast = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60, 250000)).Bytes());
+  std::vector<uint8_t> timecodeBytes = SmfBuilder(0xE728).Track(SmfBuilder::BeatNotes(40, 4, 60)).Bytes();
+  const MidiTune timecode = Parse(timecodeBytes);  // 25 frames of 40 ticks: 1000 ticks a second
+
+  enum Action { PlayB, StopA, PlayA };
+  struct Case {
+    const char* what;
+    const MidiTune* first;
+    int framesBefore;
+    Action action;
+    uint64_t changeAt;     // frame of the switch or stop
+    const MidiTune* after; // sounding once it happened
+    int afterKey;          // first key heard after the change (0: none)
+  };
+  const Case cases[] = {
+      {"switch in the middle of a beat", &a, 7000, PlayB, kBeat, &b, 72},
+      {"switch just after a beat", &a, kBeat + 100, PlayB, 2 * kBeat, &b, 72},
+      {"switch exactly on a beat is at once", &a, kBeat, PlayB, kBeat, &b, 72},
+      {"stop waits for the beat", &a, 30000, StopA, 2 * kBeat, nullptr, 0},
+      {"restart of the current tune from its start", &a, 7000, PlayA, kBeat, &a, 60},
+      {"switch near the end waits for the repeat point", &a, 4 * kBeat - 50, PlayB, 4 * kBeat, &b, 72},
+      {"a faster tempo has shorter beats", &fast, 3000, PlayB, kBeat / 2, &b, 72},
+      {"a time-code tune switches at once", &timecode, 7000, PlayB, 7000, &b, 72},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SynthCall> calls;
+    RecordingSynth synth(&calls);
+    MusicSequencer seq(&synth, kRate);
+    seq.Play(c.first, 1.0f);
+    RenderFrames(seq, c.framesBefore);
+    if (c.action == PlayB) seq.Play(&b, 1.0f);
+    if (c.action == StopA) seq.Stop(c.first);
+    if (c.action == PlayA) seq.Play(c.first, 1.0f);
+    const size_t before = calls.size();
+    RenderFrames(seq, 3 * kBeat);
+    std::vector<SynthCall> later(calls.begin() + before, calls.end());
+
+    // The old tune's notes are released at the change and not before.
+    const std::vector<uint64_t> offs = Frames(later, SynthCall::AllOff);
+    ASSERT_FALSE(offs.empty());
+    EXPECT_NEAR(double(offs.front()), double(c.changeAt), 1.0);
+    for (const SynthCall& call : later) {
+      if (call.kind == SynthCall::NoteOn && call.frame >= offs.front() + 1) {
+        EXPECT_EQ(call.key, c.afterKey) << "at frame " << call.frame;
+      }
+    }
+    if (c.afterKey) {
+      const std::vector<uint64_t> ons = NoteOnFrames(later, c.afterKey);
+      ASSERT_FALSE(ons.empty());
+      EXPECT_NEAR(double(ons.front()), double(c.changeAt), 1.0);
+      EXPECT_EQ(Frames(later, SynthCall::Reset).front(), offs.front());
+    } else {
+      EXPECT_TRUE(NoteOnFrames(later, 60).empty() ||
+                  NoteOnFrames(later, 60).back() < offs.front());
+    }
+    EXPECT_EQ(seq.SoundingTune(), c.after);
+  }
+}
+
+TEST(MusicSequencerTest, RepeatsEndlesslyAndReleasesHeldNotesAtTheRepeat) {
+  // A note held over the end of the tune (no note-off before it ends).
+  std::vector<uint8_t> t;
+  t.insert(t.end(), {0x00, 0x90, 64, 90, 0x83, 0x00, 0xFF, 0x2F, 0x00});  // ends at tick 384
+  const MidiTune held = Parse(SmfBuilder(96).Track(t).Bytes());
+  const MidiTune a = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
+
+  std::vector<SynthCall> calls;
+  RecordingSynth synth(&calls);
+  MusicSequencer seq(&synth, kRate);
+  seq.Play(&a, 1.0f);
+  RenderFrames(seq, 3 * 4 * kBeat + 10);  // three times round
+  const std::vector<uint64_t> ons = NoteOnFrames(calls, 60);
+  ASSERT_EQ(ons.size(), 13u);
+  for (size_t i = 0; i < ons.size(); ++i) EXPECT_NEAR(double(ons[i]), double(i * kBeat), 1.0);
+  EXPECT_EQ(seq.SoundingTune(), &a);
+
+  calls.clear();
+  MusicSequencer seq2(&synth, kRate);
+  seq2.Play(&held, 1.0f);
+  RenderFrames(seq2, 4 * kBeat + 10);
+  int offs = 0;
+  for (const SynthCall& c : calls) offs += c.kind == SynthCall::NoteOff && c.key == 64;
+  EXPECT_EQ(offs, 1);
+}
+
+TEST(MusicSequencerTest, StopOfAnotherTuneChangesNothing) {
+  const MidiTune a = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
+  const MidiTune b = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 72)).Bytes());
+  std::vector<SynthCall> calls;
+  RecordingSynth synth(&calls);
+  MusicSequencer seq(&synth, kRate);
+  seq.Play(&a, 1.0f);
+  RenderFrames(seq, 1000);
+  seq.Stop(&b);
+  RenderFrames(seq, 2 * kBeat);
+  EXPECT_TRUE(Frames(calls, SynthCall::AllOff).empty());
+  EXPECT_EQ(seq.SoundingTune(), &a);
+  // Starting B and then stopping it before the beat stops A on that beat
+  // and B never starts.
+  seq.Play(&b, 1.0f);
+  seq.Stop(&b);
+  RenderFrames(seq, 2 * kBeat);
+  EXPECT_EQ(seq.SoundingTune(), nullptr);
+  EXPECT_TRUE(NoteOnFrames(calls, 72).empty());
+}
+
+// ---- the DOB_Music family ----
+
+class MusicTest : public test::OfflineAudio {
+ protected:
+  void SetUp() override {
+    OfflineAudio::SetUp();
+    char buf[4096];
+    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+    oldCwd_ = buf;
+    dir_ = std::filesystem::temp_directory_path() / ("fc_music_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_ / "data" / "music");
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    OfflineAudio::TearDown();
+    EXPECT_EQ(chdir(oldCwd_.c_str()), 0);
+    std::filesystem::remove_all(dir_);
+  }
+  void WriteTune(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir_ / path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                        std::streamsize(bytes.size()));
+  }
+  // The steady output level: the recording synthesiser puts out 0.5.
+  float Level() { return PullOffline(2000).back() / 0.5f; }
+
+  std::filesystem::path dir_;
+  std::string oldCwd_;
+};
+
+TEST_F(MusicTest, NeutralValuesWhileDisabled) {
+  StartSound();  // sound without music
+  EXPECT_EQ(DOB_MusicLoad("data\\music\\start.mid"), -1);
+  EXPECT_EQ(DOB_MusicPlay(1), 0);
+  EXPECT_EQ(DOB_MusicStop(1), -1);
+  EXPECT_EQ(DOB_MusicSetVolume(1, 255), 0);
+  EXPECT_EQ(DOB_MusicIsPlaying(1), 0);
+  TuneHandles tunes;
+  EXPECT_EQ(LoadTunes(tunes), 0);
+  EXPECT_EQ(tunes.TuneStart, -1);
+  EXPECT_EQ(tunes.TunePause, -1);
+}
+
+TEST_F(MusicTest, PlayStopAndIsPlayingReportAsTheGameExpects) {
+  ASSERT_EQ(StartSoundAndMusic(), 0);
+  WriteTune("a.mid", SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
+  WriteTune("b.mid", SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 72)).Bytes());
+  const int a = DOB_MusicLoad("a.mid");
+  const int b = DOB_MusicLoad("b.mid");
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  EXPECT_EQ(DOB_MusicLoad("missing.mid"), -1);
+
+  EXPECT_EQ(DOB_MusicIsPlaying(a), 2);
+  EXPECT_EQ(DOB_MusicIsPlaying(99), -1);
+  EXPECT_EQ(DOB_MusicStop(a), 1);  // not current: nothing to do
+  EXPECT_EQ(DOB_MusicStop(99), 0);
+  EXPECT_EQ(DOB_MusicPlay(99), 0);
+
+  EXPECT_EQ(DOB_MusicPlay(a), 1);
+  EXPECT_EQ(DOB_MusicIsPlaying(a), 1);
+  PullOffline(7000);
+  EXPECT_EQ(MusicSoundingTune(), MusicTune(a));
+  EXPECT_EQ(DOB_MusicPlay(b), 1);
+  EXPECT_EQ(DOB_MusicIsPlaying(a), 2);
+  EXPECT_EQ(DOB_MusicIsPlaying(b), 1);
+  PullOffline(kBeat - 7000 - 100);
+  EXPECT_EQ(MusicSoundingTune(), MusicTune(a));  // until the beat
+  PullOffline(200);
+  EXPECT_EQ(MusicSoundingTune(), MusicTune(b));
+  EXPECT_EQ(DOB_MusicStop(a), 1);  // not current: b plays on
+  PullOffline(kBeat);
+  EXPECT_EQ(MusicSoundingTune(), MusicTune(b));
+  EXPECT_EQ(DOB_MusicStop(b), 1);
+  EXPECT_EQ(DOB_MusicIsPlaying(b), 2);
+  PullOffline(kBeat);
+  EXPECT_EQ(MusicSoundingTune(), nullptr);
+}
+
+TEST_F(MusicTest, VolumeAppliesAtTheNextStart) {
+  ASSERT_EQ(StartSoundAndMusic(), 0);
+  WriteTune("a.mid", SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
+  const int a = DOB_MusicLoad("a.mid");
+  DOB_MusicPlay(a);  // a new tune's volume is 0: -50 dB
+  EXPECT_NEAR(Level(), std::pow(10.0f, -2.5f), 1e-5);
+  DOB_MusicSetVolume(a, 255);
+  EXPECT_NEAR(Level(), std::pow(10.0f, -2.5f), 1e-5);  // not while it plays
+  DOB_MusicPlay(a);
+  PullOffline(kBeat);
+  EXPECT_NEAR(Level(), 1.0f, 1e-5);
+  DOB_MusicSetVolume(a, 128);
+  DOB_MusicPlay(a);
+  PullOffline(kBeat);
+  EXPECT_NEAR(Level(), std::pow(10.0f, -2490 / 2000.0f), 1e-5);
+}
+
+TEST_F(MusicTest, DiskFileIsPreferredOverTheDataBlock) {
+  ASSERT_EQ(StartSoundAndMusic(), 0);
+  const std::string name = "data\\music\\start.mid";
+  DataBlockView block;
+  const bool haveBlock = FindDataBlock(ToResourceName(name), block);
+  if (haveBlock) {
+    const int fromBlock = DOB_MusicLoad(name);
+    ASSERT_GT(fromBlock, 0);
+    EXPECT_NE(MusicTune(fromBlock)->division, 7);
+  }
+  // The same path on disk, with a division no real tune has.
+  WriteTune("data/music/start.mid", SmfBuilder(7).Track(SmfBuilder::BeatNotes(7, 2, 60)).Bytes());
+  const int fromDisk = DOB_MusicLoad(name);
+  ASSERT_GT(fromDisk, 0);
+  EXPECT_EQ(MusicTune(fromDisk)->division, 7);
+  // Not a MIDI file on disk: the load fails.
+  WriteTune("data/music/bad.mid", {1, 2, 3});
+  EXPECT_EQ(DOB_MusicLoad("data\\music\\bad.mid"), -1);
+  if (!haveBlock) GTEST_SKIP() << "no music blocks built in; only the disk half ran";
+}
+
+TEST_F(MusicTest, LoadTunesLoadsTheSixGameTunes) {
+  DataBlockView block;
+  if (!FindDataBlock("DATA\\MUSIC\\START.MID", block)) GTEST_SKIP() << "no music blocks built in";
+  ASSERT_EQ(StartSoundAndMusic(), 0);
+  TuneHandles tunes;
+  EXPECT_EQ(LoadTunes(tunes), 0);
+  const int32_t all[] = {tunes.TuneStart, tunes.TuneWinGame, tunes.TuneWinLevel,
+                         tunes.TuneNextLevel, tunes.TuneGameOver, tunes.TunePause};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(all[i], i + 1);
+  // The pause tune was given volume 210 (-882): heard at its next start.
+  DOB_MusicPlay(tunes.TunePause);
+  EXPECT_NEAR(Level(), std::pow(10.0f, -882 / 2000.0f), 1e-5);
+}
+
+TEST_F(MusicTest, TheSoundfontSynthesiserMakesCleanMusic) {
+  if (FindSoundfont().empty()) GTEST_SKIP() << "no soundfont";
+  std::unique_ptr<MusicSynth> synth = OpenMusicSynth(kRate);
+  ASSERT_NE(synth, nullptr);
+  ASSERT_EQ(SoundInitOffline(kRate, std::move(synth)), 0);
+  DataBlockView block;
+  std::string name = "data\\music\\start.mid";
+  if (!FindDataBlock(ToResourceName(name), block)) {
+    WriteTune("a.mid", SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
+    name = "a.mid";
+  }
+  const int tune = DOB_MusicLoad(name);
+  DOB_MusicSetVolume(tune, 255);
+  DOB_MusicPlay(tune);
+  const std::vector<float> out = PullOffline(4 * kRate);
+  double sum = 0;
+  float peak = 0;
+  for (float s : out) {
+    ASSERT_TRUE(std::isfinite(s));
+    sum += double(s) * s;
+    peak = std::max(peak, std::fabs(s));
+  }
+  const double rms = std::sqrt(sum / out.size());
+  EXPECT_GT(rms, 0.01);
+  EXPECT_LT(peak, 1.0f);  // no clipping
+}
+
+}  // namespace
+}  // namespace fc

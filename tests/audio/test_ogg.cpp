@@ -1,0 +1,121 @@
+// Decoding Ogg Vorbis blocks: the fixture, the game's own sounds, real-world
+// stereo files, and the two errors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "audio/ogg_decoder.h"
+#include "audio_test_util.h"
+#include "res/data_blocks.h"
+
+namespace fc {
+namespace {
+
+using test::FixturePath;
+using test::ReadFile;
+
+double Rms(const std::vector<int16_t>& s) {
+  double sum = 0;
+  for (int16_t v : s) sum += double(v) * v;
+  return s.empty() ? 0 : std::sqrt(sum / s.size());
+}
+
+TEST(OggDecoderTest, DecodesTheFixtureToneInFull) {
+  const std::vector<uint8_t> bytes = ReadFile(FixturePath("tone.ogg"));
+  ASSERT_FALSE(bytes.empty());
+  std::shared_ptr<PcmBlock> pcm = DecodeOggBlock(bytes.data(), bytes.size());
+  EXPECT_EQ(pcm->rate, 22050);
+  EXPECT_EQ(pcm->sourceChannels, 1);
+  EXPECT_EQ(pcm->samples.size(), 11025u);  // 0.5 s, to the sample
+  // A 440 Hz sine at half scale: about 440 sign changes in half a second.
+  int crossings = 0;
+  for (size_t i = 1; i < pcm->samples.size(); ++i) {
+    crossings += (pcm->samples[i - 1] < 0) != (pcm->samples[i] < 0);
+  }
+  EXPECT_NEAR(crossings, 440, 6);
+  EXPECT_NEAR(Rms(pcm->samples), 16384 / std::sqrt(2.0), 1500);
+}
+
+TEST(OggDecoderTest, StereoIsMixedDownAndKeepsItsRate) {
+  // Left is a sine, right the same sine upside down: the mono mix cancels.
+  const std::vector<uint8_t> bytes = ReadFile(FixturePath("stereo_cancel.ogg"));
+  std::shared_ptr<PcmBlock> pcm = DecodeOggBlock(bytes.data(), bytes.size());
+  EXPECT_EQ(pcm->rate, 44100);
+  EXPECT_EQ(pcm->sourceChannels, 2);
+  EXPECT_EQ(pcm->samples.size(), 13230u);
+  EXPECT_LT(Rms(pcm->samples), 0.05 * 16384);
+}
+
+TEST(OggDecoderTest, DecodesTheDesktopSoundTheme) {
+  const std::filesystem::path dir = "/usr/share/sounds/freedesktop/stereo";
+  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no freedesktop sound theme";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".oga") continue;
+    SCOPED_TRACE(entry.path().string());
+    const std::vector<uint8_t> bytes = ReadFile(entry.path());
+    std::shared_ptr<PcmBlock> pcm = DecodeOggBlock(bytes.data(), bytes.size());
+    // The theme mixes rates from 8 to 96 kHz; each keeps its own.
+    EXPECT_GE(pcm->rate, 8000);
+    EXPECT_LE(pcm->rate, 96000);
+    EXPECT_GT(pcm->samples.size(), size_t(pcm->rate) / 20);
+    EXPECT_GT(Rms(pcm->samples), 30.0);
+    ++files;
+  }
+  EXPECT_GT(files, 0);
+}
+
+TEST(OggDecoderTest, DecodesEveryGameSound) {
+  int blocks = 0;
+  for (size_t i = 0; i < DataBlockCount(); ++i) {
+    const std::string name = DataBlockName(i);
+    if (name.rfind("DATA\\SOUND\\", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    DataBlockView block;
+    ASSERT_TRUE(FindDataBlock(name, block));
+    std::shared_ptr<PcmBlock> pcm = DecodeOggBlock(block.data, block.size);
+    EXPECT_EQ(pcm->rate, 22050);
+    EXPECT_EQ(pcm->sourceChannels, 1);
+    EXPECT_GT(pcm->samples.size(), 200u);  // the shortest tick is 40 ms
+    ++blocks;
+  }
+  if (blocks == 0) GTEST_SKIP() << "no sound blocks built in";
+  EXPECT_EQ(blocks, 23);
+}
+
+TEST(OggDecoderTest, BrokenBlocksRaiseTheirErrors) {
+  const std::vector<uint8_t> tone = ReadFile(FixturePath("tone.ogg"));
+  std::vector<uint8_t> noise(3000);
+  uint32_t x = 12345;
+  for (uint8_t& b : noise) b = uint8_t((x = x * 1103515245u + 12345u) >> 24);
+  std::vector<uint8_t> badCapture = tone;
+  badCapture[0] = 'X';  // "OggS" destroyed
+
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"noise", noise, "Error in open Vorbis File: ov_open_callbacks function."},
+      {"first page damaged", badCapture, "Error in open Vorbis File: ov_open_callbacks function."},
+      {"only the first 60 bytes", std::vector<uint8_t>(tone.begin(), tone.begin() + 60),
+       "Error in open Vorbis File: ov_open_callbacks function."},
+      {"empty", {}, "Error in open Vorbis File: ov_open_callbacks function."},
+      {"headers but no samples", ReadFile(FixturePath("empty.ogg")), "Error in decoding OGG FILE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      DecodeOggBlock(c.bytes.data(), c.bytes.size());
+      ADD_FAILURE() << "no error raised";
+    } catch (const FatalError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fc
