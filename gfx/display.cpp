@@ -1,0 +1,459 @@
+#include "gfx/display.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "app/engine.h"
+#include "gfx/pixel_copy.h"
+#include "platform/font_face.h"
+#include "platform/message_box.h"
+#include "platform/picture_decoder.h"
+#include "platform/video_output.h"
+
+namespace fc {
+
+namespace {
+
+// Pictures larger than this are refused rather than risk a giant allocation
+// from a corrupt header.
+constexpr size_t kMaxSurfacePixels = size_t(1) << 26;
+
+struct KeyCacheEntry {
+  COLORREF masked;
+  uint16_t value;
+};
+
+// Measured once for the RGB565 layout every surface shares; the order is
+// the look-up order.
+constexpr KeyCacheEntry kKeyCache[3] = {
+    {kKeyMagenta & kRgb565ColorMask, ColorToRgb565(kKeyMagenta & kRgb565ColorMask)},
+    {0x000000, ColorToRgb565(0x000000)},
+    {kKeyWhite & kRgb565ColorMask, ColorToRgb565(kKeyWhite & kRgb565ColorMask)},
+};
+static_assert(kKeyCache[0].value == 0xF81F && kKeyCache[1].value == 0x0000 &&
+              kKeyCache[2].value == 0xFFFF);
+
+bool RectInside(const SurfaceRect& r, int width, int height) {
+  return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom && r.right <= width &&
+         r.bottom <= height;
+}
+
+inline uint16_t Rgb565(unsigned r, unsigned g, unsigned b) {
+  return uint16_t(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+}
+
+// Each channel's share of an RGB565 value, by table: three loads and two ORs
+// a pixel, which keeps a 1280 x 610 background well under a millisecond.
+struct ChannelTables {
+  uint16_t red[256], green[256], blue[256];
+  constexpr ChannelTables() : red(), green(), blue() {
+    for (unsigned i = 0; i < 256; ++i) {
+      red[i] = uint16_t((i & 0xF8) << 8);
+      green[i] = uint16_t((i & 0xFC) << 3);
+      blue[i] = uint16_t(i >> 3);
+    }
+  }
+};
+constexpr ChannelTables kChannels;
+static_assert(kChannels.red[255] + kChannels.blue[255] == 0xF81F);
+
+// Converts one source row of the picture into RGB565, for the columns given
+// by the column map (nearest pixel) or straight across when it is null.
+void ConvertRow(const DecodedPicture& picture, const uint16_t* palette565, int sourceRow,
+                const int* columns, int count, uint16_t* __restrict out) {
+  const uint8_t* __restrict row = picture.Row(sourceRow);
+  const ChannelTables& t = kChannels;
+  switch (picture.Layout()) {
+    case PixelLayout::Indexed8:
+      if (columns) {
+        for (int i = 0; i < count; ++i) out[i] = palette565[row[columns[i]]];
+      } else {
+        for (int i = 0; i < count; ++i) out[i] = palette565[row[i]];
+      }
+      break;
+    case PixelLayout::Rgb24:
+      if (columns) {
+        for (int i = 0; i < count; ++i) {
+          const uint8_t* p = row + size_t(columns[i]) * 3;
+          out[i] = t.red[p[0]] | t.green[p[1]] | t.blue[p[2]];
+        }
+      } else {
+        for (int i = 0; i < count; ++i, row += 3) out[i] = t.red[row[0]] | t.green[row[1]] | t.blue[row[2]];
+      }
+      break;
+    case PixelLayout::Xrgb32:
+      for (int i = 0; i < count; ++i) {
+        uint32_t v;
+        std::memcpy(&v, row + size_t(columns ? columns[i] : i) * 4, 4);
+        out[i] = t.red[(v >> 16) & 0xFF] | t.green[(v >> 8) & 0xFF] | t.blue[v & 0xFF];
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+std::recursive_mutex& DisplayLock() {
+  // Never destroyed: the odd-width exit may run while it is held.
+  static std::recursive_mutex* lock = new std::recursive_mutex();
+  return *lock;
+}
+
+uint16_t KeyCacheValue(COLORREF colour) {
+  COLORREF masked = colour & kRgb565ColorMask;
+  for (const KeyCacheEntry& entry : kKeyCache)
+    if (entry.masked == masked) return entry.value;
+  return 0;
+}
+
+// ---- DisplaySurface --------------------------------------------------------
+
+DisplaySurface::~DisplaySurface() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  live_ = false;
+  delete[] pixels_;
+}
+
+int32_t DisplaySurface::SetColorKey(COLORREF colour) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!live_) return kDisplayNoObject;
+  transparent_ = true;
+  keyColour_ = colour;
+  keyValue_ = KeyCacheValue(colour);
+  return kDisplayOk;
+}
+
+int32_t DisplaySurface::GetColorKey() const {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!live_ || !transparent_) return -1;
+  return static_cast<int32_t>(keyColour_);
+}
+
+void DisplaySurface::ClearColorKey() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  transparent_ = false;
+}
+
+int32_t DisplaySurface::DrawPicture(const DecodedPicture& picture, int x, int y, int width,
+                                    int height) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!live_) return kDisplayNoObject;
+  if (width <= 0 || height <= 0 || picture.Width() <= 0 || picture.Height() <= 0)
+    return kDisplayBadArgument;
+  uint16_t palette565[256];
+  if (picture.Layout() == PixelLayout::Indexed8) {
+    const auto& rgb = picture.Palette();
+    for (int i = 0; i < 256; ++i) palette565[i] = Rgb565(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
+  }
+  // The part of the target rectangle that lies on the surface.
+  int x0 = std::max(0, x), y0 = std::max(0, y);
+  int x1 = std::min(width_, x + width), y1 = std::min(height_, y + height);
+  if (x0 >= x1 || y0 >= y1) return kDisplayOk;
+  const bool unscaled = width == picture.Width() && height == picture.Height();
+  std::unique_ptr<int[]> columns;
+  if (!unscaled || x0 != x) {
+    columns.reset(new int[size_t(x1 - x0)]);
+    for (int dx = x0; dx < x1; ++dx)
+      columns[dx - x0] = int(int64_t(dx - x) * picture.Width() / width);
+  }
+  for (int dy = y0; dy < y1; ++dy) {
+    int sourceRow = unscaled ? dy - y : int(int64_t(dy - y) * picture.Height() / height);
+    ConvertRow(picture, palette565, sourceRow, columns.get(), x1 - x0,
+               pixels_ + size_t(dy) * size_t(width_) + size_t(x0));
+  }
+  return kDisplayOk;
+}
+
+int32_t DisplaySurface::DrawBitmap(const DecodedPicture& picture, int sourceWidth,
+                                   int sourceHeight) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!live_) return kDisplayNoObject;
+  if (sourceWidth <= 0) sourceWidth = picture.Width();
+  if (sourceHeight <= 0) sourceHeight = picture.Height();
+  if (sourceWidth > picture.Width() || sourceHeight > picture.Height()) return kDisplayBadArgument;
+  if (sourceWidth == picture.Width() && sourceHeight == picture.Height())
+    return DrawPicture(picture, 0, 0, width_, height_);
+  // Only the top-left sourceWidth x sourceHeight of the bitmap is stretched:
+  // scale the whole picture up so that this part covers the surface.
+  int64_t fullWidth = int64_t(width_) * picture.Width() / sourceWidth;
+  int64_t fullHeight = int64_t(height_) * picture.Height() / sourceHeight;
+  return DrawPicture(picture, 0, 0, int(fullWidth), int(fullHeight));
+}
+
+int32_t DisplaySurface::DrawString(const FontFace* font, const char* text, int x, int y,
+                                   uint32_t background, COLORREF colour) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!live_) return kDisplayNoObject;
+  if (!text) return kDisplayBadArgument;
+  const FontFace* face = font ? font : SystemFontFace();
+  if (!face) return kDisplayFailure;
+  if (background <= 0xFFFFFF) {
+    int w = face->TextWidth(text);
+    if (w < 0) return kDisplayFailure;
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(width_, x + w), y1 = std::min(height_, y + face->Metrics().height);
+    if (x0 < x1 && y0 < y1)
+      FillPixels(pixels_ + size_t(y0) * size_t(width_) + size_t(x0), size_t(width_), x1 - x0, y1 - y0,
+                 ColorToRgb565(background));
+  }
+  if (face->DrawText(pixels_, width_, height_, width_, text, x, y, colour & 0xFF, (colour >> 8) & 0xFF,
+                     (colour >> 16) & 0xFF) < 0)
+    return kDisplayFailure;
+  return kDisplayOk;
+}
+
+int32_t DisplaySurface::Fill(int x, int y, int width, int height, uint16_t value) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!live_) return kDisplayNoObject;
+  if (x == 0 && y == 0 && width == 0 && height == 0) {
+    width = width_;
+    height = height_;
+  }
+  SurfaceRect r{x, y, x + width, y + height};
+  if (!RectInside(r, width_, height_)) return kDisplayBadArgument;
+  FillPixels(pixels_ + size_t(y) * size_t(width_) + size_t(x), size_t(width_), width, height, value);
+  return kDisplayOk;
+}
+
+int32_t DisplaySurface::BltFastFrom(int x, int y, const DisplaySurface& source,
+                                    const SurfaceRect& sourceRect) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  return CopyRectFrom(x, y, source, sourceRect, source.transparent_, source.keyValue_);
+}
+
+int32_t DisplaySurface::CopyRectFrom(int x, int y, const DisplaySurface& source,
+                                     const SurfaceRect& sourceRect, bool keyed, uint16_t key) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!live_ || !source.live_) return kDisplayNoObject;
+  if (!RectInside(sourceRect, source.width_, source.height_)) return kDisplayBadArgument;
+  SurfaceRect target{x, y, x + sourceRect.Width(), y + sourceRect.Height()};
+  if (!RectInside(target, width_, height_)) return kDisplayBadArgument;
+  const uint16_t* from = source.pixels_ + size_t(sourceRect.top) * size_t(source.width_) + size_t(sourceRect.left);
+  uint16_t* to = pixels_ + size_t(y) * size_t(width_) + size_t(x);
+  if (keyed)
+    CopyPixelsKeyed(from, size_t(source.width_), to, size_t(width_), sourceRect.Width(), sourceRect.Height(), key);
+  else
+    CopyPixels(from, size_t(source.width_), to, size_t(width_), sourceRect.Width(), sourceRect.Height());
+  return kDisplayOk;
+}
+
+int32_t DisplaySurface::BltFrom(const DisplaySurface& source, const SurfaceRect* sourceRect,
+                                const SurfaceRect* destRect) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!live_ || !source.live_) return kDisplayNoObject;
+  SurfaceRect from = sourceRect ? *sourceRect : SurfaceRect{0, 0, source.width_, source.height_};
+  SurfaceRect to = destRect ? *destRect : SurfaceRect{0, 0, width_, height_};
+  if (!RectInside(from, source.width_, source.height_) || !RectInside(to, width_, height_))
+    return kDisplayBadArgument;
+  if (from.Width() == 0 || from.Height() == 0 || to.Width() == 0 || to.Height() == 0) return kDisplayOk;
+  if (from.Width() == to.Width() && from.Height() == to.Height())
+    return CopyRectFrom(to.left, to.top, source, from, false, 0);
+  std::unique_ptr<int[]> columns(new int[size_t(to.Width())]);
+  for (int dx = 0; dx < to.Width(); ++dx)
+    columns[dx] = from.left + int(int64_t(dx) * from.Width() / to.Width());
+  for (int dy = 0; dy < to.Height(); ++dy) {
+    int sy = from.top + int(int64_t(dy) * from.Height() / to.Height());
+    const uint16_t* s = source.pixels_ + size_t(sy) * size_t(source.width_);
+    uint16_t* d = pixels_ + size_t(to.top + dy) * size_t(width_) + size_t(to.left);
+    for (int dx = 0; dx < to.Width(); ++dx) d[dx] = s[columns[dx]];
+  }
+  return kDisplayOk;
+}
+
+int32_t DisplaySurface::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!live_) return kDisplayNoObject;
+  const uint16_t value = ColorToRgb565(colour);
+  int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  int x = x1, y = y1;
+  while (x != x2 || y != y2) {
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[size_t(y) * size_t(width_) + size_t(x)] = value;
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  return kDisplayOk;
+}
+
+int32_t DisplaySurface::Release() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  live_ = false;
+  return kDisplayOk;
+}
+
+// ---- CDisplay --------------------------------------------------------------
+
+CDisplay::CDisplay() = default;
+
+CDisplay::~CDisplay() { DestroyObjects(); }
+
+int32_t CDisplay::DestroyObjects() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  desktop_.reset();
+  desktopWidth_ = desktopHeight_ = 0;
+  return kDisplayOk;
+}
+
+int32_t CDisplay::CreateWindowedDisplay(int width, int height) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  DestroyObjects();
+  if (width <= 0 || height <= 0) return kDisplayFailure;
+  desktop_.reset(new (std::nothrow) uint16_t[size_t(width) * size_t(height)]());
+  if (!desktop_) return kDisplayFailure;
+  desktopWidth_ = width;
+  desktopHeight_ = height;
+  return kDisplayOk;
+}
+
+int32_t CDisplay::UpdateBounds() { return kDisplayOk; }
+
+int32_t CDisplay::CreateSurface(std::unique_ptr<DisplaySurface>& out, int width, int height) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  out.reset();
+  if (width <= 0 || height <= 0) return kDisplayBadArgument;
+  if (size_t(width) * size_t(height) > kMaxSurfacePixels) return kDisplayOutOfMemory;
+  uint16_t* pixels = new (std::nothrow) uint16_t[size_t(width) * size_t(height)]();
+  if (!pixels) return kDisplayOutOfMemory;
+  if (width & 1) {
+    // Sprite strips are cut and copied in pixel pairs; an odd picture would
+    // draw garbage, so the game stops here, as it always has.
+    delete[] pixels;
+    ShowErrorBox("Loading error", "Can`t load images...");
+    std::exit(1);
+  }
+  std::unique_ptr<DisplaySurface> surface(new DisplaySurface());
+  surface->pixels_ = pixels;
+  surface->width_ = width;
+  surface->height_ = height;
+  surface->live_ = true;
+  out = std::move(surface);
+  return kDisplayOk;
+}
+
+int32_t CDisplay::CreateSurfaceFromPicture(std::unique_ptr<DisplaySurface>& out, const uint8_t* bytes,
+                                           size_t count) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  out.reset();
+  if (!bytes || count == 0) return kDisplayBadArgument;
+  std::string error;
+  std::unique_ptr<DecodedPicture> picture = DecodePicture(bytes, count, &error);
+  if (!picture) {
+    LogLine("Picture not decoded: %s", error.c_str());
+    return kDisplayFailure;
+  }
+  std::unique_ptr<DisplaySurface> surface;
+  int32_t result = CreateSurface(surface, picture->Width(), picture->Height());
+  if (result != kDisplayOk) return result;
+  result = surface->DrawPicture(*picture, 0, 0, picture->Width(), picture->Height());
+  if (result != kDisplayOk) return result;
+  out = std::move(surface);
+  return kDisplayOk;
+}
+
+int32_t CDisplay::CreateSurfaceFromBitmap(std::unique_ptr<DisplaySurface>& out, const std::string& name) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  out.reset();
+  if (name.empty()) return kDisplayBadArgument;
+  // The same file the stream layer would read: "./" + the lower-cased name.
+  std::string path = "./" + name;
+  for (char& c : path) c = c == '\\' ? '/' : char(std::tolower(static_cast<unsigned char>(c)));
+  std::string error;
+  std::unique_ptr<DecodedPicture> picture = DecodeBitmapFile(path, &error);
+  if (!picture) {
+    LogLine("Bitmap not loaded: %s", error.c_str());
+    return kDisplayFailure;
+  }
+  std::unique_ptr<DisplaySurface> surface;
+  int32_t result = CreateSurface(surface, picture->Width(), picture->Height());
+  if (result != kDisplayOk) return result;
+  result = surface->DrawBitmap(*picture, 0, 0);
+  if (result != kDisplayOk) return result;
+  out = std::move(surface);
+  return kDisplayOk;
+}
+
+int32_t CDisplay::RecreateSurface(DisplaySurface& surface) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  const bool keyed = surface.transparent_;
+  const COLORREF key = surface.keyColour_;
+  surface.Release();
+  surface.live_ = true;
+  if (keyed) surface.SetColorKey(key);
+  return kDisplayOk;
+}
+
+DisplaySurface* CDisplay::BackBuffer() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!backBuffer_) CreateSurface(backBuffer_, kScreenWidth, kScreenHeight);
+  return backBuffer_.get();
+}
+
+void CDisplay::DestroyBackBuffer() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  backBuffer_.reset();
+}
+
+void CDisplay::SetVideoOutput(VideoOutput* output) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  output_ = output;
+}
+
+int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!desktop_ || !backBuffer || !backBuffer->Pixels()) return kDisplayBadArgument;
+  const int bw = backBuffer->Width(), bh = backBuffer->Height();
+  if (bw == desktopWidth_ && bh == desktopHeight_) {
+    CopyPixels(backBuffer->Pixels(), size_t(bw), desktop_.get(), size_t(desktopWidth_), bw, bh);
+    return kDisplayOk;
+  }
+  // A back buffer of another size is stretched over the desktop copy.
+  for (int y = 0; y < desktopHeight_; ++y) {
+    const uint16_t* s = backBuffer->Pixels() + size_t(int64_t(y) * bh / desktopHeight_) * size_t(bw);
+    uint16_t* d = desktop_.get() + size_t(y) * size_t(desktopWidth_);
+    for (int x = 0; x < desktopWidth_; ++x) d[x] = s[int64_t(x) * bw / desktopWidth_];
+  }
+  return kDisplayOk;
+}
+
+int32_t CDisplay::ShowDesktopSurface() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!desktop_) return kDisplayNoObject;
+  if (!output_) return kDisplayOk;
+  presentError_.clear();
+  if (!output_->Present(desktop_.get(), desktopWidth_, desktopHeight_, desktopWidth_ * 2, presentError_))
+    return kDisplayFailure;
+  return kDisplayOk;
+}
+
+int32_t CDisplay::Clear(uint16_t value) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!desktop_) return kDisplayNoObject;
+  FillPixels(desktop_.get(), size_t(desktopWidth_), desktopWidth_, desktopHeight_, value);
+  return kDisplayOk;
+}
+
+int32_t CDisplay::CheckDisplay() { return kDisplayOk; }
+
+int32_t CDisplay::RestoreAllSurfaces() { return kDisplayOk; }
+
+int32_t CDisplay::RealizePalette() { return kDisplayOk; }
+
+CDisplay& Display() {
+  // Never destroyed: images may still point at surfaces while the process
+  // winds down.
+  static CDisplay* display = new CDisplay();
+  return *display;
+}
+
+}  // namespace fc

@@ -1,0 +1,170 @@
+// The display device: makes every pixel surface of the game (images, the
+// 640 x 480 back buffer) and hands finished frames to the window's video
+// output. Surfaces own zero-filled RGB565 pixels with a pitch of exactly
+// 2 x width bytes, so sprite code reads and writes them directly.
+//
+// One recursive lock, DisplayLock(), guards the device and every surface
+// operation: the game thread takes it to draw, the window thread to present.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "gfx/colors.h"
+
+namespace fc {
+
+class DecodedPicture;
+class FontFace;
+class VideoOutput;
+
+std::recursive_mutex& DisplayLock();
+
+// Results of display and surface operations: 0 success, negative failure.
+constexpr int32_t kDisplayOk = 0;
+constexpr int32_t kDisplayNoObject = static_cast<int32_t>(0x80004003u);    // missing surface
+constexpr int32_t kDisplayBadArgument = static_cast<int32_t>(0x80070057u);
+constexpr int32_t kDisplayFailure = static_cast<int32_t>(0x80004005u);
+constexpr int32_t kDisplayOutOfMemory = static_cast<int32_t>(0x8007000Eu);
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+// A background above this value asks DrawString for a transparent background.
+constexpr uint32_t kTransparentBackground = 0xFFFFFFFFu;
+
+struct SurfaceRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+// The RGB565 value a colour key gets on every surface: colours are masked to
+// the bits RGB565 keeps and looked up among magenta, black and white; any
+// other colour keys 0 (black). 0xFF00FF and 0xF800F8 therefore key alike.
+uint16_t KeyCacheValue(COLORREF colour);
+
+class DisplaySurface {
+ public:
+  ~DisplaySurface();
+  DisplaySurface(const DisplaySurface&) = delete;
+  DisplaySurface& operator=(const DisplaySurface&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Pitch() const { return width_ * 2; }
+  uint16_t* Pixels() { return pixels_; }
+  const uint16_t* Pixels() const { return pixels_; }
+  size_t ByteSize() const { return size_t(width_) * size_t(height_) * 2; }
+
+  // False after Release until the display re-creates the surface; the
+  // pixels stay either way.
+  bool HasPlatformSurface() const { return live_; }
+  bool IsTransparent() const { return transparent_; }
+  // The RGB565 value skipped by keyed copies (valid while transparent).
+  uint16_t KeyValue() const { return keyValue_; }
+
+  int32_t SetColorKey(COLORREF colour);
+  // The colour last given to SetColorKey, or -1 without key or surface.
+  int32_t GetColorKey() const;
+  // Drops the key from use; the colour stays stored.
+  void ClearColorKey();
+
+  // Renders a decoded picture into the rectangle (x, y, width, height),
+  // nearest pixel when the sizes differ. Colours keep their top 5, 6 and 5
+  // bits, so (255, 0, 255) lands as exactly 0xF81F.
+  int32_t DrawPicture(const DecodedPicture& picture, int x, int y, int width, int height);
+  // Stretches the picture (source width x height, 0 = its own) over the
+  // whole surface.
+  int32_t DrawBitmap(const DecodedPicture& picture, int sourceWidth, int sourceHeight);
+  // Text with its cell's top-left at (x, y), in the face given or the system
+  // face; background above 0xFFFFFF means transparent.
+  int32_t DrawString(const FontFace* font, const char* text, int x, int y, uint32_t background,
+                     COLORREF colour);
+  // Fills (x, y)-(x + width, y + height); all four zero means everything.
+  // A rectangle reaching outside the surface is refused.
+  int32_t Fill(int x, int y, int width, int height, uint16_t value);
+  // Copies the source rectangle to (x, y), keyed exactly when the source is
+  // transparent. Both rectangles must lie inside their surfaces.
+  int32_t BltFastFrom(int x, int y, const DisplaySurface& source, const SurfaceRect& sourceRect);
+  // The same with the key given by the caller instead of the source's own.
+  int32_t CopyRectFrom(int x, int y, const DisplaySurface& source, const SurfaceRect& sourceRect,
+                       bool keyed, uint16_t key);
+  // Scaling copy, nearest pixel, never keyed; null rectangles mean whole.
+  int32_t BltFrom(const DisplaySurface& source, const SurfaceRect* sourceRect,
+                  const SurfaceRect* destRect);
+  // One-pixel line; the end point itself is not drawn.
+  int32_t DrawLine(int x1, int y1, int x2, int y2, COLORREF colour);
+  int32_t Release();
+
+ private:
+  friend class CDisplay;
+  DisplaySurface() = default;
+
+  uint16_t* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  bool live_ = false;
+  bool transparent_ = false;
+  COLORREF keyColour_ = 0;
+  uint16_t keyValue_ = 0;
+};
+
+class CDisplay {
+ public:
+  CDisplay();
+  ~CDisplay();  // not virtual, as the one display of the process
+  CDisplay(const CDisplay&) = delete;
+  CDisplay& operator=(const CDisplay&) = delete;
+
+  virtual int32_t DestroyObjects();
+
+  // Makes the desktop copy of width x height that presents go through.
+  int32_t CreateWindowedDisplay(int width, int height);
+  int32_t UpdateBounds();
+
+  // A new surface of zeroed pixels. An odd width ends the process with the
+  // "Loading error" box: the sprite code depends on even widths.
+  int32_t CreateSurface(std::unique_ptr<DisplaySurface>& out, int width, int height);
+  // Decodes a GIF, JPEG or BMP held in memory into a new surface.
+  int32_t CreateSurfaceFromPicture(std::unique_ptr<DisplaySurface>& out, const uint8_t* bytes,
+                                   size_t count);
+  // Loads the bitmap file "./" + name.
+  int32_t CreateSurfaceFromBitmap(std::unique_ptr<DisplaySurface>& out, const std::string& name);
+  int32_t RecreateSurface(DisplaySurface& surface);
+
+  // The back buffer the game composes frames in; made on first use.
+  DisplaySurface* BackBuffer();
+  void DestroyBackBuffer();
+
+  // Presenting: copy the back buffer aside, then hand it to the video
+  // output. Without a video output presenting just succeeds.
+  void SetVideoOutput(VideoOutput* output);
+  int32_t CopyToDesktopSurface(const DisplaySurface* backBuffer);
+  int32_t ShowDesktopSurface();
+  const std::string& LastPresentError() const { return presentError_; }
+  int32_t Clear(uint16_t value);
+
+  // Nothing is ever lost or re-moded under SDL; these keep the shell's
+  // present path as it is.
+  int32_t CheckDisplay();
+  int32_t RestoreAllSurfaces();
+  int32_t RealizePalette();
+
+  bool IsCreated() const { return desktop_ != nullptr; }
+
+ private:
+  std::unique_ptr<uint16_t[]> desktop_;
+  int desktopWidth_ = 0;
+  int desktopHeight_ = 0;
+  VideoOutput* output_ = nullptr;
+  std::unique_ptr<DisplaySurface> backBuffer_;
+  std::string presentError_;
+};
+
+// The one display device of the process.
+CDisplay& Display();
+
+}  // namespace fc

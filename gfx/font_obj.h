@@ -1,0 +1,106 @@
+// Bitmap fonts: APFontObj is an image object whose strips are fonts, one
+// glyph per frame, chosen by a character table or by code - 32. Text is drawn
+// glyph by glyph into a text area (an RGB565 buffer of the image store, the
+// object's target) and cut at its right and bottom edges; font objects always
+// draw in buffer mode. APGameFontObj is the game's one font object with its
+// three fonts (digits and labels of the play screen). Game thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "gfx/image_obj.h"
+
+namespace fc {
+
+// A frame number at or beyond the strip's frame count: no glyph.
+constexpr uint8_t kNoGlyph = 0xFF;
+
+using CharacterTable = std::array<uint8_t, 256>;
+
+// Builds a table from (character, frame) byte pairs; characters not listed
+// have no glyph.
+std::unique_ptr<CharacterTable> MakeCharacterTable(const uint8_t* pairs, uint32_t pairCount);
+
+class APFontObj : public APImageObj {
+ public:
+  // Font 0 from a file, with its spacing (added to the frame width to give
+  // the advance) and, when pairs are given, its character table; pairCount 0
+  // with pairs means one pair per frame.
+  APFontObj(uint32_t capacity, uint32_t frameCount, int32_t spacing, COLORREF key,
+            const char* imageName, uint8_t transparent, const uint8_t* pairs = nullptr,
+            uint32_t pairCount = 0);
+  // Font 0 from an existing image, which the object takes over.
+  APFontObj(uint32_t capacity, uint32_t frameCount, ImageHandle image, int32_t spacing,
+            const uint8_t* pairs = nullptr, uint32_t pairCount = 0);
+  ~APFontObj() override = default;
+
+  bool AddFontStrip(uint32_t frameCount, int32_t spacing, COLORREF key, const char* imageName,
+                    uint8_t transparent, const uint8_t* pairs = nullptr, uint32_t pairCount = 0);
+  bool AddFontStripFromImage(uint32_t frameCount, ImageHandle image, int32_t spacing,
+                             const uint8_t* pairs = nullptr, uint32_t pairCount = 0);
+
+  // Points the text at a buffer; pitch 0 means 2 x width.
+  void SetTextArea(uint16_t* buffer, uint32_t width, uint32_t height, uint32_t pitchBytes);
+  bool SelectFont(uint32_t font);
+  uint32_t CurrentFont() const { return strip; }
+  // The pen: the top-left of the next glyph in the area. False (pen
+  // unchanged) outside the area.
+  bool SetTextPos(uint32_t x, uint32_t y);
+  // One glyph at the pen, transparent or not; the pen stays. False when the
+  // character has no glyph.
+  bool DrawChar(uint8_t character, uint8_t transparent);
+  // A zero-terminated text from the pen up to the area's right edge or the
+  // first character without a glyph; the number of glyphs drawn. The pen
+  // stays where it was.
+  uint32_t DrawString(const char* text, uint8_t transparent);
+  // A text line that may start left of or above the area, with an optional
+  // underline (two rows 80 % down the glyphs) in an RGB565 colour. Returns
+  // the index of the last character handled.
+  int32_t DrawTextAt(const char* text, uint8_t transparent, int32_t x, int32_t y, uint8_t underline,
+                     uint16_t colour);
+
+  // The frame of a character in the current font, kNoGlyph-like values when
+  // it has none (at or beyond the frame count).
+  uint32_t GlyphFrame(uint8_t character) const;
+
+  uint32_t areaWidth = 0, areaHeight = 0;
+  std::unique_ptr<int32_t[]> spacings;             // one per strip
+  int32_t currentSpacing = 0;
+  std::unique_ptr<std::unique_ptr<CharacterTable>[]> tables;  // null: code - 32
+
+ private:
+  void InitFont(int32_t spacing, const uint8_t* pairs, uint32_t pairCount);
+  void SetFontData(uint32_t font, int32_t spacing, const uint8_t* pairs, uint32_t pairCount);
+  void DrawUnderline(int32_t row, int32_t fromX, int32_t toX, uint16_t colour);
+};
+
+// The three fonts of the game font: image, frames, spacing, key.
+struct GameFontEntry {
+  const char* image;
+  uint32_t frames;
+  int32_t spacing;
+  COLORREF key;
+};
+extern const GameFontEntry kGameFonts[3];
+// The character table of the bar font (font 2): blank, +, -, 0 to 9, =, A to Z.
+extern const uint8_t kFontBarPairs[40 * 2];
+
+class APGameFontObj : public APFontObj {
+ public:
+  // As the file constructor of APFontObj for font 0 (the game passes 3, 95,
+  // -6, 0xFFFFFF, "data/font1.tga", 1, none), then fonts 1 and 2.
+  APGameFontObj(uint32_t capacity, uint32_t frameCount, int32_t spacing, COLORREF key,
+                const char* imageName, uint8_t transparent, const uint8_t* pairs = nullptr,
+                uint32_t pairCount = 0);
+  // The same three fonts from pictures already loaded (tools and tests);
+  // each image gets its font's key.
+  APGameFontObj(ImageHandle font0, ImageHandle font1, ImageHandle font2);
+};
+
+// Writes value in decimal without leading zeros and a zero byte; returns
+// buffer. Values from 1,000,000,000 up are outside its range.
+char* DOB_IntToString(uint32_t value, char* buffer);
+
+}  // namespace fc

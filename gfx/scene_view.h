@@ -1,0 +1,25 @@
+// What the image objects read of the game's camera: the world position of
+// the view's top-left corner, the view's size (640 x 386 during play,
+// 640 x 480 on full screens) and the world buffer they draw into. The game
+// flow owns and writes these; image objects only read them. Game thread.
+#pragma once
+
+#include <cstdint>
+
+namespace fc {
+
+class Framebuffer;
+
+struct SceneView {
+  uint32_t CameraX = 0;
+  uint32_t CameraY = 0;
+  uint32_t ViewWidth = 640;
+  uint32_t ViewHeight = 480;
+  // The world buffer objects in world mode draw into and restore from; the
+  // help viewer puts its own in place of the level's for a while.
+  Framebuffer* World = nullptr;
+};
+
+SceneView& Scene();
+
+}  // namespace fc

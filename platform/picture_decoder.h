@@ -1,0 +1,74 @@
+// The picture decoder behind the image loaders (gfx/image_decoders.h): GIF
+// (first frame), JPEG and Windows bitmaps, recognised by their content, not
+// by the name they were stored under. It hands back the decoded pixels in one
+// of three plain layouts; turning them into RGB565 is the display's job.
+// Game thread (under the display lock, like every image creation).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace fc {
+
+enum class PictureFormat { Unknown, Gif, Jpeg, Bmp };
+
+// Looks at the first bytes only.
+PictureFormat SniffPictureFormat(const uint8_t* bytes, size_t count);
+
+// True when the data holds a complete picture of its format as far as the
+// first frame reaches: the GIF's first image runs to its block terminator,
+// the JPEG has its end marker after the first scan, the bitmap's pixels fit.
+// The decoder library accepts some cut files silently (a JPEG cut in its scan
+// comes out grey at the bottom), so this is what rejects them.
+bool PictureLooksComplete(PictureFormat format, const uint8_t* bytes, size_t count);
+
+enum class PixelLayout {
+  Indexed8,  // one byte per pixel into palette (r, g, b triples)
+  Rgb24,     // bytes r, g, b
+  Xrgb32,    // native 32-bit words 0x??RRGGBB; the top byte is ignored
+};
+
+class DecodedPicture;
+
+// Decodes GIF, JPEG or BMP data held in memory. Null (with a reason in
+// *error when given) for any other content, cut data or a decoder failure.
+std::unique_ptr<DecodedPicture> DecodePicture(const uint8_t* bytes, size_t count,
+                                              std::string* error = nullptr);
+
+// Reads a Windows bitmap file from disk.
+std::unique_ptr<DecodedPicture> DecodeBitmapFile(const std::string& path,
+                                                 std::string* error = nullptr);
+
+// A decoded picture. The pixels stay valid as long as the object lives.
+class DecodedPicture {
+ public:
+  ~DecodedPicture();
+  DecodedPicture(const DecodedPicture&) = delete;
+  DecodedPicture& operator=(const DecodedPicture&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  PixelLayout Layout() const { return layout_; }
+  const uint8_t* Row(int y) const { return pixels_ + static_cast<size_t>(y) * pitch_; }
+  // 256 entries of r, g, b; entries past the picture's own palette are black.
+  // Palette alpha is never looked at: a GIF's transparent entry keeps its
+  // colour, so the game's magenta stays magenta.
+  const std::array<uint8_t, 768>& Palette() const { return palette_; }
+
+ private:
+  friend class PictureSurfaceWrapper;
+  DecodedPicture() = default;
+
+  void* surface_ = nullptr;  // the library's own surface, freed with the object
+  int width_ = 0;
+  int height_ = 0;
+  int pitch_ = 0;
+  PixelLayout layout_ = PixelLayout::Rgb24;
+  const uint8_t* pixels_ = nullptr;
+  std::array<uint8_t, 768> palette_{};
+};
+
+}  // namespace fc

@@ -1,0 +1,127 @@
+#include "gfx/display.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gfx/image_store.h"
+#include "gfx_fixture.h"
+#include "platform/video_output.h"
+
+namespace fc::test {
+namespace {
+
+class RecordingOutput : public VideoOutput {
+ public:
+  bool Present(const uint16_t* pixels, int width, int height, int pitchBytes, std::string& error) override {
+    ++frames;
+    lastWidth = width;
+    lastHeight = height;
+    lastPitch = pitchBytes;
+    firstPixel = pixels[0];
+    lastPixel = pixels[size_t(height - 1) * size_t(pitchBytes / 2) + size_t(width - 1)];
+    if (fail) error = "window gone";
+    return !fail;
+  }
+  int frames = 0, lastWidth = 0, lastHeight = 0, lastPitch = 0;
+  uint16_t firstPixel = 0, lastPixel = 0;
+  bool fail = false;
+};
+
+class DisplayTest : public GfxTest {
+ protected:
+  void TearDown() override {
+    Display().SetVideoOutput(nullptr);
+    Display().DestroyObjects();
+    GfxTest::TearDown();
+  }
+};
+
+TEST_F(DisplayTest, SurfacesAreZeroedWithAPitchOfTwiceTheWidth) {
+  std::unique_ptr<DisplaySurface> surface;
+  ASSERT_EQ(Display().CreateSurface(surface, 6, 3), kDisplayOk);
+  EXPECT_EQ(surface->Pitch(), 12);
+  for (int i = 0; i < 18; ++i) EXPECT_EQ(surface->Pixels()[i], 0);
+  EXPECT_EQ(Display().CreateSurface(surface, 0, 3), kDisplayBadArgument);
+  EXPECT_EQ(surface, nullptr);
+}
+
+TEST_F(DisplayTest, KeyCacheHoldsMagentaBlackAndWhite) {
+  struct Case {
+    COLORREF colour;
+    uint16_t value;
+  } cases[] = {{0xFF00FF, 0xF81F}, {0xF800F8, 0xF81F}, {0x000000, 0x0000}, {0x070307, 0x0000},
+               {0xFFFFFF, 0xFFFF}, {0xF8FCF8, 0xFFFF}, {0x00FF00, 0x0000}, {0x123456, 0x0000}};
+  for (const Case& c : cases) EXPECT_EQ(KeyCacheValue(c.colour), c.value) << std::hex << c.colour;
+}
+
+TEST_F(DisplayTest, ColourKeyNeedsAPlatformSurface) {
+  std::unique_ptr<DisplaySurface> surface;
+  Display().CreateSurface(surface, 2, 2);
+  EXPECT_EQ(surface->GetColorKey(), -1);
+  EXPECT_EQ(surface->SetColorKey(0xFF00FF), kDisplayOk);
+  EXPECT_EQ(surface->GetColorKey(), 0xFF00FF);
+  surface->Release();
+  EXPECT_EQ(surface->GetColorKey(), -1);
+  EXPECT_EQ(surface->SetColorKey(0xFFFFFF), kDisplayNoObject);
+  // Re-creating keeps the pixels and the key.
+  surface->Pixels()[3] = 0x1234;
+  EXPECT_EQ(Display().RecreateSurface(*surface), kDisplayOk);
+  EXPECT_EQ(surface->GetColorKey(), 0xFF00FF);
+  EXPECT_EQ(surface->Pixels()[3], 0x1234);
+}
+
+TEST_F(DisplayTest, OddWidthEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        std::unique_ptr<DisplaySurface> surface;
+        Display().CreateSurface(surface, 641, 10);
+      },
+      testing::ExitedWithCode(1), "Loading error: Can`t load images\\.\\.\\.");
+  EXPECT_EXIT(DOB_ImageCreate(3, 2), testing::ExitedWithCode(1), "Can`t load images");
+}
+
+TEST_F(DisplayTest, PresentHandsTheBackBufferToTheVideoOutput) {
+  RecordingOutput output;
+  ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
+  DisplaySurface* backBuffer = Display().BackBuffer();
+  ASSERT_NE(backBuffer, nullptr);
+
+  // No output yet: presenting simply succeeds.
+  EXPECT_EQ(Display().CopyToDesktopSurface(backBuffer), kDisplayOk);
+  EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayOk);
+
+  Display().SetVideoOutput(&output);
+  ImageHandle screen = DOB_ImageRegisterBackBuffer();
+  DOB_ImageFill(screen, 0x0000FF);
+  DOB_ImageFillRect(screen, 0, 0, 2, 2, 0xFF0000);
+  // Releasing the back-buffer image leaves the display able to present.
+  DOB_ImageRelease(screen);
+  EXPECT_EQ(Display().CopyToDesktopSurface(Display().BackBuffer()), kDisplayOk);
+  EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayOk);
+  EXPECT_EQ(output.frames, 1);
+  EXPECT_EQ(output.lastWidth, 640);
+  EXPECT_EQ(output.lastHeight, 480);
+  EXPECT_EQ(output.lastPitch, 1280);
+  EXPECT_EQ(output.firstPixel, 0x001F);
+  EXPECT_EQ(output.lastPixel, 0xF800);
+
+  output.fail = true;
+  EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayFailure);
+  EXPECT_EQ(Display().LastPresentError(), "window gone");
+
+  EXPECT_EQ(Display().CopyToDesktopSurface(nullptr), kDisplayBadArgument);
+  Display().DestroyObjects();
+  EXPECT_EQ(Display().CopyToDesktopSurface(Display().BackBuffer()), kDisplayBadArgument);
+  EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayNoObject);
+}
+
+TEST_F(DisplayTest, RecoveryCallsAlwaysSucceed) {
+  EXPECT_EQ(Display().CheckDisplay(), 0);
+  EXPECT_EQ(Display().RestoreAllSurfaces(), 0);
+  EXPECT_EQ(Display().RealizePalette(), 0);
+}
+
+}  // namespace
+}  // namespace fc::test

@@ -1,0 +1,197 @@
+#include "gfx/image_decoders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gfx_fixture.h"
+
+namespace fc::test {
+namespace {
+
+// The 4 x 2 pictures: magenta, white, black, (8, 200, 40) / yellow,
+// (20, 40, 250), (250, 6, 3), (7, 3, 1), each kept to its top 5/6/5 bits.
+const uint16_t kKeyPicture[8] = {0xF81F, 0xFFFF, 0x0000, 0x0E45, 0xFFE0, 0x115F, 0xF820, 0x0000};
+// The 6 x 4 bitmaps: rows 0 and 2 magenta, white, black, green, yellow,
+// blue; rows 1 and 3 the same backwards.
+const uint16_t kBitmapRow[6] = {0xF81F, 0xFFFF, 0x0000, 0x0E45, 0xFFE0, 0x115F};
+
+class ImageDecodersTest : public GfxTest {
+ protected:
+  // The handle the next image would get; the probe leaves the store as it was.
+  ImageHandle NextHandle() {
+    ImageHandle probe = DOB_ImageCreate(2, 2);
+    DOB_ImageRelease(probe);
+    return probe;
+  }
+};
+
+TEST_F(ImageDecodersTest, HasExtension) {
+  struct Case {
+    const char* name;
+    const char* extension;
+    bool expected;
+  } cases[] = {
+      {"x.gif", "gif", true},        {"DATA\\FONT1.TGA", "tga", true}, {"a.BMP", "bmp", true},
+      {"data/cloud.tga", "TGA", true}, {".gif", "gif", false},        {"gif", "gif", false},
+      {"xgif", "gif", false},        {"x.jpeg", "jpg", false},         {"x.gif.jpg", "gif", false},
+      {"", "gif", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasExtension(c.name, c.extension), c.expected) << c.name;
+}
+
+TEST_F(ImageDecodersTest, PicturesKeepTheTopBitsOfEachChannel) {
+  struct Case {
+    const char* file;
+    int width, height;
+  } cases[] = {
+      {"key4x2.gif", 4, 2},
+      // Its magenta entry is the GIF's transparent index: still magenta.
+      {"transparent_index.gif", 4, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<uint8_t> bytes = ReadFixture(c.file);
+    ImageHandle image = DOB_ImageLoadPicture(bytes.data(), int(bytes.size()));
+    ASSERT_GT(image, 0);
+    EXPECT_EQ(DOB_ImageHasColorKey(image), 0);
+    ASSERT_EQ(DOB_ImageGetWidth(image), c.width);
+    ASSERT_EQ(DOB_ImageGetHeight(image), c.height);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Pixel565(image, i % 4, i / 4), kKeyPicture[i]) << i;
+  }
+}
+
+TEST_F(ImageDecodersTest, BitmapsDecodeByContent) {
+  for (const char* file : {"picture6x4.bmp", "mask_bitmap.gif"}) {  // 24-bit, and 8-bit with palette
+    SCOPED_TRACE(file);
+    std::vector<uint8_t> bytes = ReadFixture(file);
+    ImageHandle image = DOB_ImageLoadPictureKeyed(bytes.data(), int(bytes.size()));
+    ASSERT_GT(image, 0);
+    EXPECT_EQ(DOB_ImageGetColorKey(image), 0xF81F);
+    ASSERT_EQ(DOB_ImageGetWidth(image), 6);
+    ASSERT_EQ(DOB_ImageGetHeight(image), 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(Pixel565(image, x, y), kBitmapRow[y % 2 == 0 ? x : 5 - x]) << x << "," << y;
+  }
+}
+
+TEST_F(ImageDecodersTest, JpegDecodesToItsOwnSize) {
+  std::vector<uint8_t> bytes = ReadFixture("photo16x8.jpg");
+  ImageHandle image = DOB_ImageLoadPicture(bytes.data(), int(bytes.size()));
+  ASSERT_GT(image, 0);
+  EXPECT_EQ(DOB_ImageGetWidth(image), 16);
+  EXPECT_EQ(DOB_ImageGetHeight(image), 8);
+  // Left half (250, 6, 3), right half (20, 40, 250); JPEG is close, not exact.
+  auto red = [](uint16_t v) { return v >> 11; };
+  auto blue = [](uint16_t v) { return v & 0x1F; };
+  EXPECT_GE(red(Pixel565(image, 1, 3)), 28);
+  EXPECT_LE(blue(Pixel565(image, 1, 3)), 3);
+  EXPECT_LE(red(Pixel565(image, 14, 3)), 5);
+  EXPECT_GE(blue(Pixel565(image, 14, 3)), 28);
+}
+
+TEST_F(ImageDecodersTest, CutAndGarbageDataGiveMinusOneAndLeaveTheStore) {
+  std::vector<uint8_t> gif = ReadFixture("key4x2.gif");
+  std::vector<uint8_t> jpeg = ReadFixture("photo16x8.jpg");
+  std::vector<uint8_t> bmp = ReadFixture("picture6x4.bmp");
+  std::vector<uint8_t> bmp8 = ReadFixture("mask_bitmap.gif");
+  auto cut = [](const std::vector<uint8_t>& v, size_t n) { return std::vector<uint8_t>(v.begin(), v.begin() + n); };
+  auto withTail = [](std::vector<uint8_t> v, size_t keep, uint8_t fill, size_t n) {
+    v.resize(keep);
+    v.insert(v.end(), n, fill);
+    return v;
+  };
+  std::vector<uint8_t> noise(300);
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t(i * 97 + 13);
+  const uint8_t png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"one byte", {0x47}},
+      {"GIF header only", cut(gif, 6)},
+      {"GIF without its palette", cut(gif, 14)},
+      {"GIF cut in the image data", cut(gif, gif.size() / 2 + 10)},
+      {"GIF without the block terminator", cut(gif, gif.size() - 2)},
+      {"GIF header then garbage", withTail(gif, 13 + 24, 0xFF, 40)},
+      {"JPEG start only", cut(jpeg, 3)},
+      {"JPEG cut in the headers", cut(jpeg, 100)},
+      {"JPEG cut in the scan", cut(jpeg, jpeg.size() - 20)},
+      {"JPEG without the end marker", cut(jpeg, jpeg.size() - 2)},
+      {"JPEG header then garbage", withTail(jpeg, 2, 0x00, 200)},
+      {"BMP file header only", cut(bmp, 14)},
+      {"BMP cut in the pixels", cut(bmp, bmp.size() - 1)},
+      {"8-bit BMP cut in the palette", cut(bmp8, 200)},
+      {"noise", noise},
+      {"PNG signature", std::vector<uint8_t>(std::begin(png), std::end(png))},
+  };
+  DOB_ImageCreate(4, 4);
+  const ImageHandle next = NextHandle();
+  const size_t live = ImageStoreLiveCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DOB_ImageLoadPicture(c.bytes.data(), int(c.bytes.size())), -1);
+    EXPECT_EQ(DOB_ImageLoadPictureKeyed(c.bytes.data(), int(c.bytes.size())), -1);
+    EXPECT_EQ(ImageStoreLiveCount(), live);
+  }
+  EXPECT_EQ(DOB_ImageLoadPicture(nullptr, 10), -1);
+  EXPECT_EQ(DOB_ImageLoadPicture(gif.data(), 0), -1);
+  EXPECT_EQ(NextHandle(), next);
+}
+
+TEST_F(ImageDecodersTest, OddWidthPictureEndsTheProcess) {
+  std::vector<uint8_t> bytes = ReadFixture("odd63.gif");
+  EXPECT_EXIT(DOB_ImageLoadPicture(bytes.data(), int(bytes.size())), testing::ExitedWithCode(1),
+              "Loading error: Can`t load images");
+}
+
+// Loading by name, from files in the fixture folder (no data block has
+// these names, so the stream layer reads them from the current directory).
+class ImageLoadByNameTest : public ImageDecodersTest {
+ protected:
+  void SetUp() override {
+    ImageDecodersTest::SetUp();
+    ASSERT_TRUE(folder_.ok());
+  }
+  InFixtureFolder folder_;
+};
+
+TEST_F(ImageLoadByNameTest, ExtensionChoosesPathAndKey) {
+  struct Case {
+    const char* name;
+    int width;
+    int key;  // DOB_ImageGetColorKey
+  } cases[] = {
+      {"key4x2.gif", 4, 0xF81F},
+      {"KEY4X2.GIF", 4, 0xF81F},         // names differing in case take the same path
+      {"sprite.tga", 4, 0xF81F},         // GIF data under a TGA name
+      {"mask_bitmap.gif", 6, 0xF81F},    // bitmap data under a GIF name
+      {"photo16x8.jpg", 16, 0xFFFF},
+      {"photo.jpeg", 16, 0xFFFF},        // not "jpg", still the plain path
+      {"plain_gif", 4, 0xFFFF},          // no extension: plain path, decoded by content
+      {"picture6x4.bmp", 6, 0xFFFF},     // the bitmap path
+      {"PICTURE6X4.BMP", 6, 0xFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImageHandle image = DOB_ImageLoad(c.name);
+    ASSERT_GT(image, 0);
+    EXPECT_EQ(DOB_ImageGetWidth(image), c.width);
+    EXPECT_EQ(DOB_ImageGetColorKey(image), c.key);
+    DOB_ImageRelease(image);
+  }
+}
+
+TEST_F(ImageLoadByNameTest, MissingNamesGiveMinusOne) {
+  const ImageHandle next = NextHandle();
+  for (const char* name : {"no_such_picture.gif", "no_such_picture.jpg", "no_such_picture.bmp", ""})
+    EXPECT_EQ(DOB_ImageLoad(name), -1) << name;
+  EXPECT_EQ(ImageStoreLiveCount(), 0u);
+  EXPECT_EQ(NextHandle(), next);
+}
+
+}  // namespace
+}  // namespace fc::test
