@@ -1,6 +1,7 @@
 #include "app/clock.h"
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace fc {
@@ -14,6 +15,8 @@ uint32_t RealClock::NowMs() {
 void RealClock::SleepMs(uint32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+
+uint32_t RealClock::WallSeconds() { return static_cast<uint32_t>(std::time(nullptr)); }
 
 namespace {
 RealClock g_realClock;

@@ -1,5 +1,6 @@
 #include "app/engine.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@ namespace {
 std::atomic<int32_t> g_engineRunning{0};
 std::atomic<int32_t> g_engineShutDown{0};
 std::mutex g_logMutex;
+std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
 void WriteLine(const char* format, va_list args) {
   std::lock_guard<std::mutex> lock(g_logMutex);
@@ -25,6 +27,14 @@ void SetEngineRunning(bool running) { g_engineRunning.exchange(running ? 1 : 0);
 
 bool EngineShutDown() { return g_engineShutDown.load() != 0; }
 void SetEngineShutDown(bool done) { g_engineShutDown.exchange(done ? 1 : 0); }
+
+void MarkProcessStart() { g_processStart = std::chrono::steady_clock::now(); }
+
+uint32_t MsSinceProcessStart() {
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - g_processStart)
+                                   .count());
+}
 
 void LogLine(const char* format, ...) {
   static const bool enabled = std::getenv("FLITCATCH_LOG") != nullptr;

@@ -31,6 +31,10 @@ class FatalError : public std::runtime_error {
 // to stderr only when FLITCATCH_LOG is set in the environment.
 void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Milliseconds since main() started (real time), for start-up figures.
+void MarkProcessStart();
+uint32_t MsSinceProcessStart();
+
 // A warning a user should see once (no audio device, no soundfont): always on
 // stderr, one line.
 void WarnLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

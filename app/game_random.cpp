@@ -1,6 +1,6 @@
 #include "app/game_random.h"
 
-#include <ctime>
+#include "app/clock.h"
 
 namespace fc {
 
@@ -17,6 +17,6 @@ int GameRand() {
   return static_cast<int>((g_state >> 16) & 0x7FFF);
 }
 
-void GameSrandFromTime() { GameSrand(static_cast<uint32_t>(std::time(nullptr))); }
+void GameSrandFromTime() { GameSrand(SystemClock().WallSeconds()); }
 
 }  // namespace fc

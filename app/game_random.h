@@ -11,7 +11,8 @@ constexpr int kGameRandMax = 32767;
 void GameSrand(uint32_t seed);
 // 0 .. kGameRandMax.
 int GameRand();
-// Seed from the wall-clock time in seconds, like srand(time(0)).
+// Seed from the wall-clock time in seconds, like srand(time(0)); on the
+// virtual clock this repeats run after run.
 void GameSrandFromTime();
 
 }  // namespace fc

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/engine.h"
 #include "app/shell.h"
 
 int main(int argc, char** argv) {
+  fc::MarkProcessStart();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::printf(

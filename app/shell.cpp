@@ -6,9 +6,15 @@
 #include <future>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "app/engine.h"
+#include "app/game_flow.h"
+#include "app/response_screens.h"
+#include "audio/sound.h"
+#include "gfx/display.h"
+#include "gfx/font_store.h"
+#include "gfx/image_store.h"
+#include "res/streams.h"
 #include "app/events.h"
 #include "app/hold_gate.h"
 #include "app/window_messages.h"
@@ -20,40 +26,19 @@ namespace fc {
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
 std::mutex g_shutdownMutex;
-
-// Until the game proper runs here: a frame loop that draws into the back
-// buffer and ends on the quit event.
-std::vector<uint16_t> g_backBuffer(kScreenWidth * kScreenHeight);
-std::recursive_mutex g_displayLock;
-
-void PlaceholderGame() {
-  bool ready = false;
-  for (uint32_t frame = 0;; ++frame) {
-    {
-      std::lock_guard<std::recursive_mutex> lock(g_displayLock);
-      for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x)
-          g_backBuffer[y * kScreenWidth + x] =
-              static_cast<uint16_t>(((x * 31 / 640) << 11) | (((y + frame) % 64) << 5) | 12);
-    }
-    if (!ready) {
-      DOB_NotifyReady();
-      ready = true;
-    }
-    if (DOB_WaitFrame(0) == kQuitEvent) return;
-  }
-}
 
 }  // namespace
 
 void EngineShutdown() {
   std::lock_guard<std::mutex> lock(g_shutdownMutex);
   if (EngineShutDown()) return;
+  DOB_ReleaseResponseScreens();
   SetEngineRunning(false);
+  DOB_SoundShutdown();
+  DOB_FontReleaseAll();
+  DOB_ImageReleaseAll();
+  DOB_StreamShutdown();
   SetEngineShutDown(true);
 }
 
@@ -82,15 +67,46 @@ int RunApplication() {
   std::thread gameThread;
 
   WindowCallbacks callbacks;
-  callbacks.start = [&](VideoOutput&) {
-    std::packaged_task<int()> task([] { return GameThreadBody(nullptr, PlaceholderGame); });
+  callbacks.start = [&](VideoOutput& output) {
+    CDisplay& display = Display();
+    if (display.CreateWindowedDisplay(kScreenWidth, kScreenHeight) != kDisplayOk ||
+        !display.BackBuffer()) {
+      ShowErrorBox("Flitcatch", "The display could not be initialised.");
+      return false;
+    }
+    display.SetVideoOutput(&output);
+    std::packaged_task<int()> task([] {
+      return GameThreadBody(
+          [] {
+            // No sound is no reason to stop: the game runs silent.
+            DOB_SoundInit();
+            DOB_LoadResponseScreens();
+          },
+          GameEnter);
+    });
     gameStatus = task.get_future();
     gameThread = std::thread(std::move(task));
     return true;
   };
-  callbacks.present = [](VideoOutput& out, std::string& error) {
-    std::lock_guard<std::recursive_mutex> lock(g_displayLock);
-    return out.Present(g_backBuffer.data(), kScreenWidth, kScreenHeight, kScreenWidth * 2, error);
+  callbacks.present = [](VideoOutput&, std::string& error) {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+    CDisplay& display = Display();
+    if (display.CopyToDesktopSurface(display.BackBuffer()) != kDisplayOk ||
+        display.ShowDesktopSurface() != kDisplayOk) {
+      error = display.LastPresentError();
+      return false;
+    }
+    return true;
+  };
+  callbacks.game.mouseHover = [](int32_t x, int32_t y) { DOB_MouseHover(x, y); };
+  callbacks.game.mouseClick = [](int32_t x, int32_t y) {
+    return static_cast<uint32_t>(DOB_MouseClick(x, y));
+  };
+  callbacks.finish = [] {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+    Display().SetVideoOutput(nullptr);
+    Display().DestroyBackBuffer();
+    Display().DestroyObjects();
   };
   callbacks.game.waitForGameThread = [&](uint32_t timeoutMs) {
     if (!gameStatus.valid()) return true;

@@ -159,6 +159,10 @@ bool WindowProc::TimedPresent() {
   bool ok = host_.PresentFrame(error);
   presenting_ = false;
   GameHold().EndPresent();
+  if (ok && !firstFrameShown_) {
+    firstFrameShown_ = true;
+    LogLine("first frame presented %u ms after start", MsSinceProcessStart());
+  }
   if (!ok)
     ShowErrorBox("Flitcatch", "Displaying the next frame failed.\nThe game will now exit.\n" + error);
   return ok;

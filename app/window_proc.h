@@ -86,6 +86,7 @@ class WindowProc {
   bool eventLockReleased_ = true;
   bool presentGateOpen_ = false;  // closed until the game's ready notice
   bool presenting_ = false;
+  bool firstFrameShown_ = false;
   int lastKeyDown_ = -1;
   int32_t lastMoveX_ = INT32_MIN, lastMoveY_ = INT32_MIN;
   int exitCode_ = 0;

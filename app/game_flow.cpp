@@ -1,0 +1,381 @@
+#include "app/game_flow.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/dialogs.h"
+#include "app/engine.h"
+#include "app/game_random.h"
+#include "app/game_session.h"
+#include "app/level_lifecycle.h"
+#include "app/response_screens.h"
+#include "audio/music.h"
+#include "audio/sound_cues.h"
+#include "game/boy.h"
+#include "game/butterfly.h"
+#include "game/butterfly_bar.h"
+#include "game/front.h"
+#include "game/message.h"
+#include "game/start.h"
+#include "game/time_score.h"
+#include "gfx/display.h"
+#include "gfx/font_obj.h"
+#include "gfx/framebuffer.h"
+#include "gfx/image_decoders.h"
+#include "gfx/image_store.h"
+#include "gfx/scene_view.h"
+
+namespace fc {
+
+namespace {
+
+constexpr uint32_t kNoticeMs = 5000;
+// RGB565 of a pale cream.
+constexpr uint16_t kNoticeCard = 0xFFBB;
+
+void FormatLevelLoop(GameSession& s) { std::snprintf(s.NameBuffer, sizeof s.NameBuffer, "Level%dFone", int(s.Level)); }
+
+void PlayMusic(int32_t tune) { DOB_MusicPlay(tune); }
+void StopMusic(int32_t tune) { DOB_MusicStop(tune); }
+
+void UpdateHiScores(GameSession& s) {
+  if (s.NewHiScore) {
+    uint32_t shown = s.ShownScore;
+    InitGame(true);
+    s.ShownScore = shown;
+    s.NewHiScore = 0;
+    if (s.Cues) s.Cues->SwitchToLevel(s.Level);
+    if (DOB_MusicIsPlaying(s.TuneStart) != 1) {
+      StopMusic(s.TuneGameOver);
+      StopMusic(s.TuneWinGame);
+      PlayMusic(s.TuneStart);
+    }
+    RunHiScoreScreen(true, s.ShownScore);
+    s.State = StateMenu;
+    InitGame(true);
+    RedrawMenu();
+  } else {
+    s.State = StateMenu;
+    RunHiScoreScreen(false, 0);
+  }
+}
+
+// Everything a level screen shows, erased, advanced and drawn again, then
+// the game-wide timers.
+void LevelFrame(GameSession& s) {
+  for (APButterflyObj* b : s.Butterflies) {
+    if (b) b->RestoreDrawn();
+  }
+  if (s.Boy) s.Boy->RestoreDrawn();
+  if (s.Panel) s.Panel->RestoreDrawn();
+  if (s.Message) s.Message->RestoreDrawn();
+  if (s.Front) s.Front->RestoreDrawn();
+
+  if (s.State == StatePlaying) {
+    if (s.Bar) s.Bar->JudgeCatches();
+    if (s.Boy) s.Boy->Update(0, 0);
+  }
+  if (s.Front) s.Front->Update(0, 0);
+  if (s.Panel) s.Panel->Update(0, 0);
+  // The message object may start the next level from here.
+  if (s.Message) s.Message->Update(0, 0);
+
+  if (s.State == StatePlaying && s.LastSecondTick + 1000 <= s.FrameTime) {
+    if (s.Level == 6 && s.NextBirdCry <= s.FrameTime) {
+      if (s.Cues) s.Cues->PlayCueByName("BirdCry");
+      // The generator stops at 32767, so the wait is 10 s to about 43 s.
+      s.NextBirdCry = s.LastSecondTick + uint32_t(GameRand()) % 60000 + 10000;
+    }
+    if (s.TimeLeft == 0) {
+      s.State = StateTimeOver;
+      FormatLevelLoop(s);
+      if (s.Cues) s.Cues->StopCueByName(s.NameBuffer);
+      PlayMusic(s.TuneGameOver);
+      DOB_ActivateScreen("GameOver_Scr", true);
+    } else {
+      --s.TimeLeft;
+      if (s.Panel) s.Panel->ShowTime(s.TimeLeft);
+      s.LastSecondTick = s.FrameTime;
+    }
+  }
+
+  if (s.ShownScore != s.Score && s.LastScoreTick + 50 <= s.FrameTime) {
+    s.ShownScore += 3;
+    if (s.Panel) s.Panel->ShowScore(s.ShownScore);
+    s.LastScoreTick = s.FrameTime;
+    if (s.Cues) s.Cues->PlayCue(s.Cues->FindCue("AddScore"));
+    if (s.State == StateLevelWon && s.TimeLeft != 0) --s.TimeLeft;
+    if (s.Panel) s.Panel->ShowTime(s.TimeLeft);
+  }
+
+  if (s.TimeLeft == 0 && s.State == StateLevelWon && s.ShownScore == s.Score) {
+    s.State = StateLevelDone;
+    FormatLevelLoop(s);
+    if (s.Cues) s.Cues->StopCueByName(s.NameBuffer);
+    PlayMusic(s.TuneWinLevel);
+    DOB_ActivateScreen("NextLevel_Scr", true);
+  }
+}
+
+// The visible part of the world, to the top left of the back buffer.
+void CopyViewToScreen(GameSession& s) {
+  if (!s.World || !s.ScreenPixels) return;
+  const uint16_t* world = s.World->pixels;
+  if (!world) return;
+  const uint32_t worldWidth = s.World->width;
+  for (uint32_t row = 0; row < s.ViewHeight; ++row) {
+    std::memcpy(s.ScreenPixels + size_t(row) * 640,
+                world + size_t(s.CameraY + row) * worldWidth + s.CameraX, size_t(s.ViewWidth) * 2);
+  }
+}
+
+}  // namespace
+
+void ShowNotice(const char* line1, const char* line2) {
+  GameSession& s = Session();
+  uint16_t* screen = DOB_ImageLock(s.ScreenImage);
+  if (!screen) return;
+  constexpr int32_t kBoxX = 160, kBoxY = 180, kBoxWidth = 320, kBoxHeight = 120;
+  // A light card, so the font's blue letters read well on it.
+  BlendRect(screen, kBoxX, kBoxY, kBoxWidth, kBoxHeight, 640, 240, kNoticeCard);
+  if (APGameFontObj* font = s.Font) {
+    // Borrow the game font for the screen and give it back as it was.
+    uint16_t* target = font->target;
+    const uint32_t width = font->areaWidth, height = font->areaHeight, pitch = font->targetPitch;
+    const uint32_t previousFont = font->CurrentFont();
+    font->SetTextArea(screen, 640, 480, 1280);
+    font->SelectFont(0);
+    const int32_t advance = int32_t(font->frameWidth) + font->currentSpacing;
+    const char* lines[] = {line1, line2};
+    for (int i = 0; i < 2; ++i) {
+      if (!lines[i]) continue;
+      int32_t textWidth = advance * int32_t(std::strlen(lines[i]));
+      int32_t x = (640 - textWidth) / 2;
+      if (x < 0) x = 0;
+      // The blank glyph is an opaque card colour (it wipes the panel's
+      // fields), so blanks are stepped over rather than drawn.
+      for (const char* c = lines[i]; *c; ++c, x += advance) {
+        if (*c != ' ' && font->SetTextPos(uint32_t(x), uint32_t(kBoxY + 25 + 40 * i))) font->DrawChar(uint8_t(*c), 1);
+      }
+    }
+    font->SetTextArea(target, width, height, pitch);
+    font->SelectFont(previousFont);
+  }
+  DOB_ImageUnlock(s.ScreenImage);
+
+  const std::string previous = DOB_ActiveScreenName();
+  DOB_PlaceDialogMask("OK_Dialog_Scr", kBoxX, kBoxY);
+  DOB_ActivateScreen("OK_Dialog_Scr", true);
+  // A notice that nobody closes goes away by itself.
+  const uint32_t until = DOB_GameClock() + kNoticeMs;
+  DobEvent event;
+  do {
+    DOB_Sleep(10);
+    event = DOB_WaitFrame();
+  } while (event != kSelectPressed && event != kBackPressed && event != kQuitEvent && EngineRunning() &&
+           DOB_GameClock() < until);
+  if (event == kQuitEvent) DOB_PostEventWord(kQuitEvent);
+  DOB_ActivateScreen(previous, true);
+  s.BoyCommand = cmd::None;
+}
+
+void RunHiScoreScreen(bool withNewScore, uint32_t score) {
+  if (withNewScore) {
+    char line[40];
+    std::snprintf(line, sizeof line, "YOUR SCORE: %u", score);
+    ShowNotice(line, "THE HI-SCORE TABLE IS COMING.");
+  } else {
+    ShowNotice("HI-SCORES", "THE TABLE IS COMING.");
+  }
+}
+
+void RunHelpViewer(const char* page) {
+  (void)page;
+  ShowNotice("THE RULES", "THE HELP PAGES ARE COMING.");
+}
+
+void TogglePause() {
+  GameSession& s = Session();
+  FormatLevelLoop(s);
+  if (s.PauseFlag) {
+    if (s.State == StatePaused) {
+      s.State = StatePlaying;
+      s.PauseFlag = 0;
+      StopMusic(s.TunePause);
+      if (s.Cues) s.Cues->PlayCueLoopedByName(s.NameBuffer);
+    }
+    DOB_SetPauseAcknowledged(false);
+  } else {
+    s.PauseFlag = 1;
+    if (s.State == StatePlaying) {
+      s.State = StatePaused;
+      if (s.Cues) s.Cues->StopCueByName(s.NameBuffer);
+      PlayMusic(s.TunePause);
+      if (s.Message) s.Message->Update(0, 0);
+    }
+    DOB_SetPauseAcknowledged(true);
+  }
+}
+
+void GoBack() {
+  GameSession& s = Session();
+  s.BoyCommand = cmd::None;
+  if (s.State != StateMenu) {
+    s.State = StateLeaving;
+    LevelTransition();
+    return;
+  }
+  DOB_ActivateScreen("Menu_Scr", true);
+  if (s.Start && s.Start->ModeMenuOpen()) {
+    s.Start->RestoreDrawn();
+    s.Start->Reset();
+    RedrawMenu();
+  } else {
+    DOB_ShowDialog(kLeaveGameDialog);
+  }
+}
+
+void GameStartUp() {
+  GameSession& s = Session();
+  LogLine("GameEnter. General resources loading...");
+  TuneHandles tunes;
+  LoadTunes(tunes);
+  s.TuneStart = tunes.TuneStart;
+  s.TuneWinGame = tunes.TuneWinGame;
+  s.TuneWinLevel = tunes.TuneWinLevel;
+  s.TuneNextLevel = tunes.TuneNextLevel;
+  s.TuneGameOver = tunes.TuneGameOver;
+  s.TunePause = tunes.TunePause;
+
+  s.LevelButterflies.fill(nullptr);
+  s.LevelButterflyCount = 0;
+  s.Cues = new SoundCueTable();
+  s.Cues->LoadConfig("Flitcatcher.cfg");
+  s.World = new Framebuffer(1280, 610);
+  Scene().World = s.World;
+  if (!s.Message) s.Message = new APMessageObj(7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0);
+  s.Panel = new APTimeScoreObj(4, 1, 0xFF00FF, "data/clock.tga", 1, 0, 1);
+  s.PanelX = s.Panel->CoinX();
+  s.PanelY = s.Panel->CoinY();
+  s.OtherImg = new APOtherImgObj(2, 4, 0xFF00FF, "data/coin.tga", 1, 0);
+  s.Font = new APGameFontObj(3, 95, -6, 0xFFFFFF, "data/font1.tga", 1, 0, 0);
+  s.Panel->PointFontAtScore(*s.Font);
+  s.ScreenImage = DOB_ImageRegisterBackBuffer();
+  s.ScreenPixels = DOB_ImageLock(s.ScreenImage);
+  DOB_ImageUnlock(s.ScreenImage);
+  Display().Clear(0);
+  LogLine("GameStartScreen launch...");
+  InitGame(true);
+  DOB_NotifyReady();
+}
+
+bool GameFrame() {
+  GameSession& s = Session();
+  s.FrameTime = DOB_GameClock();
+  s.ScreenPixels = DOB_ImageLock(s.ScreenImage);
+  if (s.CameraMoved) {
+    SetViewOrigin();
+    s.CameraMoved = 0;
+  }
+  switch (s.State) {
+    case StateMenu:
+      if (s.Start) s.Start->Update(0, 0);
+      break;
+    case StateIntro:
+      IntroStep();
+      break;
+    case StateHiScores:
+      UpdateHiScores(s);
+      break;
+    case StateMapScreen:
+      MapScreenFrame();
+      break;
+    case StatePaused:
+      if (s.Message) s.Message->Update(0, 0);
+      break;
+    default:
+      LevelFrame(s);
+      break;
+  }
+  CopyViewToScreen(s);
+  DOB_ImageUnlock(s.ScreenImage);
+
+  DobEvent event = DOB_WaitFrame();
+  s.Event = event;
+  s.EventType = EventType(event);
+  s.EventCode = EventCode(event);
+  s.BoyCommand = BoyCommandFromKeys(DOB_PollKeys(event));
+
+  if (event == kPausePressed) {
+    s.BoyCommand = cmd::Pause;
+    TogglePause();
+  } else if (event == kBackPressed) {
+    GoBack();
+    return true;
+  } else if (s.BoyCommand == cmd::Net) {
+    if (s.State == StateLevelDone) {
+      s.State = StateNextLevel;
+    } else if (s.State == StateTimeOver) {
+      LevelTransition();
+    }
+  }
+  return event != kQuitEvent;
+}
+
+void GameLeave() {
+  GameSession& s = Session();
+  // Darken the picture in 64 passes, each blackening every s-th pixel.
+  if (uint16_t* screen = DOB_ImageLock(s.ScreenImage)) {
+    const size_t count = size_t(s.ViewHeight) * 640;
+    for (size_t step = 64; step >= 1; --step) {
+      for (size_t i = 0; i < count; i += step) screen[i] = 0;
+    }
+    DOB_ImageUnlock(s.ScreenImage);
+  }
+
+  if (s.ButterfliesBuilt) {
+    for (APButterflyObj*& b : s.Butterflies) {
+      delete b;
+      b = nullptr;
+    }
+    s.LevelButterflies.fill(nullptr);
+  }
+  delete s.Font;
+  s.Font = nullptr;
+  delete s.Panel;
+  s.Panel = nullptr;
+  delete s.Boy;
+  s.Boy = nullptr;
+  delete s.Front;
+  s.Front = nullptr;
+  delete s.Bar;
+  s.Bar = nullptr;
+  delete s.OtherImg;
+  s.OtherImg = nullptr;
+  delete s.Message;
+  s.Message = nullptr;
+  delete s.Start;
+  s.Start = nullptr;
+
+  if (s.World) {
+    if (s.Level > 0) DOB_ImageRelease(s.World->background);
+    if (Scene().World == s.World) Scene().World = nullptr;
+    delete s.World;
+    s.World = nullptr;
+  }
+  if (s.Cues) {
+    s.Cues->Clear();
+    delete s.Cues;
+    s.Cues = nullptr;
+  }
+}
+
+void GameEnter() {
+  GameStartUp();
+  while (GameFrame()) {
+  }
+  GameLeave();
+}
+
+}  // namespace fc

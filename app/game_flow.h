@@ -1,0 +1,43 @@
+// The game thread's main routine: GameEnter builds the objects that live for
+// the whole run, sets up a game with the start menu and runs the frame loop
+// over the game's screens until the quit event. The game-thread body calls
+// it after sound and the response screens are up. Game thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "app/events.h"
+
+namespace fc {
+
+// Returns once the quit event has been handled and the scene objects are
+// deleted.
+void GameEnter();
+
+// --- the pieces of the loop, also driven one by one by tests ---
+
+// The run's long-lived objects, the first game with its menu, the ready
+// notice.
+void GameStartUp();
+// One pass of the frame loop; false once the quit event has been taken.
+bool GameFrame();
+// The fade to black and the deletion of every object.
+void GameLeave();
+
+// The pause key: toggles the pause in play, and in every state flips the
+// flag and its acknowledgement.
+void TogglePause();
+// The back key: from a level back to the menu; on the menu back from the
+// mode menu, or the leave-game question.
+void GoBack();
+
+// The hi-score screen and the help viewer. Until they exist, a short notice
+// that the player closes; both then return to the menu.
+void RunHiScoreScreen(bool withNewScore, uint32_t score);
+void RunHelpViewer(const char* page);
+
+// A short text notice over the current frame, closed by select, a click,
+// the back key or the quit word (which is posted again), or after 5 s.
+void ShowNotice(const char* line1, const char* line2);
+
+}  // namespace fc

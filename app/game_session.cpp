@@ -1,0 +1,37 @@
+#include "app/game_session.h"
+
+namespace fc {
+
+BoyCommand BoyCommandFromKeys(uint32_t keys) {
+  // Exact combinations are tried first, so Left + Up is a side jump and not
+  // a plain walk; after that Left beats Right beats Up beats Down beats select.
+  struct Exact {
+    uint32_t bits;
+    BoyCommand command;
+  };
+  static constexpr Exact kExact[] = {
+      {kKeyLeft | kKeyUp, cmd::LeftUp},
+      {kKeyRight | kKeyUp, cmd::RightUp},
+      {kKeySelect | kKeyUp, cmd::NetUp},
+      {kKeySelect | kKeyLeft, cmd::NetLeft},
+      {kKeySelect | kKeyRight, cmd::NetRight},
+      {kKeySelect | kKeyLeft | kKeyUp, cmd::NetLeftUp},
+      {kKeySelect | kKeyRight | kKeyUp, cmd::NetRightUp},
+  };
+  for (const Exact& e : kExact) {
+    if (keys == e.bits) return e.command;
+  }
+  if (keys & kKeyLeft) return cmd::GoLeft;
+  if (keys & kKeyRight) return cmd::GoRight;
+  if (keys & kKeyUp) return cmd::GoUp;
+  if (keys & kKeyDown) return cmd::GoDown;
+  if (keys & kKeySelect) return cmd::Net;
+  return cmd::None;
+}
+
+GameSession& Session() {
+  static GameSession session;
+  return session;
+}
+
+}  // namespace fc

@@ -1,0 +1,437 @@
+#include "app/level_lifecycle.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/events.h"
+#include "app/hold_gate.h"
+#include "app/window_messages.h"
+#include "app/game_flow.h"
+#include "app/game_session.h"
+#include "app/response_screens.h"
+#include "audio/music.h"
+#include "audio/sound_cues.h"
+#include "game/boy.h"
+#include "game/butterfly.h"
+#include "game/butterfly_bar.h"
+#include "game/front.h"
+#include "game/level_content.h"
+#include "game/message.h"
+#include "game/start.h"
+#include "game/time_score.h"
+#include "gfx/framebuffer.h"
+#include "gfx/image_decoders.h"
+#include "gfx/image_store.h"
+#include "gfx/scene_view.h"
+
+namespace fc {
+
+namespace {
+
+// Two RGB565 pixels in one word, the first in the low half.
+uint32_t LoadPair(const uint16_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void StorePair(uint16_t* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
+
+// Blends both pixels of a pair toward the pair c. Each channel gets 64
+// added before the product so that neither half can borrow from the other;
+// floor(alpha / 4) takes the bias back out.
+uint32_t BlendPair(uint32_t d, uint32_t c, uint32_t alpha) {
+  const uint32_t bias = 0x00400040;
+  const uint32_t back = (alpha / 4) * 0x00010001;
+  uint32_t out = 0;
+  static constexpr struct {
+    uint32_t shift;
+    uint32_t mask;
+  } kChannels[] = {{0, 0x001F001F}, {5, 0x003F003F}, {11, 0x001F001F}};
+  for (const auto& ch : kChannels) {
+    uint32_t dc = (d >> ch.shift) & ch.mask;
+    uint32_t cc = (c >> ch.shift) & ch.mask;
+    uint32_t scaled = (((cc + bias - dc) * alpha) >> 8) & 0x00FF00FF;
+    out |= (((dc + scaled) - back) & ch.mask) << ch.shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+void BlendRect(uint16_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height, int32_t rowPixels,
+               uint32_t alpha, uint16_t colour) {
+  if (!pixels || width <= 0 || height <= 0) return;
+  const uint32_t pair = colour | (static_cast<uint32_t>(colour) << 16);
+  for (int32_t row = 0; row < height; ++row) {
+    uint16_t* p = pixels + static_cast<ptrdiff_t>(y + row) * rowPixels + x;
+    for (int32_t col = 0; col + 1 < width; col += 2) StorePair(p + col, BlendPair(LoadPair(p + col), pair, alpha));
+  }
+}
+
+void BlendImage(const uint16_t* source, uint16_t* destination, int32_t x, int32_t y, int32_t width,
+                int32_t height, int32_t destinationRowPixels, uint32_t alpha, uint16_t key) {
+  if (!source || !destination || width <= 0 || height <= 0) return;
+  for (int32_t row = 0; row < height; ++row) {
+    const uint16_t* s = source + static_cast<ptrdiff_t>(row) * width;
+    uint16_t* d = destination + static_cast<ptrdiff_t>(y + row) * destinationRowPixels + x;
+    for (int32_t col = 0; col + 1 < width; col += 2) {
+      uint32_t src = LoadPair(s + col);
+      uint32_t dst = LoadPair(d + col);
+      uint32_t mixed = BlendPair(dst, src, alpha);
+      // Key pixels keep what lies under them.
+      if ((src & 0xFFFF) == key) mixed = (mixed & 0xFFFF0000u) | (dst & 0xFFFF);
+      if ((src >> 16) == key) mixed = (mixed & 0xFFFF) | (dst & 0xFFFF0000u);
+      StorePair(d + col, mixed);
+    }
+  }
+}
+
+namespace {
+
+constexpr uint16_t kLoadingShade = 0x0968;
+constexpr uint32_t kLoadingShowMs = 20;
+
+void StopTunes(std::initializer_list<int32_t> tunes) {
+  for (int32_t t : tunes) DOB_MusicStop(t);
+}
+
+void ReleaseLevelBackground(GameSession& s) {
+  if (s.World && s.World->background > 0) DOB_ImageRelease(s.World->background);
+}
+
+uint16_t* ScreenPixels(GameSession& s) {
+  if (!s.ScreenPixels) {
+    s.ScreenPixels = DOB_ImageLock(s.ScreenImage);
+    DOB_ImageUnlock(s.ScreenImage);
+  }
+  return s.ScreenPixels;
+}
+
+void DeleteButterflies(GameSession& s) {
+  for (APButterflyObj*& b : s.Butterflies) {
+    delete b;
+    b = nullptr;
+  }
+  s.LevelButterflies.fill(nullptr);
+  s.LevelButterflyCount = 0;
+}
+
+
+// GameEnd: past the tenth level. The map screen replaces the level.
+void GameEnd(GameSession& s) {
+  s.Level = 11;
+  s.State = StateMapScreen;
+  if (s.Cues) s.Cues->LoadForLevel(11);
+  s.CameraMoved = 1;
+  FirstMapFrame();
+  DOB_MusicStop(s.TuneNextLevel);
+}
+
+}  // namespace
+
+void SetViewOrigin() {
+  GameSession& s = Session();
+  // The image objects clip against the scene view; it follows the camera
+  // exactly when the world buffer's view origin does.
+  SceneView& view = Scene();
+  view.CameraX = s.CameraX;
+  view.CameraY = s.CameraY;
+  view.ViewWidth = s.ViewWidth;
+  view.ViewHeight = s.ViewHeight;
+  if (s.World) s.World->SetViewOrigin();
+}
+
+void ShowLoadingPicture() {
+  GameSession& s = Session();
+  uint16_t* screen = DOB_ImageLock(s.ScreenImage);
+  if (!screen) return;
+  BlendRect(screen, 0, 0, 640, 480, 640, 200, kLoadingShade);
+  if (s.Message) {
+    int32_t picture = s.Message->LoadingImage();
+    const uint16_t* source = DOB_ImageLock(picture);
+    if (source) {
+      BlendImage(source, screen, 210, 370, DOB_ImageGetWidth(picture), DOB_ImageGetHeight(picture), 640, 255,
+                 kMaskNoRegion);
+      DOB_ImageUnlock(picture);
+    }
+  }
+  DOB_ImageUnlock(s.ScreenImage);
+  // The window presents only while the game waits at its hold point, and
+  // the building that follows draws nothing to the screen: wait there for a
+  // moment so the notice is seen while the level loads.
+  PostWindowMessage(WindowMessage::PresentRequest);
+  GameHold().EnterSafe();
+  DOB_Sleep(kLoadingShowMs);
+  GameHold().LeaveSafe();
+}
+
+void InitGame(bool withMenu) {
+  GameSession& s = Session();
+  if (!withMenu) DOB_ActivateScreen(kNoRegion, true);
+  if (!s.Start) {
+    if (s.Cues && DOB_MusicIsPlaying(s.TuneStart) != 1) {
+      StopTunes({s.TuneGameOver, s.TuneWinGame, s.TuneWinLevel, s.TuneNextLevel, s.TunePause});
+      s.Cues->StopAllCues();
+    }
+    ShowLoadingPicture();
+    delete s.Boy;
+    s.Boy = nullptr;
+    delete s.Bar;
+    s.Bar = nullptr;
+    DeleteMapScreen();
+    s.Start = new APStartObj(13, 1, 0, "data/start_screen.jpg", 0, 0);
+  }
+  s.Level = 0;
+  s.ShownScore = 0;
+  s.Score = 0;
+  s.IntroStepTime = 0;
+  s.WorldWidth = 1280;
+  s.WorldHeight = 704;
+  s.CameraX = 0;
+  s.CameraY = 0;
+  s.ViewWidth = 640;
+  s.ViewHeight = 480;
+  s.GroundY = 580;
+  s.CameraMoved = 1;
+  if (s.Cues) s.Cues->SwitchToLevel(0);
+  DOB_MusicStop(s.TuneNextLevel);
+  if (DOB_MusicIsPlaying(s.TuneStart) != 1) {
+    StopTunes({s.TuneGameOver, s.TuneWinGame, s.TuneWinLevel, s.TuneNextLevel, s.TunePause, s.TuneStart});
+    if (s.Cues) s.Cues->StopAllCues();
+    DOB_MusicPlay(s.TuneStart);
+  }
+  if (s.World) s.World->SetBackground(s.Start->strips[0].image);
+  BuildLevelTable(s);
+  delete s.Front;
+  s.Front = nullptr;
+  ChooseGameContent(s);
+  s.Start->Reset();
+  if (withMenu) DOB_ActivateScreen("Menu_Scr", false);
+}
+
+void GameLevel() {
+  GameSession& s = Session();
+  ShowLoadingPicture();
+  delete s.Start;
+  s.Start = nullptr;
+  if (s.Level == 0) {
+    delete s.Bar;
+    delete s.Boy;
+    s.Bar = new APButterflyBarObj(3, 1, 0, "data/toolbar.jpg", 0, 0);
+    s.Boy = new APBoyObj(8, 10, 0xFF00FF, "data/walkboy1.tga", 1, 0);
+  }
+  ++s.Level;
+  DOB_MusicStop(s.TuneWinLevel);
+  DOB_MusicStop(s.TuneStart);
+  if (s.Level <= 10) DOB_MusicPlay(s.TuneNextLevel);
+  if (s.Cues) s.Cues->ReleaseForLevel(s.Level);
+  if (s.Level > 1 && (s.Level <= 10 || MapScreenAvailable())) ReleaseLevelBackground(s);
+  if (s.Level > 10) {
+    GameEnd(s);
+    return;
+  }
+  std::snprintf(s.NameBuffer, sizeof s.NameBuffer, "data/backgnd%u.jpg", s.Level);
+  int32_t background = DOB_ImageLoad(s.NameBuffer);
+  if (s.World) s.World->SetBackground(background);
+  if (s.Cues) s.Cues->LoadForLevel(s.Level);
+  if (s.Message) {
+    // A title left behind by a game that was left during its intro goes
+    // first, so the new level shows its own.
+    s.Message->DropLevelTitle();
+    std::snprintf(s.NameBuffer, sizeof s.NameBuffer, "data/msg_level%u.tga", s.Level);
+    s.Message->LoadStrip(1, 0xFF00FF, s.NameBuffer, 1);
+  }
+  if (s.ButterfliesBuilt) DeleteButterflies(s);
+  delete s.Front;
+  s.Front = BuildFrontForLevel(s.Level);
+  CreateLevelButterflies(s);
+  CreateExtraButterflies(s);
+  s.ButterfliesBuilt = true;
+  InitLevel(true);
+}
+
+void InitLevel(bool intro) {
+  GameSession& s = Session();
+  s.TimeLeft = s.LevelTable[s.Level].seconds;
+  s.ToCatch = s.LevelTable[s.Level].toCatch;
+  s.FrameTime = 0;
+  s.LastSecondTick = 0;
+  s.LastScoreTick = 0;
+  s.IntroStepTime = 0;
+  s.PauseFlag = 0;
+  // The acknowledgement follows the flag, or a pause key left over from the
+  // menu (a focus loss there) would keep the window from pausing this level
+  // when the focus goes.
+  DOB_SetPauseAcknowledged(false);
+  s.LastInOrder = -1;
+  if (s.Bar) s.Bar->Reset();
+  if (s.Boy) s.Boy->Reset();
+  if (s.Message) s.Message->Reset();
+  if (s.Front) s.Front->Reset();
+  if (s.Panel) s.Panel->Reset();
+  s.ViewWidth = 640;
+  uint32_t margin;
+  uint32_t toPlace;
+  if (intro) {
+    s.State = StateIntro;
+    s.ViewHeight = 480;
+    margin = 200;
+    toPlace = s.Level;
+  } else {
+    s.State = StatePlaying;
+    s.ViewHeight = 386;
+    margin = 0;
+    toPlace = kButterflySlots;
+    if (s.Bar) {
+      // The bar sits below the play view and draws straight to the screen.
+      s.Bar->SetTarget(ScreenPixels(s), 1280);
+      s.Bar->Update(0, 0);
+    }
+  }
+  s.CameraY = 610 - s.ViewHeight;
+  s.CameraX = 0;
+  s.CameraMoved = 1;
+  for (uint32_t k = 0; k < toPlace && k < kButterflySlots; ++k) {
+    if (APButterflyObj* b = s.Butterflies[k]) {
+      b->Place(margin);
+      b->Reset();
+    }
+  }
+  if (s.Panel) s.Panel->ShowScore(s.ShownScore);
+  s.BoyCommand = cmd::None;
+}
+
+void LevelTransition() {
+  GameSession& s = Session();
+  switch (s.State) {
+    case StateIntro:
+      if (s.Message) s.Message->RemoveLastStrip();
+      InitLevel(false);
+      FirstPlayFrame();
+      std::snprintf(s.NameBuffer, sizeof s.NameBuffer, "Level%uFone", s.Level);
+      DOB_MusicStop(s.TuneNextLevel);
+      if (s.Cues) s.Cues->PlayCueLoopedByName(s.NameBuffer);
+      break;
+    case StateTimeOver:
+      ReleaseLevelBackground(s);
+      s.BoyCommand = cmd::None;
+      s.State = StateHiScores;
+      s.NewHiScore = 1;
+      break;
+    case StateNextLevel:
+      DOB_ActivateScreen(kNoRegion, true);
+      GameLevel();
+      if (s.State != StateMapScreen) StartIntro();
+      break;
+    case StateLeaving:
+      ReleaseLevelBackground(s);
+      s.State = StateMenu;
+      InitGame(true);
+      RedrawMenu();
+      break;
+    default:
+      break;
+  }
+}
+
+void IntroStep() {
+  GameSession& s = Session();
+  if (s.IntroStepTime + 5 > DOB_GameClock()) return;
+  auto restore = [&s] {
+    if (s.Front) s.Front->RestoreDrawn();
+    if (s.Message) s.Message->RestoreDrawn();
+    for (uint32_t k = 0; k < s.Level && k < kButterflySlots; ++k) {
+      if (s.Butterflies[k]) s.Butterflies[k]->RestoreDrawn();
+    }
+  };
+  restore();
+  if (s.BoyCommand == cmd::Net) {
+    LevelTransition();
+    return;
+  }
+  if (s.Front) s.Front->Update(0, 0);
+  if (s.Message) s.Message->Update(0, 0);
+  for (uint32_t k = 0; k < s.Level && k < kButterflySlots; ++k) {
+    if (s.Butterflies[k]) s.Butterflies[k]->Update(0, 0);
+  }
+  if (s.CameraX + 640 < s.WorldWidth) {
+    s.CameraX += 5;
+    s.CameraMoved = 1;
+    s.IntroStepTime = s.FrameTime;
+  } else {
+    restore();
+    LevelTransition();
+    s.IntroStepTime = s.FrameTime;
+  }
+}
+
+void StartIntro() {
+  GameSession& s = Session();
+  SetViewOrigin();
+  IntroStep();
+  SetViewOrigin();
+  s.BoyCommand = cmd::None;
+  DOB_Sleep(100);
+  DOB_ActivateScreen(kNoRegion, true);
+}
+
+void RedrawMenu() {
+  GameSession& s = Session();
+  SetViewOrigin();
+  s.BoyCommand = cmd::None;
+  if (s.Start) s.Start->Update(0, 0);
+  SetViewOrigin();
+  s.BoyCommand = cmd::None;
+  DOB_Sleep(100);
+}
+
+void FirstPlayFrame() {
+  GameSession& s = Session();
+  SetViewOrigin();
+  if (s.Bar) s.Bar->JudgeCatches();
+  if (s.Boy) s.Boy->Update(0, 0);
+  if (s.Front) s.Front->Update(0, 0);
+  if (s.Panel) s.Panel->Update(0, 0);
+  if (s.Message) s.Message->Update(0, 0);
+  SetViewOrigin();
+  s.BoyCommand = cmd::None;
+  DOB_Sleep(100);
+}
+
+void FirstMapFrame() {
+  GameSession& s = Session();
+  s.BoyCommand = cmd::None;
+  s.CameraY = 0;
+  s.CameraX = 0;
+  s.ViewWidth = 640;
+  s.ViewHeight = 480;
+  SetViewOrigin();
+  // The map screen object, when there is one, is reset and drawn here.
+  SetViewOrigin();
+  s.BoyCommand = cmd::None;
+  DOB_Sleep(100);
+}
+
+void StartChosenGame() {
+  GameSession& s = Session();
+  InitGame(false);
+  GameLevel();
+  if (s.State != StateMapScreen) StartIntro();
+}
+
+void MapScreenFrame() {
+  GameSession& s = Session();
+  // The map screen comes with its own issue; until then the end of the tenth
+  // level is a notice, then the hi-scores as after a lost level.
+  ShowNotice("ALL TEN LEVELS DONE!", "THE MAP IS ON ITS WAY.");
+  ReleaseLevelBackground(s);
+  s.BoyCommand = cmd::None;
+  s.State = StateHiScores;
+  s.NewHiScore = 1;
+}
+
+bool MapScreenAvailable() { return false; }
+void DeleteMapScreen() {}
+
+}  // namespace fc

@@ -1,0 +1,67 @@
+// Moving the game between its screens: setting up a new game with the start
+// menu, building the next level (or the end of the game after the tenth),
+// starting a level in its intro or in play, the intro's camera pan, the
+// transitions the frame loop, the start menu and the message object ask for,
+// and the loading picture shown while something is built. They work on the
+// GameSession and the scene objects it holds. Game thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace fc {
+
+// Sets up a new game: with the menu, the start menu is made (if none
+// exists), reset and given the mouse; without it the mouse is switched off
+// (a game is about to start).
+void InitGame(bool withMenu);
+
+// Builds the next level, or the map screen after the tenth (GameEnd).
+void GameLevel();
+
+// Starts the current level in its intro (camera pan over the whole level,
+// only its own butterflies) or in play.
+void InitLevel(bool intro);
+
+// Acts on the current State: intro over, time over, next level, leaving.
+void LevelTransition();
+
+// One step of the intro's camera pan (select skips the rest).
+void IntroStep();
+
+// The first frame of a screen, drawn at once, then a 100 ms pause.
+void StartIntro();
+void RedrawMenu();
+void FirstPlayFrame();
+void FirstMapFrame();
+
+// The start menu's choice: a new game of the chosen Mode and Difficulty,
+// its first level built and its intro started.
+void StartChosenGame();
+
+// The frame loop's pass in StateMapScreen.
+void MapScreenFrame();
+// Whether the map screen of the game's end exists in this build, and its
+// deletion when a new start menu is built.
+bool MapScreenAvailable();
+void DeleteMapScreen();
+
+// Moves the world buffer's view origin (and the view the image objects clip
+// against) to the camera of the session.
+void SetViewOrigin();
+
+// The loading picture over whatever the back buffer shows.
+void ShowLoadingPicture();
+
+// Blends a rectangle of an RGB565 buffer toward a colour, two pixels at a
+// time: per 5-, 6- and 5-bit channel d' = d + floor((c - d + 64) * alpha /
+// 256) - floor(alpha / 4). Width must be even.
+void BlendRect(uint16_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height, int32_t rowPixels,
+               uint32_t alpha, uint16_t colour);
+
+// The same with a width x height source picture (rows of width pixels)
+// placed at (x, y); source pixels equal to the key leave the destination as
+// it is.
+void BlendImage(const uint16_t* source, uint16_t* destination, int32_t x, int32_t y, int32_t width,
+                int32_t height, int32_t destinationRowPixels, uint32_t alpha, uint16_t key);
+
+}  // namespace fc

@@ -1,0 +1,85 @@
+// Mouse response screens: colour masks that turn the pointer into events.
+// The game thread loads them once at start-up from "rsp_scr\mouse.ini",
+// activates the one matching what it shows, rebuilds dialog masks and
+// releases them all at shutdown. The window thread calls DOB_MouseHover and
+// DOB_MouseClick on every pointer move and left click, then shows the hand or
+// the arrow as HandCursor() says. Everything runs under one recursive lock,
+// so a mask is never swapped while the window thread reads it.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "app/events.h"
+
+namespace fc {
+
+// The mask colour of "no region".
+constexpr uint16_t kMaskNoRegion = 0xF81F;
+// The action half of a standard button: hovering posts its type with
+// DOB_MOUSEOVER, clicking posts it with DOB_SELECT.
+constexpr uint32_t DOB_MOUSESTANDART = 0x100;
+// The system word of the maker's feedback page; a click returns it unposted
+// and the window opens the page.
+constexpr uint32_t kFeedbackAction = 2;
+constexpr DobEvent kFeedbackPageWord = DOB_EVENT_SYSTEM | kFeedbackAction;
+
+// The name that switches the mouse off.
+constexpr const char* kNoRegion = "NoRegion";
+
+// Reads the file and loads every mask. Raises FatalError with "Mouse ini file
+// opening is failed.", "Mouse ini file is broken.", "Mouse events parsing.
+// Unknown message type." or "Cannot load mouse image.". Returns 0.
+int DOB_LoadResponseScreens();
+
+// Makes the named screen active (case does not matter); 0, or -1 when no
+// screen has that name (no screen is then active). A reset hover forgets the
+// last hover colour, so the region under a still pointer is announced again.
+int DOB_ActivateScreen(const std::string& name, bool resetHover);
+
+// The active screen's name; "NoRegion" when none is active or none loaded.
+std::string DOB_ActiveScreenName();
+
+// The mask image of the named screen, or -1.
+int32_t DOB_ScreenMask(const std::string& name);
+
+// Rebuilds the named screen's mask as a 640 x 480 picture with the original
+// mask drawn at (x, y), so a dialog's buttons answer where the dialog is
+// drawn. 0, or -1 (and no active screen) when no screen has that name.
+int DOB_PlaceDialogMask(const std::string& name, int32_t x, int32_t y);
+
+// Releases every mask and forgets the list. 0; -1 while the engine is off.
+int DOB_ReleaseResponseScreens();
+
+// Window thread. Stores the pointer position, then evaluates the hover there:
+// 0, 1 for a colour the screen does not list, -1 with no active screen.
+int DOB_MouseHover(int32_t x, int32_t y);
+// The same at the stored position (after a screen change).
+int DOB_MouseHover();
+
+// Window thread. Stores the click position and answers it: 0 (a word was
+// posted), 1 (colour without entry), -1 (no active screen), or kFeedbackPageWord,
+// which is not posted: the window opens the feedback page itself.
+int32_t DOB_MouseClick(int32_t x, int32_t y);
+
+// The word of the active screen's region under the stored pointer position
+// (0 over magenta, a colour without entry, or with no active screen). The
+// dialogs use it to tell their own buttons' words from words another screen
+// posted a moment before.
+DobEvent WordUnderPointer();
+
+// --- tests and the engine shutdown ---
+
+// DOB_LoadResponseScreens from another table (test fixtures).
+int LoadResponseScreensFrom(const std::string& iniName);
+
+// True between a successful load and the release.
+bool ResponseScreensLoaded();
+// The lock the hover and click run under.
+std::recursive_mutex& ResponseScreenLock();
+// The event word of the first entry with that colour on the named screen, 0
+// when none.
+DobEvent ResponseScreenWord(const std::string& name, uint16_t colour);
+
+}  // namespace fc

@@ -1,0 +1,39 @@
+// APBoyObj: the boy with the butterfly net in the world picture: his eight
+// strips (walking, jumping, sweeping, standing and squatting, each facing
+// both ways) and the rules of BoyMachine he is drawn by. The level lifecycle
+// makes him at the first level of a game and resets him at every level; the
+// frame loop updates him once per frame of play. Game thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "app/game_session.h"
+#include "game/boy_machine.h"
+#include "gfx/image_obj.h"
+
+namespace fc {
+
+class APBoyObj : public APImageObj {
+ public:
+  // The game passes (8, 10, 0xFF00FF, "data/walkboy1.tga", 1, 0); the other
+  // strips are loaded and mirrored here. Ends with Reset.
+  APBoyObj(uint32_t capacity, uint32_t frameCount, COLORREF key, const char* imageName,
+           uint8_t transparent, uint8_t bufferMode, GameSession& session = Session());
+  ~APBoyObj() override = default;
+
+  // Applies this frame's command at the game clock and draws him when he is
+  // in view: 1 drawn, 0 outside the view.
+  int Update(int, int) override;
+  bool Reset() override;
+
+  BoyMachine& Machine() { return machine_; }
+  const BoyMachine& Machine() const { return machine_; }
+
+ private:
+  void Show();
+
+  GameSession& session_;
+  BoyMachine machine_;
+};
+
+}  // namespace fc

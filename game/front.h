@@ -1,0 +1,56 @@
+// Scenery in front of the action on levels 1, 6 and 7 (bushes, grass, a
+// cactus), drawn after the boy and the butterflies so that it hides them,
+// and the holder of the two pictures other objects share: the coin a caught
+// butterfly turns into and the badge its label is written on. The level
+// lifecycle builds the scenery of each level; the frame loop's start-up makes
+// the shared pictures once. Game thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/colors.h"
+#include "gfx/image_obj.h"
+
+namespace fc {
+
+struct ScenePlace {
+  uint32_t x = 0;
+  uint32_t y = 0;
+};
+
+class APFrontObj : public APImageObj {
+ public:
+  APFrontObj(uint32_t placeCount, uint32_t capacity, uint32_t frames, COLORREF key, const char* picture,
+             uint8_t transparent, uint8_t bufferMode);
+
+  int Update(int, int) override;
+  bool Reset() override;
+
+  // Adds a picture as a new strip; each of its frames is one more item.
+  bool AddPicture(uint32_t frames, COLORREF key, const char* picture, uint8_t transparent);
+  void SetPlace(uint32_t item, uint32_t x, uint32_t y);
+
+  uint32_t ItemCount() const { return itemCount_; }
+  const std::vector<ScenePlace>& Places() const { return places_; }
+
+ private:
+  std::vector<ScenePlace> places_;
+  uint32_t itemCount_ = 0;
+};
+
+// The scenery of a level, or null for levels without any.
+APFrontObj* BuildFrontForLevel(uint32_t level);
+
+// Strips of the shared pictures.
+constexpr uint32_t kOtherCoin = 0;
+constexpr uint32_t kOtherMark = 1;
+
+class APOtherImgObj : public APImageObj {
+ public:
+  // The game passes (2, 4, 0xFF00FF, "data/coin.tga", 1, 0).
+  APOtherImgObj(uint32_t capacity, uint32_t frames, COLORREF key, const char* picture, uint8_t transparent,
+                uint8_t bufferMode);
+};
+
+}  // namespace fc

@@ -1,0 +1,71 @@
+// The start menu over the start screen picture: the main menu (Start,
+// Scores, Rules, Exit), the mode menu (Arcade, Alphabet, Numeric, Super) and
+// the small Easy/Hard choice beside Alphabet and Numeric. Keyboard through
+// the BoyCommand, mouse through the menu's response screens. The frame loop
+// calls Update every frame of StateMenu; the level lifecycle makes it when a
+// menu is prepared and deletes it when the first level of a game is built.
+// Game thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/colors.h"
+#include "gfx/image_obj.h"
+
+namespace fc {
+
+// Menu selections.
+constexpr uint32_t kMenuStart = 0;
+constexpr uint32_t kMenuScores = 1;
+constexpr uint32_t kMenuRules = 2;
+constexpr uint32_t kMenuExit = 3;
+constexpr uint32_t kMenuArcade = 4;
+constexpr uint32_t kMenuAlphabet = 5;
+constexpr uint32_t kMenuNumeric = 6;
+constexpr uint32_t kMenuSuper = 7;
+
+class APStartObj : public APImageObj {
+ public:
+  // The game passes (13, 1, 0, "data/start_screen.jpg", 0, 0).
+  APStartObj(uint32_t capacity, uint32_t frames, COLORREF key, const char* picture, uint8_t transparent,
+             uint8_t bufferMode);
+
+  int Update(int, int) override;
+  bool Reset() override;
+
+  uint32_t Selection() const { return selection_; }
+  bool ModeMenuOpen() const { return modeMenuOpen_ != 0; }
+  bool ChoiceOpen() const { return choiceOpen_ != 0; }
+  bool Pressed() const { return pressed_ != 0; }
+  bool Pending() const { return pending_ != 0; }
+  bool Easy() const { return easy_ != 0; }
+
+ private:
+  // Runs the selection's action once its pressed picture has shown for
+  // 100 ms. False when the update ends there (the object may be gone).
+  bool RunDueAction();
+  // False when the update ends (a game has started).
+  bool HandleCommand();
+  void HandleClick();
+  void HandleHover();
+  // Draws the menu; true when the leave-game question is due.
+  bool DrawMenu();
+  // Frame of a button: 0 normal, 1 selected, 2 pressed (which makes the
+  // action due).
+  uint32_t ButtonFrame(uint32_t button);
+  void DrawAt(uint32_t strip, uint32_t frame, int32_t x, int32_t y);
+
+  uint32_t selection_ = 0;
+  uint8_t pending_ = 0;
+  uint8_t modeMenuOpen_ = 0;
+  uint8_t choiceOpen_ = 0;
+  uint8_t pressed_ = 0;
+  uint8_t easy_ = 1;
+  uint32_t pressTime_ = 0;
+  uint32_t lastUpdate_ = 0;
+  uint32_t updateInterval_ = 200;
+  uint8_t lastChoiceState_ = 0;
+  bool lastChoiceKnown_ = false;
+};
+
+}  // namespace fc

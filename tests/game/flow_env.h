@@ -1,0 +1,203 @@
+// Shared set-up of the game-flow tests: the virtual clock, a running engine,
+// a clean event queue and window-message list, and helpers to read what the
+// game posted. Also writes small BMP masks into a scratch folder for the
+// response-screen fixtures.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/clock.h"
+#include "app/engine.h"
+#include "app/events.h"
+#include "app/hold_gate.h"
+#include "app/response_screens.h"
+#include "app/shell_cells.h"
+#include "app/window_messages.h"
+#include "gfx/image_store.h"
+
+namespace fc::test {
+
+// Every word waiting in the queue, oldest first (the queue is emptied).
+inline std::vector<DobEvent> DrainEvents() {
+  std::vector<DobEvent> words;
+  while (PendingEventCount() > 0) {
+    // The frame wait takes one word per call; on the virtual clock it costs
+    // nothing but advancing the clock.
+    words.push_back(DOB_WaitFrame());
+  }
+  return words;
+}
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSystemClock(&clock_);
+    ResetEventsForTest();
+    GameHold().Reset();
+    StartGameClock();
+    TakeWindowMessages();
+    SetHandCursor(false);
+    SetMousePosition(0, 0);
+  }
+  void TearDown() override {
+    DOB_ReleaseResponseScreens();
+    DOB_ImageReleaseAll();
+    ResetEventsForTest();
+    SetEngineRunning(false);
+    SetSystemClock(nullptr);
+  }
+  VirtualClock clock_{5000};
+};
+
+// A 24-bit bottom-up BMP of width x height; colour(x, y) gives 0xRRGGBB.
+template <typename ColourAt>
+void WriteBmp(const std::string& path, int width, int height, ColourAt colour) {
+  const int rowBytes = (width * 3 + 3) & ~3;
+  const uint32_t dataSize = uint32_t(rowBytes * height);
+  std::vector<uint8_t> file(54 + dataSize, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, uint32_t(file.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, uint32_t(width));
+  put32(22, uint32_t(height));
+  file[26] = 1;
+  file[28] = 24;
+  put32(34, dataSize);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = &file[54 + size_t(height - 1 - y) * rowBytes];
+    for (int x = 0; x < width; ++x) {
+      uint32_t c = colour(x, y);
+      row[x * 3 + 0] = uint8_t(c);
+      row[x * 3 + 1] = uint8_t(c >> 8);
+      row[x * 3 + 2] = uint8_t(c >> 16);
+    }
+  }
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+}
+
+// A scratch folder that is the working directory while it lives, so that
+// names the game opens fall through to files in it.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char pattern[] = "/tmp/flitcatch_flow_XXXXXX";
+    dir_ = mkdtemp(pattern);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  ~ScratchDir() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+  void Write(const std::string& name, const std::string& text) const { std::ofstream(dir_ + "/" + name) << text; }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+ private:
+  std::string dir_;
+  std::filesystem::path previous_;
+};
+
+}  // namespace fc::test
+
+#include "app/game_flow.h"
+#include "app/game_random.h"
+#include "app/game_session.h"
+#include "gfx/scene_view.h"
+
+namespace fc::test {
+
+// The whole game on the test thread, frame by frame, with the test playing
+// the window: it posts key words, holds arrows, moves and clicks the mouse,
+// and re-checks the hover whenever the game changes the response screen.
+class GameTest : public EngineTest {
+ public:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Session() = GameSession{};
+    Scene() = SceneView{};
+    ASSERT_EQ(DOB_LoadResponseScreens(), 0);
+    GameSrand(1234);
+    GameStartUp();
+    // The start-up seeds from the time of day; the tests want the same game.
+    GameSrand(1234);
+    Pump();
+  }
+  void TearDown() override {
+    if (!left_) GameLeave();
+    Session() = GameSession{};
+    Scene() = SceneView{};
+    EngineTest::TearDown();
+  }
+
+  GameSession& s() { return Session(); }
+
+  // The window's side of a frame: the hover re-check after a screen change.
+  void Pump() {
+    for (WindowMessage m : TakeWindowMessages()) {
+      if (m == WindowMessage::HoverRecheck) DOB_MouseHover();
+    }
+  }
+  // One pass of the frame loop; false once it took the quit word.
+  bool Frame() {
+    bool going = GameFrame();
+    Pump();
+    return going;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // Runs frames until the condition holds (at most `limit`); true when it did.
+  template <typename Condition>
+  bool FramesUntil(Condition done, int limit = 2000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  // A key press as the window makes it: the word, then the objects see the
+  // command in the frame after the one that took it.
+  void Press(DobEvent word) {
+    DOB_PostEventWord(word);
+    Frame();
+    Frame();
+  }
+  // An arrow held for one frame, with its key-down word.
+  void Tap(uint32_t keyBit, uint32_t code) {
+    SetHeldKey(keyBit, true);
+    DOB_PostEvent(DOB_EVENT_KEYDOWN, code);
+    Frame();
+    Frame();
+    SetHeldKey(keyBit, false);
+    DOB_PostEvent(DOB_EVENT_KEYUP, code);
+    Frame();
+  }
+  void MoveMouse(int x, int y) {
+    DOB_MouseHover(x, y);
+  }
+  void Click(int x, int y) {
+    DOB_MouseHover(x, y);
+    DOB_MouseClick(x, y);
+  }
+  void Leave() {
+    GameLeave();
+    left_ = true;
+  }
+
+ private:
+  bool left_ = false;
+};
+
+}  // namespace fc::test

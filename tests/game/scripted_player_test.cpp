@@ -1,0 +1,390 @@
+// A scripted player on the virtual clock plays the real game loop: it reads
+// the session, looks a little ahead along the flight of the next butterfly
+// in line, tries walks, jumps and sweeps on a copy of the boy, and steers the
+// real boy through the one that nets it. It must win levels 1 to 3 of
+// Arcade, Numeric Hard and Super with exactly the points the catch rules
+// give for what it caught.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/clock.h"
+#include "app/engine.h"
+#include "app/events.h"
+#include "app/game_flow.h"
+#include "app/game_session.h"
+#include "app/hold_gate.h"
+#include "app/level_lifecycle.h"
+#include "game/boy.h"
+#include "game/butterfly.h"
+#include "game/catch_rules.h"
+#include "game/play_scene.h"
+#include "gfx/image_store.h"
+
+namespace fc {
+namespace {
+
+constexpr uint32_t kFrameMs = 35;
+
+// The boy's copy meets a lone butterfly at its predicted place.
+class LoneButterfly : public PlayScene {
+ public:
+  ButterflyMachine b;
+  ButterflyMachine* Butterfly(uint32_t slot) override { return slot == 0 ? &b : nullptr; }
+  void UpdateButterfly(uint32_t) override {}
+  void UpdateBar() override {}
+  void ReleaseNotice() override {}
+  void PlayCue(const char*) override {}
+};
+
+struct Seen {
+  uint32_t x, y, frame;
+};
+
+// Where the butterfly will be after each of the next frames, as long as its
+// course holds (a new course is a roll of the dice, so the look-ahead stops
+// there).
+std::vector<Seen> Predict(const ButterflyMachine& b, uint32_t now, uint32_t frames) {
+  std::vector<Seen> out;
+  uint32_t x = b.x, y = b.y, frame = b.frame, steps = b.stepsLeft, timer = b.moveTimer;
+  for (uint32_t f = 1; f <= frames; ++f) {
+    const uint32_t t = now + f * kFrameMs;
+    if (t >= timer + b.stepInterval) {
+      if (steps <= 1) break;
+      steps -= 1;
+      uint32_t nx = x, ny = y;
+      auto wave = [&](uint32_t along, uint32_t base) {
+        return static_cast<uint32_t>(static_cast<int32_t>(std::trunc(
+                   std::sin(0.017 * static_cast<double>(along)) * static_cast<double>(b.amplitude)))) +
+               base;
+      };
+      switch (b.direction) {
+        case 1: nx = x - b.speed; ny = wave(nx, b.baseY); break;
+        case 2: nx = x + b.speed; ny = wave(nx, b.baseY); break;
+        case 3: ny = y - b.speed; nx = wave(ny, b.baseX); break;
+        case 4: ny = y + b.speed; nx = wave(ny, b.baseX); break;
+        default: break;
+      }
+      if (nx < b.minX || nx > b.maxX || ny < b.minY || ny > b.maxY) break;
+      x = nx;
+      y = ny;
+      frame = (frame + 1) % 8;
+      timer = t;
+    }
+    out.push_back({x, y, frame});
+  }
+  return out;
+}
+
+// The frame (1-based) in which the plan nets the butterfly, or 0.
+uint32_t TryPlan(const GameSession& s0, const BoyMachine& boy0, const std::vector<BoyCommand>& plan,
+                 const ButterflyMachine& target, const std::vector<Seen>& path) {
+  GameSession s = s0;
+  BoyMachine boy = boy0;
+  LoneButterfly scene;
+  scene.b = target;
+  s.Level = 1;  // the lone butterfly is slot 0
+  const uint32_t now = s0.FrameTime;
+  for (uint32_t f = 1; f <= path.size(); ++f) {
+    s.FrameTime = now + f * kFrameMs;
+    scene.b.x = path[f - 1].x;
+    scene.b.y = path[f - 1].y;
+    scene.b.frame = path[f - 1].frame;
+    s.BoyCommand = f - 1 < plan.size() ? plan[f - 1] : cmd::None;
+    boy.Step(s, scene);
+    boy.NoteScreenX(s);
+    if (scene.b.catchState != kButterflyFlying) return f;
+  }
+  return 0;
+}
+
+class ScriptedPlayer {
+ public:
+  explicit ScriptedPlayer(GameSession& s) : s_(s) {}
+
+  // The command for the coming frame.
+  BoyCommand Next() {
+    if (pos_ < plan_.size()) return plan_[pos_++];
+    const BoyMachine& boy = s_.Boy->Machine();
+    const bool standing = boy.state == boy::StandLeft || boy.state == boy::StandRight ||
+                          boy.state == boy::WalkLeft || boy.state == boy::WalkRight;
+    if (!standing) return cmd::None;
+    const ButterflyMachine* target = Target();
+    if (!target) return cmd::None;
+    Plan(*target);
+    pos_ = 0;
+    return pos_ < plan_.size() ? plan_[pos_++] : cmd::None;
+  }
+
+ private:
+  // The next level butterfly in line, when it may be caught now.
+  const ButterflyMachine* Target() const {
+    const int32_t next = s_.LastInOrder + 1;
+    if (next < 0 || static_cast<uint32_t>(next) >= s_.Level) return nullptr;
+    for (uint32_t i = 0; i < s_.Level; ++i) {
+      const ButterflyMachine& b = s_.Butterflies[i]->Machine();
+      // In Super the net takes nothing while a level coin spins.
+      if (s_.Difficulty == Difficulty::Super && b.catchState == kButterflyCoinSpinning) return nullptr;
+    }
+    const ButterflyMachine& t = s_.Butterflies[static_cast<uint32_t>(next)]->Machine();
+    return t.FreeToCatch() ? &t : nullptr;
+  }
+
+  void Plan(const ButterflyMachine& target) {
+    const BoyMachine& boy = s_.Boy->Machine();
+    const std::vector<Seen> path = Predict(target, s_.FrameTime, 70);
+    uint32_t best = 0;
+    std::vector<BoyCommand> bestPlan;
+    for (BoyCommand walk : {cmd::None, cmd::GoLeft, cmd::GoRight}) {
+      for (uint32_t w = 0; w <= 24; w += 2) {
+        if (walk == cmd::None && w > 0) break;
+        for (uint32_t wait : {0u, 1u, 7u}) {
+          std::vector<BoyCommand> prefix(w, walk);
+          prefix.insert(prefix.end(), wait, cmd::None);
+          auto consider = [&](std::vector<BoyCommand> plan) {
+            const uint32_t hit = TryPlan(s_, boy, plan, target, path);
+            if (hit && (!best || hit < best)) {
+              best = hit;
+              bestPlan = std::move(plan);
+            }
+          };
+          std::vector<BoyCommand> p = prefix;
+          p.push_back(cmd::Net);
+          consider(p);
+          for (uint32_t k = 0; k <= 16; ++k) {
+            p = prefix;
+            p.push_back(cmd::GoUp);
+            p.insert(p.end(), k, cmd::None);
+            p.push_back(cmd::Net);
+            consider(p);
+          }
+          for (uint32_t k = 0; k <= 36; ++k) {
+            p = prefix;
+            p.push_back(cmd::GoDown);
+            p.push_back(cmd::GoUp);
+            p.insert(p.end(), k, cmd::None);
+            p.push_back(cmd::Net);
+            consider(p);
+          }
+        }
+      }
+    }
+    if (best) {
+      plan_ = bestPlan;
+      return;
+    }
+    // Nothing reaches it yet: walk under it for a moment and think again.
+    const int64_t aim = static_cast<int64_t>(target.x) + 24 - (static_cast<int64_t>(boy.x) + 90);
+    plan_.assign(4, aim < 0 ? cmd::GoLeft : cmd::GoRight);
+    if (aim > -40 && aim < 40) plan_.assign(4, cmd::None);
+  }
+
+  GameSession& s_;
+  std::vector<BoyCommand> plan_;
+  size_t pos_ = 0;
+};
+
+class ScriptedPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSystemClock(&clock_);
+    ResetEventsForTest();
+    GameHold().Reset();
+    StartGameClock();
+    ClearHeldKeys();
+    GameStartUp();
+  }
+  void TearDown() override {
+    GameLeave();
+    DOB_ImageReleaseAll();
+    ResetEventsForTest();
+    SetEngineRunning(false);
+    SetSystemClock(nullptr);
+  }
+  VirtualClock clock_{5000};
+};
+
+struct ModeCase {
+  const char* name;
+  GameMode mode;
+  Difficulty difficulty;
+};
+
+// The back buffer as a 24-bit BMP, for looking at a frame of play.
+void SaveScreen(const GameSession& s, const std::string& path) {
+  const uint16_t* px = DOB_ImageLock(s.ScreenImage);
+  if (!px) return;
+  const int w = 640, h = 480, row = w * 3;
+  std::vector<uint8_t> file(54 + size_t(row) * h, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, uint32_t(file.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  file[26] = 1;
+  file[28] = 24;
+  for (int y = 0; y < h; ++y) {
+    uint8_t* out = &file[54 + size_t(h - 1 - y) * row];
+    for (int x = 0; x < w; ++x) {
+      const uint16_t v = px[y * w + x];
+      out[3 * x + 0] = uint8_t((v & 0x1F) << 3);
+      out[3 * x + 1] = uint8_t(((v >> 5) & 0x3F) << 2);
+      out[3 * x + 2] = uint8_t((v >> 11) << 3);
+    }
+  }
+  DOB_ImageUnlock(s.ScreenImage);
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+  }
+}
+
+// Plays the current level from its intro to the won level, adding to
+// `expected` what the rules owe for every counted coin. With a shot name the
+// screen is saved while the second coin of the level is on its way.
+void PlayLevel(const ModeCase& c, uint32_t& expected, const std::string& shot = {}) {
+  GameSession& s = Session();
+  ASSERT_EQ(s.State, StateIntro);
+  // Select skips the intro.
+  for (int i = 0; i < 5 && s.State == StateIntro; ++i) {
+    s.BoyCommand = cmd::Net;
+    ASSERT_TRUE(GameFrame());
+  }
+  ASSERT_EQ(s.State, StatePlaying);
+  ScriptedPlayer player(s);
+  std::vector<uint8_t> counted(kButterflySlots, 0);
+  int frames = 0;
+  bool saved = shot.empty();
+  while (s.State == StatePlaying && frames < 20000) {
+    const uint32_t timeLeft = s.TimeLeft;
+    s.BoyCommand = player.Next();
+    ASSERT_TRUE(GameFrame());
+    ++frames;
+    // What the rules owe for every coin counted in this frame.
+    for (uint32_t i = 0; i < kButterflySlots; ++i) {
+      const ButterflyMachine& b = s.Butterflies[i]->Machine();
+      if (b.counted && !counted[i]) {
+        expected += b.levelButterfly ? LevelCatchPoints(c.mode, c.difficulty) : kExtraCatchPoints;
+      }
+      counted[i] = b.counted;
+    }
+    if (s.State == StateLevelWon) expected += kPointsPerSecondLeft * timeLeft;
+    if (!saved && s.LastInOrder >= 1 && s.Butterflies[1]->Machine().catchState == kButterflyCoinFlying) {
+      SaveScreen(s, shot);
+      saved = true;
+    }
+  }
+  ASSERT_EQ(s.State, StateLevelWon) << "time left " << s.TimeLeft;
+  EXPECT_EQ(s.Score, expected);
+  // The time left is counted into the shown score, then the level is done.
+  for (int i = 0; i < 5000 && s.State != StateLevelDone; ++i) ASSERT_TRUE(GameFrame());
+  ASSERT_EQ(s.State, StateLevelDone);
+  EXPECT_EQ(s.ShownScore, s.Score);
+  EXPECT_EQ(s.TimeLeft, 0u);
+}
+
+void NextLevel() {
+  GameSession& s = Session();
+  const uint32_t level = s.Level;
+  DOB_PostEventWord(kSelectPressed);
+  for (int i = 0; i < 400 && !(s.State == StateIntro && s.Level == level + 1); ++i) ASSERT_TRUE(GameFrame());
+  ASSERT_EQ(s.Level, level + 1);
+}
+
+void BackToMenu() {
+  GameSession& s = Session();
+  GoBack();
+  for (int i = 0; i < 50 && s.State != StateMenu; ++i) ASSERT_TRUE(GameFrame());
+  ASSERT_EQ(s.State, StateMenu);
+}
+
+TEST_F(ScriptedPlayerTest, WinsTheFirstThreeLevelsOfThreeModes) {
+  const ModeCase cases[] = {
+      {"Arcade", GameMode::Arcade, Difficulty::Easy},
+      {"Numeric Hard", GameMode::Numeric, Difficulty::Hard},
+      {"Super", GameMode::Numeric, Difficulty::Super},
+  };
+  GameSession& s = Session();
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.Mode = c.mode;
+    s.Difficulty = c.difficulty;
+    StartChosenGame();
+    uint32_t expected = 0;
+    for (uint32_t level = 1; level <= 3; ++level) {
+      SCOPED_TRACE(testing::Message() << "level " << level);
+      ASSERT_EQ(s.Level, level);
+      PlayLevel(c, expected);
+      if (HasFatalFailure()) return;
+      if (level < 3) NextLevel();
+    }
+    BackToMenu();
+  }
+}
+
+// A player who never sweeps loses the level when its 80 seconds are up.
+TEST_F(ScriptedPlayerTest, IdlePlayerRunsOutOfTime) {
+  GameSession& s = Session();
+  s.Mode = GameMode::Arcade;
+  s.Difficulty = Difficulty::Easy;
+  StartChosenGame();
+  for (int i = 0; i < 5 && s.State == StateIntro; ++i) {
+    s.BoyCommand = cmd::Net;
+    ASSERT_TRUE(GameFrame());
+  }
+  ASSERT_EQ(s.State, StatePlaying);
+  const uint32_t start = DOB_GameClock();
+  int frames = 0;
+  while (s.State == StatePlaying && frames < 4000) {
+    // Walking to and fro, never netting.
+    s.BoyCommand = (frames / 60) % 2 ? cmd::GoLeft : cmd::GoRight;
+    ASSERT_TRUE(GameFrame());
+    ++frames;
+  }
+  EXPECT_EQ(s.State, StateTimeOver);
+  EXPECT_EQ(s.TimeLeft, 0u);
+  EXPECT_EQ(s.Score, 0u);
+  EXPECT_GE(DOB_GameClock() - start, 80000u);
+  EXPECT_LE(DOB_GameClock() - start, 81u * 1050u);
+}
+
+// With FLITCATCH_SHOT_DIR set, saves a frame of level 3 of every mode there
+// (play-<mode>.bmp) to look at.
+TEST_F(ScriptedPlayerTest, PlayFramesOfEveryMode) {
+  const char* dir = std::getenv("FLITCATCH_SHOT_DIR");
+  if (!dir) GTEST_SKIP() << "FLITCATCH_SHOT_DIR not set";
+  const ModeCase cases[] = {
+      {"arcade", GameMode::Arcade, Difficulty::Easy},
+      {"alphabet-easy", GameMode::Alphabet, Difficulty::Easy},
+      {"alphabet-hard", GameMode::Alphabet, Difficulty::Hard},
+      {"numeric-easy", GameMode::Numeric, Difficulty::Easy},
+      {"numeric-hard", GameMode::Numeric, Difficulty::Hard},
+      {"super", GameMode::Numeric, Difficulty::Super},
+  };
+  GameSession& s = Session();
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.Mode = c.mode;
+    s.Difficulty = c.difficulty;
+    StartChosenGame();
+    uint32_t expected = 0;
+    for (uint32_t level = 1; level <= 3; ++level) {
+      PlayLevel(c, expected, level == 3 ? std::string(dir) + "/play-" + c.name + ".bmp" : std::string());
+      if (HasFatalFailure()) return;
+      if (level < 3) NextLevel();
+    }
+    BackToMenu();
+  }
+}
+
+}  // namespace
+}  // namespace fc
