@@ -12,7 +12,7 @@ PACKAGES=(
   # run time data: the General MIDI soundfont and the fonts
   fluid-soundfont-gm fonts-liberation fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool sound-theme-freedesktop
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3 sound-theme-freedesktop
 )
 
 missing=()

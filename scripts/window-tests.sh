@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Real-window checks, run under Xvfb by run-tests.sh: the game opens its
-# window, and both Y and closing the window end it with status 0.
+# window, and Y, the leave dialog (Escape, Left for Yes, Enter) and closing
+# the window each end it with status 0.
 set -uo pipefail
 build="$1"
 bin="$build/flitcatch"
@@ -27,8 +28,12 @@ check() {  # name, how to end it
   fi
   sleep 1.5
   case "$how" in
-    key) xdotool windowfocus --sync "$wid" 2>/dev/null; xdotool key --window "$wid" y ;;
-    close) xdotool windowclose "$wid" 2>/dev/null || xdotool windowkill "$wid" ;;
+    key) xdotool key --window "$wid" y ;;
+    dialog)
+      xdotool key --window "$wid" Escape; sleep 0.5
+      xdotool key --window "$wid" Left; sleep 0.3
+      xdotool key --window "$wid" Return ;;
+    close) "$(dirname "$0")/x11-close.py" "$wid" ;;
   esac
   local status=124
   for _ in $(seq 1 100); do
@@ -43,5 +48,7 @@ check() {  # name, how to end it
 }
 
 check "Y quits" key
+check "Escape, then Yes in the leave dialog" dialog
+check "closing the window" close
 echo "window tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
