@@ -8,6 +8,10 @@ bin="$build/flitcatch"
 [ -x "$bin" ] || { echo "window tests: no flitcatch binary in $build" >&2; exit 1; }
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
+# In a sanitizer build, the X11 and D-Bus modules SDL loads and unloads leave
+# blocks behind whose origin is gone by exit time; our own code's leaks are
+# checked by the test programs, so the real window runs without that check.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 passed=0 failed=0
 
 wait_window() {
