@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing
 # Flitcatch need, when any is missing. Runs apt-get as root or through sudo.
+# With --generators: the packages of the asset generators under tools/ instead.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +15,13 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3 sound-theme-freedesktop
 )
+
+if [ "${1:-}" = "--generators" ]; then
+  PACKAGES=(
+    build-essential cmake pkg-config libvorbis-dev libogg-dev
+    python3 python3-cairo python3-pil python3-numpy fonts-comic-neue fonts-dejavu-core
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -19,7 +19,6 @@ EXPECTED.update({
     "data/map.jpg": (640, 480, 1),
     "data/hiscore_screen.jpg": (640, 480, 1),
     "help_bgnd.jpg": (640, 480, 1),
-    "data/help/start_backgnd.jpg": (576, 432, 1),
     "data/toolbar.jpg": (640, 94, 1),
     "data/box.jpg": (56, 55, 1),
     "data/caption_btrfly.jpg": (474, 186, 1),

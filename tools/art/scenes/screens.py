@@ -671,28 +671,9 @@ def small_button(ctx, box, kind):
         ctx.fill()
 
 
-def help_page_background(data_dir):
-    """576 x 432, fixed in the view: pale and quiet so the text reads."""
-    w, h = 576, 432
-    s, ctx = surface(w, h)
-    bg.sky(ctx, [(0, 0xDDF1FF), (0.6, 0xF6FBFF), (1, 0xFFF8E6)], w, h)
-    for x, y, cw in ((30, 20, 120), (400, 36, 140), (220, 8, 90)):
-        draw_cloud(ctx, x, y, cw, cw * 0.34, 0xFFFFFF, 0xEAF5FD)
-    # soft grass at the bottom
-    bg.hills(ctx, 408, [(6, 300, 0.5), (3, 120, 1.2)], 0xD6F0C4, 0xC4E8AE, w=w, bottom=h)
-    # faint butterflies in two corners
-    ctx.push_group()
-    butterflies.draw_front(ctx, butterflies.KINDS[4], 540, 120, 0.7, lw=1.6)
-    butterflies.draw_front(ctx, butterflies.KINDS[22], 36, 330, 0.7, lw=1.6)
-    ctx.pop_group_to_source()
-    ctx.paint_with_alpha(0.22)
-    save_jpeg("%s/help/start_backgnd.jpg" % data_dir, s, (w, h), quality=88)
-
-
 def build(data_dir, log):
     start_screens(data_dir)
     treasure_map(data_dir)
     hiscore(data_dir)
-    help_page_background(data_dir)
     # the help frame is a top-level block of the tree: data/help_bgnd.jpg
     help_frame(os.path.dirname(os.path.normpath(data_dir)))

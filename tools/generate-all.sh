@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Regenerates every data block under data/ (pictures, masks, fonts, help
+# pages, sounds, tunes, configuration), the contact sheets under docs/contact
+# and the desktop icon. Deterministic: a second run writes the same bytes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh --generators
+py=/usr/bin/python3
+time {
+  $py tools/art/gen_scenes.py
+  $py tools/art/gen_ui.py
+  tools/audio/generate.sh
+  $py tools/make_icon.py
+  $py tools/art/contact_sheet.py
+}
