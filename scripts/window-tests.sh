@@ -30,7 +30,8 @@ check() {  # name, how to end it
   if ! wid=$(wait_window); then
     echo "FAIL $name: no window"; kill "$pid" 2>/dev/null; failed=$((failed + 1)); return
   fi
-  sleep 1.5
+  # Let the start screen come up (a sanitizer build on two cores is slow).
+  sleep 3
   case "$how" in
     key) xdotool key --window "$wid" y ;;
     dialog)

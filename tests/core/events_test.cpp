@@ -53,12 +53,15 @@ TEST_F(EventsTest, FrameWaitPostsThePresentRequest) {
 TEST_F(EventsTest, TimeBlockedOnTheEventLockIsNotCounted) {
   DOB_WaitFrame();
   uint32_t before = DOB_GameClock();
+  uint32_t frameStart = clock_.NowMs();
   std::atomic<bool> locked{false};
   std::thread window([&] {
     std::lock_guard<std::recursive_mutex> lock(EventLock());
     locked = true;
-    // Virtual sleeps take no real time: by now the game has slept out its
-    // frame and waits on the lock. Hold it for 10 s of game time.
+    // Wait until the game has slept out its frame (its virtual sleeps move
+    // the clock), give it a moment to reach the lock, then hold the lock
+    // for 10 s of game time.
+    while (clock_.NowMs() - frameStart < kFramePeriodMs) std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     clock_.Advance(10000);
   });
