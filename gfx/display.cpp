@@ -94,6 +94,38 @@ void ConvertRow(const DecodedPicture& picture, const uint16_t* palette565, int s
   }
 }
 
+// Level backgrounds are JPEG and the largest pictures the game loads: they
+// decode straight into the new surface's rows, without a decoded copy.
+int32_t CreateSurfaceFromJpeg(CDisplay& display, std::unique_ptr<DisplaySurface>& out,
+                              const uint8_t* bytes, size_t count) {
+  std::string error;
+  JpegRgb565Decoder jpeg(bytes, count);
+  if (!jpeg.ReadHeader(&error)) {
+    LogLine("Picture not decoded: %s", error.c_str());
+    return kDisplayFailure;
+  }
+  if (jpeg.Width() & 1) {
+    // The surface of an odd picture stops the game; damaged data still
+    // fails plainly first, so it is decoded over a single row beforehand.
+    std::unique_ptr<uint16_t[]> row(new (std::nothrow) uint16_t[size_t(jpeg.Width())]);
+    if (!row) return kDisplayOutOfMemory;
+    if (!jpeg.DecodeInto(row.get(), 0, &error)) {
+      LogLine("Picture not decoded: %s", error.c_str());
+      return kDisplayFailure;
+    }
+    return display.CreateSurface(out, jpeg.Width(), jpeg.Height());
+  }
+  std::unique_ptr<DisplaySurface> surface;
+  int32_t result = display.CreateSurface(surface, jpeg.Width(), jpeg.Height());
+  if (result != kDisplayOk) return result;
+  if (!jpeg.DecodeInto(surface->Pixels(), size_t(surface->Width()), &error)) {
+    LogLine("Picture not decoded: %s", error.c_str());
+    return kDisplayFailure;
+  }
+  out = std::move(surface);
+  return kDisplayOk;
+}
+
 }  // namespace
 
 std::recursive_mutex& DisplayLock() {
@@ -346,6 +378,8 @@ int32_t CDisplay::CreateSurfaceFromPicture(std::unique_ptr<DisplaySurface>& out,
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   out.reset();
   if (!bytes || count == 0) return kDisplayBadArgument;
+  if (SniffPictureFormat(bytes, count) == PictureFormat::Jpeg)
+    return CreateSurfaceFromJpeg(*this, out, bytes, count);
   std::string error;
   std::unique_ptr<DecodedPicture> picture = DecodePicture(bytes, count, &error);
   if (!picture) {

@@ -3,7 +3,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
+
+#include <jpeglib.h>
+#include <jerror.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if !defined(JCS_EXTENSIONS)
+#error "the JPEG decoder needs libjpeg-turbo's extended colour spaces"
+#endif
 
 namespace fc {
 
@@ -100,7 +112,179 @@ void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
+// ---- JPEG through libjpeg-turbo ----
+
+// The library reports errors through the error manager and must not return
+// to its caller afterwards: the handler jumps back to the decoder's call.
+struct JpegErrors {
+  jpeg_error_mgr pub;  // first, so that the library's pointer is also ours
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void JpegFail(j_common_ptr info) {
+  JpegErrors* errors = reinterpret_cast<JpegErrors*>(info->err);
+  errors->pub.format_message(info, errors->message);
+  std::longjmp(errors->jump, 1);
+}
+
+// The library carries on after warnings, patching a cut or damaged scan
+// with grey; a picture like that must not reach the screen. Only the two
+// notes about unusual headers leave the pixels as they should be.
+void JpegMessage(j_common_ptr info, int level) {
+  if (level >= 0) return;  // trace output
+  const int code = info->err->msg_code;
+  if (code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM) return;
+  JpegFail(info);
+}
+
+void JpegQuiet(j_common_ptr) {}
+
+// Rows handed over per call: a few rows of 32-bit pixels stay in the cache
+// while they are packed into the destination.
+constexpr JDIMENSION kJpegStripRows = 4;
+
+inline uint16_t Pack565(unsigned r, unsigned g, unsigned b) {
+  return uint16_t(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+}
+
+// Bytes r, g, b, x per pixel to RGB565. The library's own colour conversion
+// to RGB565 is plain C; its vectorised conversion to 32-bit pixels plus this
+// pack is the faster way to the same values.
+void PackRgbxRow(const JSAMPLE* __restrict in, uint16_t* __restrict out, JDIMENSION count) {
+  JDIMENSION i = 0;
+#if defined(__SSE2__)
+  // As little-endian words the pixels read 0xXXBBGGRR. Each result is built
+  // in the top half of its word, so the signed narrowing keeps it exactly.
+  const __m128i redBits = _mm_set1_epi32(0xF8);
+  const __m128i greenBits = _mm_set1_epi32(0xFC00);
+  const __m128i blueBits = _mm_set1_epi32(0xF80000);
+  auto four = [&](__m128i v) {
+    __m128i r = _mm_slli_epi32(_mm_and_si128(v, redBits), 24);
+    __m128i g = _mm_slli_epi32(_mm_and_si128(v, greenBits), 11);
+    __m128i b = _mm_srli_epi32(_mm_and_si128(v, blueBits), 3);
+    return _mm_srai_epi32(_mm_or_si128(_mm_or_si128(r, g), b), 16);
+  };
+  for (; i + 8 <= count; i += 8) {
+    __m128i lo = four(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + size_t(i) * 4)));
+    __m128i hi = four(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + size_t(i) * 4 + 16)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(lo, hi));
+  }
+#endif
+  for (; i < count; ++i) {
+    const JSAMPLE* p = in + size_t(i) * 4;
+    out[i] = Pack565(p[0], p[1], p[2]);
+  }
+}
+
+// Four-channel pictures have always come out as the library's CMYK bytes
+// read as blue, green, red; they still do.
+void PackCmykRow(const JSAMPLE* __restrict in, uint16_t* __restrict out, JDIMENSION count) {
+  for (JDIMENSION i = 0; i < count; ++i, in += 4) out[i] = Pack565(in[2], in[1], in[0]);
+}
+
 }  // namespace
+
+struct JpegRgb565Decoder::State {
+  jpeg_decompress_struct info{};
+  JpegErrors errors{};
+  const uint8_t* bytes = nullptr;
+  size_t count = 0;
+  bool created = false;
+  bool headerRead = false;
+  bool decoded = false;
+  bool cmyk = false;
+};
+
+JpegRgb565Decoder::JpegRgb565Decoder(const uint8_t* bytes, size_t count) : state_(new State()) {
+  state_->bytes = bytes;
+  state_->count = count;
+}
+
+JpegRgb565Decoder::~JpegRgb565Decoder() {
+  if (state_->created) jpeg_destroy_decompress(&state_->info);
+}
+
+// Only plain data lives in these two functions' frames: the error handler
+// jumps back into them from inside the library.
+bool JpegRgb565Decoder::ReadHeader(std::string* error) {
+  State& s = *state_;
+  if (s.created) {
+    SetError(error, "JPEG headers already read");
+    return false;
+  }
+  if (SniffPictureFormat(s.bytes, s.count) != PictureFormat::Jpeg) {
+    SetError(error, "not a JPEG picture");
+    return false;
+  }
+  if (!JpegComplete(s.bytes, s.count)) {
+    SetError(error, "picture data is cut short");
+    return false;
+  }
+  s.info.err = jpeg_std_error(&s.errors.pub);
+  s.errors.pub.error_exit = JpegFail;
+  s.errors.pub.emit_message = JpegMessage;
+  s.errors.pub.output_message = JpegQuiet;
+  s.created = true;  // destroying a half-made decoder is safe
+  if (setjmp(s.errors.jump)) {
+    SetError(error, s.errors.message);
+    return false;
+  }
+  jpeg_create_decompress(&s.info);
+  jpeg_mem_src(&s.info, s.bytes, static_cast<unsigned long>(s.count));
+  jpeg_read_header(&s.info, TRUE);
+  s.cmyk = s.info.num_components == 4;
+  s.info.out_color_space = s.cmyk ? JCS_CMYK : JCS_EXT_RGBX;
+  // Accurate integer transform and smooth chroma upsampling, as pictures
+  // have always been decoded.
+  s.info.dct_method = JDCT_ISLOW;
+  s.info.do_fancy_upsampling = TRUE;
+  jpeg_calc_output_dimensions(&s.info);
+  width_ = int(s.info.output_width);
+  height_ = int(s.info.output_height);
+  s.headerRead = true;
+  return true;
+}
+
+bool JpegRgb565Decoder::DecodeInto(uint16_t* pixels, size_t pitch, std::string* error) {
+  State& s = *state_;
+  if (!s.headerRead || s.decoded || !pixels) {
+    SetError(error, "JPEG decoder not ready");
+    return false;
+  }
+  s.decoded = true;
+  if (setjmp(s.errors.jump)) {
+    SetError(error, s.errors.message);
+    return false;
+  }
+  jpeg_start_decompress(&s.info);
+  const JDIMENSION width = s.info.output_width;
+  // The library's vector colour conversion writes rows that start on a 16-
+  // or 32-byte boundary with stores that bypass the cache, and the pack
+  // would then read them back from memory; rows 4 bytes past the boundary
+  // stay in the cache.
+  JSAMPARRAY strip = s.info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&s.info), JPOOL_IMAGE,
+                                              width * 4 + 4, kJpegStripRows);
+  for (JDIMENSION i = 0; i < kJpegStripRows; ++i) strip[i] += 4;
+  while (s.info.output_scanline < s.info.output_height) {
+    const JDIMENSION first = s.info.output_scanline;
+    const JDIMENSION rows = jpeg_read_scanlines(&s.info, strip, kJpegStripRows);
+    if (rows == 0) {
+      SetError(error, "JPEG decoder stopped early");
+      return false;
+    }
+    for (JDIMENSION i = 0; i < rows; ++i) {
+      uint16_t* out = pixels + size_t(first + i) * pitch;
+      if (s.cmyk) {
+        PackCmykRow(strip[i], out, width);
+      } else {
+        PackRgbxRow(strip[i], out, width);
+      }
+    }
+  }
+  jpeg_finish_decompress(&s.info);
+  return true;
+}
 
 PictureFormat SniffPictureFormat(const uint8_t* bytes, size_t count) {
   if (!bytes) return PictureFormat::Unknown;

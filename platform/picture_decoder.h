@@ -1,7 +1,9 @@
 // The picture decoder behind the image loaders (gfx/image_decoders.h): GIF
 // (first frame), JPEG and Windows bitmaps, recognised by their content, not
-// by the name they were stored under. It hands back the decoded pixels in one
-// of three plain layouts; turning them into RGB565 is the display's job.
+// by the name they were stored under. DecodePicture hands back the decoded
+// pixels in one of three plain layouts for the display to turn into RGB565;
+// JPEG, the format of the big level backgrounds, also decodes straight into
+// RGB565 rows through JpegRgb565Decoder, which the display uses for it.
 // Game thread (under the display lock, like every image creation).
 #pragma once
 
@@ -32,6 +34,37 @@ enum class PixelLayout {
 };
 
 class DecodedPicture;
+
+// Decodes JPEG data into RGB565 rows the caller provides, every channel kept
+// to its top 5, 6 and 5 bits, the same pixels DecodePicture and the display
+// make of it. The headers come first, so that the caller can make the
+// destination at the picture's size. Cut or damaged data fails, including
+// scans the library would patch up with grey and only warn about.
+class JpegRgb565Decoder {
+ public:
+  // The bytes must stay valid while the decoder lives.
+  JpegRgb565Decoder(const uint8_t* bytes, size_t count);
+  ~JpegRgb565Decoder();
+  JpegRgb565Decoder(const JpegRgb565Decoder&) = delete;
+  JpegRgb565Decoder& operator=(const JpegRgb565Decoder&) = delete;
+
+  // Checks the structure and reads the headers; false (with a reason in
+  // *error when given) when the data is no complete JPEG.
+  bool ReadHeader(std::string* error = nullptr);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Once, after ReadHeader: decodes row y to pixels + y * pitch (in pixels).
+  // A pitch of 0 decodes every row over the first, which checks the whole
+  // picture with a single row of memory. False for damaged data; rows
+  // written until then keep what they got.
+  bool DecodeInto(uint16_t* pixels, size_t pitch, std::string* error = nullptr);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  int width_ = 0;
+  int height_ = 0;
+};
 
 // Decodes GIF, JPEG or BMP data held in memory. Null (with a reason in
 // *error when given) for any other content, cut data or a decoder failure.

@@ -1,7 +1,8 @@
 // The help pages link up as the viewer expects: every page ends in a left
 // arrow, an exit and a right arrow at page y 400, and the arrows turn the
 // pages as a ring. Every picture and font a page names exists.
-#include <regex>
+#include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,16 +25,25 @@ std::string LoadText(const std::string& name) {
   return text;
 }
 
+// The number after "KEY =" inside a tag, or INT32_MIN when it is missing.
+int NumberAfter(const std::string& tag, const std::string& key) {
+  size_t at = tag.find(key);
+  if (at == std::string::npos) return INT32_MIN;
+  at = tag.find('=', at);
+  return at == std::string::npos ? INT32_MIN : std::atoi(tag.c_str() + at + 1);
+}
+
 std::vector<Link> Links(const std::string& page) {
   std::vector<Link> links;
-  static const std::regex tag(R"(<!([^>]*LINK[^>]*)>)");
-  static const std::regex x(R"(XPOS\s*=\s*(-?\d+))"), y(R"(YPOS\s*=\s*(-?\d+))"),
-      target(R"re(LINK\s*=\s*\{\s*"([^"]*)")re");
-  for (auto it = std::sregex_iterator(page.begin(), page.end(), tag); it != std::sregex_iterator(); ++it) {
-    std::string body = (*it)[1];
-    std::smatch mx, my, mt;
-    if (std::regex_search(body, mx, x) && std::regex_search(body, my, y) && std::regex_search(body, mt, target))
-      links.push_back({std::stoi(mx[1]), std::stoi(my[1]), mt[1]});
+  for (size_t open = page.find("<!"); open != std::string::npos; open = page.find("<!", open + 2)) {
+    size_t close = page.find('>', open);
+    if (close == std::string::npos) break;
+    std::string tag = page.substr(open, close - open);
+    size_t link = tag.find("LINK");
+    if (link == std::string::npos) continue;
+    size_t q1 = tag.find('"', link), q2 = q1 == std::string::npos ? q1 : tag.find('"', q1 + 1);
+    if (q2 == std::string::npos) continue;
+    links.push_back({NumberAfter(tag, "XPOS"), NumberAfter(tag, "YPOS"), tag.substr(q1 + 1, q2 - q1 - 1)});
   }
   return links;
 }
@@ -64,12 +74,16 @@ TEST_F(DataBlocksTest, HelpPagesFormARingWithTheirLinksAtTheBottom) {
 }
 
 TEST_F(DataBlocksTest, EveryBlockAHelpPageNamesExists) {
-  static const std::regex quoted(R"re("(data/help/[^"]+)")re");
   for (const char* p : {"index", "2", "3", "4", "5", "6", "7", "8", "9"}) {
     std::string name = std::string("data/help/") + p + ".hvl";
     std::string page = LoadText(name);
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), quoted); it != std::sregex_iterator(); ++it)
-      EXPECT_GT(DOB_DataGetSize((*it)[1]), 0) << name << " names " << (*it)[1];
+    for (size_t at = page.find("\"data/help/"); at != std::string::npos;
+         at = page.find("\"data/help/", at + 1)) {
+      size_t end = page.find('"', at + 1);
+      ASSERT_NE(end, std::string::npos);
+      std::string block = page.substr(at + 1, end - at - 1);
+      EXPECT_GT(DOB_DataGetSize(block), 0) << name << " names " << block;
+    }
   }
 }
 

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gfx/display.h"
 #include "gfx_fixture.h"
+#include "platform/picture_decoder.h"
 
 namespace fc::test {
 namespace {
@@ -92,6 +96,49 @@ TEST_F(ImageDecodersTest, JpegDecodesToItsOwnSize) {
   EXPECT_GE(blue(Pixel565(image, 14, 3)), 28);
 }
 
+// JPEG goes its own way to RGB565; it must land on exactly the pixels the
+// general decoder and the display's conversion make of the same data.
+TEST_F(ImageDecodersTest, JpegDecodesToTheSamePixelsAsTheGeneralPath) {
+  std::vector<uint8_t> laterJfif = ReadFixture("photo16x8.jpg");
+  ASSERT_EQ(std::memcmp(laterJfif.data() + 6, "JFIF", 5), 0);
+  laterJfif[11] = 2;  // a JFIF revision the library only warns about
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"photo16x8.jpg (4:4:4)", ReadFixture("photo16x8.jpg")},
+      {"colours38x22_420.jpg (partial blocks)", ReadFixture("colours38x22_420.jpg")},
+      {"colours38x22_422_progressive.jpg", ReadFixture("colours38x22_422_progressive.jpg")},
+      {"grey38x22.jpg", ReadFixture("grey38x22.jpg")},
+      {"cmyk38x22.jpg", ReadFixture("cmyk38x22.jpg")},
+      {"JFIF revision 2", laterJfif},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    std::unique_ptr<DecodedPicture> picture = DecodePicture(c.bytes.data(), c.bytes.size());
+    ASSERT_TRUE(picture);
+    std::unique_ptr<DisplaySurface> expected;
+    ASSERT_EQ(Display().CreateSurface(expected, picture->Width(), picture->Height()), kDisplayOk);
+    ASSERT_EQ(expected->DrawPicture(*picture, 0, 0, picture->Width(), picture->Height()), kDisplayOk);
+
+    ImageHandle image = DOB_ImageLoadPicture(c.bytes.data(), int(c.bytes.size()));
+    ASSERT_GT(image, 0);
+    ASSERT_EQ(DOB_ImageGetWidth(image), expected->Width());
+    ASSERT_EQ(DOB_ImageGetHeight(image), expected->Height());
+    int wrong = 0;
+    for (int y = 0; y < expected->Height(); ++y)
+      for (int x = 0; x < expected->Width(); ++x) {
+        const uint16_t want = expected->Pixels()[y * expected->Width() + x];
+        if (Pixel565(image, x, y) != want && ++wrong <= 3)
+          ADD_FAILURE() << "pixel " << x << "," << y << ": " << Pixel565(image, x, y) << " instead of " << want;
+      }
+    EXPECT_EQ(wrong, 0);
+    DOB_ImageRelease(image);
+  }
+}
+
 TEST_F(ImageDecodersTest, CutAndGarbageDataGiveMinusOneAndLeaveTheStore) {
   std::vector<uint8_t> gif = ReadFixture("key4x2.gif");
   std::vector<uint8_t> jpeg = ReadFixture("photo16x8.jpg");
@@ -103,6 +150,15 @@ TEST_F(ImageDecodersTest, CutAndGarbageDataGiveMinusOneAndLeaveTheStore) {
     v.insert(v.end(), n, fill);
     return v;
   };
+  // Passes the structure check; the scan runs into the end marker early.
+  auto cutWithEnd = [](std::vector<uint8_t> v, size_t keep) {
+    v.resize(keep);
+    v.push_back(0xFF);
+    v.push_back(0xD9);
+    return v;
+  };
+  std::vector<uint8_t> jpeg420 = ReadFixture("colours38x22_420.jpg");
+  std::vector<uint8_t> oddJpeg = ReadFixture("odd35x9.jpg");
   std::vector<uint8_t> noise(300);
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t(i * 97 + 13);
   const uint8_t png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
@@ -122,6 +178,9 @@ TEST_F(ImageDecodersTest, CutAndGarbageDataGiveMinusOneAndLeaveTheStore) {
       {"JPEG cut in the scan", cut(jpeg, jpeg.size() - 20)},
       {"JPEG without the end marker", cut(jpeg, jpeg.size() - 2)},
       {"JPEG header then garbage", withTail(jpeg, 2, 0x00, 200)},
+      {"JPEG cut in the scan, end marker put back", cutWithEnd(jpeg420, jpeg420.size() - 120)},
+      // Damage comes out as a failure before an odd width could end the game.
+      {"odd-width JPEG cut in the scan, end marker put back", cutWithEnd(oddJpeg, oddJpeg.size() - 60)},
       {"BMP file header only", cut(bmp, 14)},
       {"BMP cut in the pixels", cut(bmp, bmp.size() - 1)},
       {"8-bit BMP cut in the palette", cut(bmp8, 200)},
