@@ -12,7 +12,6 @@ namespace fc {
 
 namespace {
 constexpr double kFixedOne = 4294967296.0;  // 1.0 in 32.32
-constexpr float kInvFixedOne = 1.0f / 4294967296.0f;
 constexpr float kSampleScale = 1.0f / 32768.0f;
 
 int MsToFrames(int rate, double ms) { return std::max(1, static_cast<int>(rate * ms / 1000.0)); }
@@ -25,7 +24,8 @@ Mixer::Mixer(int deviceRate)
     : deviceRate_(deviceRate > 0 ? deviceRate : 48000),
       startRampFrames_(MsToFrames(deviceRate_, 2.0)),
       stopRampFrames_(MsToFrames(deviceRate_, 6.0)),
-      gainRampFrames_(MsToFrames(deviceRate_, 5.0)) {
+      gainRampFrames_(MsToFrames(deviceRate_, 5.0)),
+      resampler_(Resampler::Shared()) {
   freeVoices_.reserve(kMaxVoices);
   for (int v = kMaxVoices - 1; v >= 0; --v) freeVoices_.push_back(v);
   retiring_.reserve(kMaxVoices);
@@ -189,6 +189,7 @@ void Mixer::UpdateStep(Voice& v) {
   if (v.rateHz != 0) rate = static_cast<double>(v.rateHz) * v.baseRate / kSoundRate;
   v.step = static_cast<uint64_t>(rate / deviceRate_ * kFixedOne);
   if (v.step == 0) v.step = 1;
+  v.kernel = &resampler_.KernelFor(static_cast<double>(v.step) / kFixedOne);
 }
 
 void Mixer::StopVoice(Voice& v) {
@@ -272,6 +273,7 @@ void Mixer::MixCursor(const Voice& v, Cursor& c, float* stereo, int frames) {
     if (pos >= length) {
       if (c.looping) {
         pos %= length;
+        c.lapped = true;
       } else {
         c.active = false;
         pos = 0;
@@ -282,6 +284,7 @@ void Mixer::MixCursor(const Voice& v, Cursor& c, float* stereo, int frames) {
   }
 
   const int16_t* data = v.data;
+  const SincKernel& kernel = *v.kernel;
   for (int i = 0; i < frames; ++i) {
     if (pos >= length) {
       if (!c.looping) {
@@ -290,12 +293,9 @@ void Mixer::MixCursor(const Voice& v, Cursor& c, float* stereo, int frames) {
         return;
       }
       pos %= length;
+      c.lapped = true;
     }
-    const uint32_t idx = static_cast<uint32_t>(pos >> 32);
-    const float frac = static_cast<float>(static_cast<uint32_t>(pos)) * kInvFixedOne;
-    const int s0 = data[idx];
-    const int s1 = idx + 1 < n ? data[idx + 1] : (c.looping ? data[0] : 0);
-    const float s = (static_cast<float>(s0) + static_cast<float>(s1 - s0) * frac) * kSampleScale;
+    const float s = kernel.At(data, n, pos, c.looping, c.lapped) * kSampleScale;
     if (c.rampLeft > 0) {
       c.gain += c.gainStep;
       if (--c.rampLeft == 0) c.gain = c.target;

@@ -1,6 +1,8 @@
 // The software mixer behind the audio device: one voice per loaded sound
 // (each with its own volume, rate, looping and rewind), plus the music
-// sequencer's output, summed into float stereo at the device rate.
+// sequencer's output, summed into float stereo at the device rate. Each
+// voice is read at its own speed through a band-limited filter (see
+// resampler.h), so changing the rate adds no mirror images or fold-back.
 //
 // Threads: every method above "Audio thread" is called by the game thread
 // (under the audio lock of the sound layer); Render is called by the audio
@@ -21,6 +23,7 @@
 
 #include "audio/command_queue.h"
 #include "audio/pcm_block.h"
+#include "audio/resampler.h"
 
 namespace fc {
 
@@ -99,6 +102,7 @@ class Mixer {
   struct Cursor {
     bool active = false;
     bool looping = false;
+    bool lapped = false;  // has come round the loop: the frames before 0 are the end
     uint64_t pos = 0;   // source frames, 32.32 fixed point
     float gain = 0.0f;
     float target = 0.0f;
@@ -114,6 +118,7 @@ class Mixer {
     uint32_t baseRate = kSoundRate;
     uint32_t rateHz = 0;
     uint64_t step = 0;  // source frames per device frame, 32.32
+    const SincKernel* kernel = nullptr;  // the filter for this step
     float volume = 0.0f;
     Cursor main;
     Cursor tail;
@@ -133,6 +138,7 @@ class Mixer {
   const int startRampFrames_;
   const int stopRampFrames_;
   const int gainRampFrames_;
+  const Resampler& resampler_;
 
   // Game side.
   std::vector<int> freeVoices_;

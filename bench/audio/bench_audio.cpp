@@ -1,5 +1,7 @@
 // Audio costs: the mix with eight voices and a tune per second of audio (as
-// a share of one core; one iteration renders one second), the device's
+// a share of one core; one iteration renders one second), the same voices
+// at eight times their speed (where the resampler needs its wide filters,
+// which the game's own speeds never reach), the device's
 // buffer length (the latency of a sound start), and the load time of the
 // longest level loop.
 #include <benchmark/benchmark.h>
@@ -30,9 +32,10 @@ const char* const kVoices[] = {
     "data/sound/addscore.aif",   "data/sound/releasebtrfly.aif",
 };
 
-// Starts the offline device with eight looping voices and, when asked, the
-// start tune on the soundfont synthesiser. False when something is missing.
-bool StartScene(benchmark::State& state, bool voices, bool music) {
+// Starts the offline device with eight looping voices at a speed multiplier
+// (0: their own rate) and, when asked, the start tune on the soundfont
+// synthesiser. False when something is missing.
+bool StartScene(benchmark::State& state, bool voices, bool music, float speed) {
   SetEngineRunning(true);
   std::unique_ptr<MusicSynth> synth;
   if (music) {
@@ -52,6 +55,7 @@ bool StartScene(benchmark::State& state, bool voices, bool music) {
       }
       DOB_SoundSetVolume(h, 200);
       DOB_SoundSetLooping(h);
+      DOB_SoundSetSpeed(h, speed);
       DOB_SoundPlay(h);
     }
   }
@@ -78,8 +82,8 @@ void RenderOneSecond(std::vector<float>& buffer) {
   benchmark::DoNotOptimize(buffer.data());
 }
 
-void MixOneSecond(benchmark::State& state, bool voices, bool music) {
-  if (StartScene(state, voices, music)) {
+void MixOneSecond(benchmark::State& state, bool voices, bool music, float speed = 0.0f) {
+  if (StartScene(state, voices, music, speed)) {
     std::vector<float> buffer(2 * kChunk);
     RenderOneSecond(buffer);  // past the start ramps
     const auto start = std::chrono::steady_clock::now();
@@ -94,8 +98,10 @@ void MixOneSecond(benchmark::State& state, bool voices, bool music) {
 void BM_MixEightVoicesAndATune(benchmark::State& state) { MixOneSecond(state, true, true); }
 void BM_MixEightVoices(benchmark::State& state) { MixOneSecond(state, true, false); }
 void BM_MixTuneOnly(benchmark::State& state) { MixOneSecond(state, false, true); }
+void BM_MixEightVoicesAtEightTimesSpeed(benchmark::State& state) { MixOneSecond(state, true, false, 8.0f); }
 BENCHMARK(BM_MixEightVoicesAndATune)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixEightVoices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixEightVoicesAtEightTimesSpeed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixTuneOnly)->Unit(benchmark::kMillisecond);
 
 void SilentRender(void*, float* stereo, int frames) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <new>
 
@@ -48,6 +49,47 @@ int NonZeroFrames(const std::vector<float>& out) {
   for (size_t i = 0; i < out.size(); i += 2) n += out[i] != 0.0f;
   return n;
 }
+
+// A sine at `amplitude` of full scale, `frames` long at `rate`.
+std::shared_ptr<PcmBlock> Sine(int frames, double hz, int rate, double amplitude = 0.5) {
+  auto pcm = std::make_shared<PcmBlock>();
+  for (int i = 0; i < frames; ++i) {
+    const double s = amplitude * std::sin(2 * M_PI * hz * i / rate);
+    pcm->samples.push_back(static_cast<int16_t>(std::lround(32768.0 * s)));
+  }
+  pcm->rate = rate;
+  return pcm;
+}
+
+// The spectrum of one tenth of a second of the left channel from `first`:
+// a Hann-windowed DFT with 10 Hz bins, read as band levels relative to a
+// full-scale sine.
+class Spectrum {
+ public:
+  Spectrum(const std::vector<float>& stereo, int first, int rate) : n_(rate / 10) {
+    std::vector<std::complex<double>> turn(static_cast<size_t>(n_));
+    for (int j = 0; j < n_; ++j) turn[j] = std::polar(1.0, -2 * M_PI * j / n_);
+    std::vector<double> x(static_cast<size_t>(n_));
+    for (int j = 0; j < n_; ++j) x[j] = stereo[2 * (first + j)] * 0.5 * (1 - std::cos(2 * M_PI * j / n_));
+    for (int k = 0; k <= n_ / 2; ++k) {
+      std::complex<double> sum = 0;
+      for (int j = 0; j < n_; ++j) sum += x[j] * turn[static_cast<size_t>(int64_t(k) * j % n_)];
+      energy_.push_back(std::norm(sum));
+    }
+  }
+  // A full-scale sine leaves 3 n^2 / 32 in its bins.
+  double BandDb(double loHz, double hiHz) const {
+    double sum = 1e-30;
+    for (size_t k = 0; k < energy_.size(); ++k) {
+      if (k * 10.0 >= loHz && k * 10.0 <= hiHz) sum += energy_[k];
+    }
+    return 10 * std::log10(sum / (3.0 * n_ * n_ / 32));
+  }
+
+ private:
+  int n_;
+  std::vector<double> energy_;
+};
 
 float MaxJump(const std::vector<float>& out) {
   float jump = 0.0f;
@@ -114,13 +156,11 @@ TEST(MixerTest, RateSetsHowLongASoundPlays) {
 
 TEST(MixerTest, LoopingRepeatsAndAOneShotEndsRewound) {
   Mixer mixer(kSoundRate);  // one source frame per device frame
-  const int loop = mixer.AttachVoice(Ramp(100));
+  const int loop = mixer.AttachVoice(Constant(100, 8000));
   mixer.SetGain(loop, 1.0f);
   mixer.Play(loop, true);
   std::vector<float> out = Pull(mixer, 350);
-  for (int k = 100; k < 350; ++k) {
-    ASSERT_FLOAT_EQ(out[2 * k], 10.0f * (k % 100) / 32768.0f) << "frame " << k;
-  }
+  for (int k = 100; k < 350; ++k) ASSERT_NEAR(out[2 * k], 8000 / 32768.0f, 1e-5) << "frame " << k;
   EXPECT_TRUE(mixer.VoicePlaying(loop));
   EXPECT_TRUE(mixer.VoiceLooping(loop));
   mixer.Stop(loop);
@@ -130,13 +170,98 @@ TEST(MixerTest, LoopingRepeatsAndAOneShotEndsRewound) {
   mixer.SetGain(once, 1.0f);
   mixer.Play(once, false);
   out = Pull(mixer, 300);
-  EXPECT_EQ(NonZeroFrames(out), 99);  // sample 0 is 0
+  // It sounds for its 100 frames and not one more.
+  EXPECT_NE(out[2 * 99], 0.0f);
+  for (int k = 100; k < 300; ++k) ASSERT_EQ(out[2 * k], 0.0f) << "frame " << k;
   EXPECT_FALSE(mixer.VoicePlaying(once));
   EXPECT_EQ(mixer.VoicePosition(once), 0u);
   // Played again after its end, it starts over.
   mixer.Play(once, false);
   out = Pull(mixer, 100);
-  EXPECT_FLOAT_EQ(out[2 * 60], 600.0f / 32768.0f);
+  EXPECT_NEAR(out[2 * 60], 600.0f / 32768.0f, 1e-5);
+}
+
+TEST(MixerTest, ALoopRunsOnAcrossItsSeam) {
+  // A sine whose period divides the loop must come out as one unbroken sine:
+  // a seam read as silence, or read from the wrong end, shows at once.
+  struct Case {
+    const char* what;
+    int loopFrames;
+    int periods;
+    int deviceRate;
+  };
+  const Case cases[] = {
+      {"a loop longer than the filter, to 48 kHz", 400, 20, 48000},
+      {"a loop shorter than the filter", 10, 1, 48000},
+      {"to 44.1 kHz", 100, 5, 44100},
+      {"at the sound's own rate", 100, 5, kSoundRate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mixer mixer(c.deviceRate);
+    const double cyclesPerFrame = double(c.periods) / c.loopFrames;
+    const int v = mixer.AttachVoice(Sine(c.loopFrames, cyclesPerFrame * kSoundRate, kSoundRate));
+    mixer.SetGain(v, 1.0f);
+    mixer.Play(v, true);
+    const std::vector<float> out = Pull(mixer, 3000);
+    const double step = double(kSoundRate) / c.deviceRate;
+    double worst = 0;
+    for (int k = 300; k < 3000; ++k) {  // past the start ramp, over many seams
+      worst = std::max(worst, std::fabs(out[2 * k] - 0.5 * std::sin(2 * M_PI * cyclesPerFrame * step * k)));
+    }
+    EXPECT_LT(worst, 2e-4);
+    EXPECT_TRUE(mixer.VoiceLooping(v));
+  }
+}
+
+TEST(MixerTest, ImagesAndAliasesStayFarBelowTheTone) {
+  // A one-second looping tone. Where its pitch stays under the device's
+  // half rate it must come through, with every other band at least 60 dB
+  // below it: resampling leaves mirror images of a 22 kHz sound between
+  // 11 and 24 kHz that children can hear. A pitch the device cannot carry
+  // must vanish rather than fold back down as a false tone.
+  struct Case {
+    const char* what;
+    int soundRate;
+    double toneHz;
+    uint32_t rateHz;
+    int deviceRate;
+    double minToneDb;  // the tone's level against the sound's, when it stays
+  };
+  const Case cases[] = {
+      {"22.05 kHz sound, 10 kHz tone, to 48 kHz", kSoundRate, 10000, 0, 48000, -8},
+      {"the same to 44.1 kHz", kSoundRate, 10000, 0, 44100, -8},
+      {"multiplier 2, 5 kHz tone", kSoundRate, 5000, 44000, 48000, -1},
+      {"96 kHz sound, 8 kHz tone", 96000, 8000, 0, 48000, -1},
+      {"96 kHz sound, 30 kHz tone", 96000, 30000, 0, 48000, 0},
+      {"44.1 kHz sound at multiplier 2, 15 kHz tone", 44100, 15000, 44000, 48000, 0},
+      {"multiplier 8, 5 kHz tone", kSoundRate, 5000, 176000, 48000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mixer mixer(c.deviceRate);
+    const int v = mixer.AttachVoice(Sine(c.soundRate, c.toneHz, c.soundRate));
+    mixer.SetGain(v, 1.0f);
+    mixer.SetRate(v, c.rateHz);
+    mixer.Play(v, true);
+    const std::vector<float> out = Pull(mixer, 2000 + c.deviceRate / 10);
+    const Spectrum spectrum(out, 2000, c.deviceRate);
+
+    const double playRate = c.rateHz ? double(c.rateHz) * c.soundRate / kSoundRate : c.soundRate;
+    const double outHz = c.toneHz * playRate / c.soundRate;
+    const double half = c.deviceRate / 2.0;
+    const double soundDb = 20 * std::log10(0.5);
+    if (outHz < half) {
+      const double toneDb = spectrum.BandDb(outHz - 50, outHz + 50);
+      const double restDb = 10 * std::log10(std::pow(10, spectrum.BandDb(0, outHz - 1500) / 10) +
+                                            std::pow(10, spectrum.BandDb(outHz + 1500, half) / 10));
+      EXPECT_GT(toneDb - soundDb, c.minToneDb);
+      EXPECT_LT(restDb, toneDb - 60) << "the tone is at " << toneDb << " dB";
+    } else {
+      const double allDb = spectrum.BandDb(0, half);
+      EXPECT_LT(allDb, soundDb - 60);
+    }
+  }
 }
 
 TEST(MixerTest, StopRewindsAndAPlayingSoundIsNotRestarted) {
@@ -149,7 +274,7 @@ TEST(MixerTest, StopRewindsAndAPlayingSoundIsNotRestarted) {
   // A second play while it sounds neither restarts it nor doubles it.
   mixer.Play(v, false);
   out = Pull(mixer, 200);
-  for (int k = 0; k < 200; ++k) ASSERT_FLOAT_EQ(out[2 * k], 10.0f * (300 + k) / 32768.0f) << k;
+  for (int k = 0; k < 200; ++k) ASSERT_NEAR(out[2 * k], 10.0f * (300 + k) / 32768.0f, 1e-5) << k;
   EXPECT_EQ(mixer.VoicePosition(v), 500u);
 
   mixer.Stop(v);
@@ -159,7 +284,7 @@ TEST(MixerTest, StopRewindsAndAPlayingSoundIsNotRestarted) {
   Pull(mixer, 500);  // the fade-out is over
   mixer.Play(v, false);
   out = Pull(mixer, 200);
-  EXPECT_FLOAT_EQ(out[2 * 150], 1500.0f / 32768.0f);  // from the beginning again
+  EXPECT_NEAR(out[2 * 150], 1500.0f / 32768.0f, 1e-5);  // from the beginning again
 }
 
 TEST(MixerTest, TwoVoicesAreSummedAndAFreshVoiceIsSilent) {
@@ -173,8 +298,8 @@ TEST(MixerTest, TwoVoicesAreSummedAndAFreshVoiceIsSilent) {
   mixer.Play(b, true);
   mixer.Play(quiet, true);  // no volume set yet
   const std::vector<float> out = Pull(mixer, 4000);
-  EXPECT_FLOAT_EQ(out[2 * 3999], 0.375f);
-  EXPECT_FLOAT_EQ(out[2 * 3999 + 1], 0.375f);
+  EXPECT_NEAR(out[2 * 3999], 0.375f, 1e-5);
+  EXPECT_EQ(out[2 * 3999 + 1], out[2 * 3999]);
   EXPECT_TRUE(mixer.VoicePlaying(quiet));
 }
 
@@ -193,7 +318,7 @@ TEST(MixerTest, StartsStopsAndVolumeChangesAreRamped) {
   // A hard switch of a full-scale signal would jump by up to 1.0.
   EXPECT_LT(MaxJump(all), 0.02f);
   EXPECT_EQ(all.back(), 0.0f);
-  EXPECT_FLOAT_EQ(all[2 * 3999], 0.1f * 32767 / 32768.0f);
+  EXPECT_NEAR(all[2 * 3999], 0.1f * 32767 / 32768.0f, 1e-5);
 }
 
 TEST(MixerTest, FadeOutSilencesEverythingWithoutAClick) {
@@ -263,6 +388,7 @@ TEST(MixerTest, RenderDoesNotAllocate) {
       mixer.Stop(voices[0]);
       mixer.DetachVoice(voices[1]);
       mixer.SetRate(voices[2], 44000);
+      mixer.SetRate(voices[3], 150000);  // faster than the device: another filter
       g_countAllocations = true;
     }
   }
