@@ -55,5 +55,5 @@ check() {  # name, how to end it
 check "Y quits" key
 check "Escape, then Yes in the leave dialog" dialog
 check "closing the window" close
-echo "window tests: $passed passed, $failed failed"
+echo "window-tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
