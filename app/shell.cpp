@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -27,6 +28,7 @@ namespace fc {
 namespace {
 
 std::mutex g_shutdownMutex;
+constexpr uint32_t kForcedShutdownWaitMs = 2000;
 
 }  // namespace
 
@@ -112,7 +114,18 @@ int RunApplication() {
     if (!gameStatus.valid()) return true;
     return gameStatus.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready;
   };
-  callbacks.game.forceEngineShutdown = [] { EngineShutdown(); };
+  // The stuck game thread may still hold a lock the shutdown needs; run the
+  // shutdown aside and give it a bounded time, so the program always ends.
+  callbacks.game.forceEngineShutdown = [] {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread([done] {
+      EngineShutdown();
+      done->set_value();
+    }).detach();
+    if (finished.wait_for(std::chrono::milliseconds(kForcedShutdownWaitMs)) != std::future_status::ready)
+      WarnLine("flitcatch: the engine shutdown did not finish; leaving without it");
+  };
 
   int windowStatus = RunSdlWindow(std::move(callbacks), kFeedbackUrl);
   int status = windowStatus;
