@@ -1,8 +1,8 @@
 #include "app/dialogs.h"
 
-#include "app/engine.h"
-#include "app/events.h"
-#include "app/game_session.h"
+#include "core/engine.h"
+#include "core/events.h"
+#include "game/game_session.h"
 #include "app/response_screens.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"

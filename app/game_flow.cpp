@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/dialogs.h"
-#include "app/engine.h"
-#include "app/game_random.h"
-#include "app/game_session.h"
+#include "core/engine.h"
+#include "core/game_random.h"
+#include "game/game_session.h"
 #include "app/level_lifecycle.h"
 #include "app/response_screens.h"
 #include "audio/music.h"

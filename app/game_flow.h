@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/events.h"
+#include "core/events.h"
 
 namespace fc {
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/events.h"
-#include "app/hold_gate.h"
-#include "app/window_messages.h"
+#include "core/events.h"
+#include "core/hold_gate.h"
+#include "core/window_messages.h"
 #include "app/game_flow.h"
-#include "app/game_session.h"
+#include "game/game_session.h"
 #include "app/response_screens.h"
 #include "audio/music.h"
 #include "audio/sound_cues.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "app/shell.h"
 
 int main(int argc, char** argv) {

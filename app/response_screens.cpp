@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/engine.h"
-#include "app/ini_reader.h"
-#include "app/shell_cells.h"
-#include "app/window_messages.h"
+#include "core/engine.h"
+#include "res/ini_reader.h"
+#include "core/shell_cells.h"
+#include "core/window_messages.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 #include "res/streams.h"

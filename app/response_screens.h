@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/events.h"
+#include "core/events.h"
 
 namespace fc {
 

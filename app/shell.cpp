@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "app/game_flow.h"
 #include "app/response_screens.h"
 #include "audio/sound.h"
@@ -16,9 +16,9 @@
 #include "gfx/font_store.h"
 #include "gfx/image_store.h"
 #include "res/streams.h"
-#include "app/events.h"
-#include "app/hold_gate.h"
-#include "app/window_messages.h"
+#include "core/events.h"
+#include "core/hold_gate.h"
+#include "core/window_messages.h"
 #include "app/window_proc.h"
 #include "platform/message_box.h"
 #include "platform/window_sdl.h"

@@ -2,11 +2,11 @@
 
 #include <climits>
 
-#include "app/clock.h"
-#include "app/engine.h"
-#include "app/events.h"
-#include "app/hold_gate.h"
-#include "app/shell_cells.h"
+#include "core/clock.h"
+#include "core/engine.h"
+#include "core/events.h"
+#include "core/hold_gate.h"
+#include "core/shell_cells.h"
 #include "platform/message_box.h"
 
 namespace fc {

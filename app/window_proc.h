@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "app/window_messages.h"
+#include "core/window_messages.h"
 
 namespace fc {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <thread>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "audio/music_sequencer.h"
 
 namespace fc {

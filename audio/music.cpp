@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "audio/audio_state.h"
 #include "audio/handle_table.h"
 #include "audio/midi_file.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
 
 namespace fc {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <thread>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "audio/audio_state.h"
 #include "audio/handle_table.h"
 #include "audio/ogg_decoder.h"

@@ -1,6 +1,6 @@
 #include "audio/sound_cues.h"
 
-#include "app/ini_reader.h"
+#include "res/ini_reader.h"
 #include "audio/sound.h"
 #include "res/streams.h"
 

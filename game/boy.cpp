@@ -1,6 +1,6 @@
 #include "game/boy.h"
 
-#include "app/events.h"
+#include "core/events.h"
 #include "game/play_scene.h"
 #include "game/scene_drawing.h"
 

@@ -1,6 +1,6 @@
 #include "game/boy_machine.h"
 
-#include "app/game_session.h"
+#include "game/game_session.h"
 #include "game/play_scene.h"
 
 namespace fc {

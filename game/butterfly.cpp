@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/events.h"
+#include "core/events.h"
 #include "game/front.h"
 #include "game/play_scene.h"
 #include "game/scene_drawing.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/game_session.h"
+#include "game/game_session.h"
 #include "game/butterfly_machine.h"
 #include "gfx/image_obj.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/game_random.h"
-#include "app/game_session.h"
+#include "core/game_random.h"
+#include "game/game_session.h"
 #include "game/play_scene.h"
 
 namespace fc {

@@ -1,6 +1,6 @@
 #include "game/front.h"
 
-#include "app/game_session.h"
+#include "game/game_session.h"
 #include "game/scene_drawing.h"
 
 namespace fc {

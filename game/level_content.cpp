@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/game_random.h"
+#include "core/game_random.h"
 #include "game/butterfly.h"
 #include "game/front.h"
 #include "gfx/font_obj.h"

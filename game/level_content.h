@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/game_session.h"
+#include "game/game_session.h"
 
 namespace fc {
 

@@ -1,7 +1,7 @@
 #include "game/message.h"
 
-#include "app/game_random.h"
-#include "app/game_session.h"
+#include "core/game_random.h"
+#include "game/game_session.h"
 #include "app/level_lifecycle.h"
 #include "audio/sound_cues.h"
 #include "game/scene_drawing.h"

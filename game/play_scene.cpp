@@ -1,6 +1,6 @@
 #include "game/play_scene.h"
 
-#include "app/game_session.h"
+#include "game/game_session.h"
 #include "audio/sound_cues.h"
 #include "game/butterfly.h"
 #include "game/butterfly_bar.h"

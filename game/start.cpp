@@ -1,10 +1,10 @@
 #include "game/start.h"
 
 #include "app/dialogs.h"
-#include "app/events.h"
+#include "core/events.h"
 #include "app/game_flow.h"
-#include "app/game_random.h"
-#include "app/game_session.h"
+#include "core/game_random.h"
+#include "game/game_session.h"
 #include "app/level_lifecycle.h"
 #include "app/response_screens.h"
 #include "audio/sound_cues.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/pixel_copy.h"
 #include "platform/font_face.h"
 #include "platform/message_box.h"

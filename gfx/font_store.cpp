@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/handle_table.h"
 #include "platform/font_face.h"
 

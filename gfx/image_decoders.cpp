@@ -3,7 +3,7 @@
 #include <cctype>
 #include <memory>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/display.h"
 #include "res/streams.h"
 

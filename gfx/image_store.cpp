@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/display.h"
 #include "gfx/font_store.h"
 #include "gfx/handle_table.h"

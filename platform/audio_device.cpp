@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/engine.h"
+#include "core/engine.h"
 
 namespace fc {
 

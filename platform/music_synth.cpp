@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/engine.h"
+#include "core/engine.h"
 
 namespace fc {
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "app/engine.h"
-#include "app/window_messages.h"
+#include "core/engine.h"
+#include "core/window_messages.h"
 #include "platform/message_box.h"
 
 namespace fc {

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "res/registry_streams.h"
 #include "res/resource_stream.h"
 

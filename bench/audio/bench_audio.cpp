@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "audio/music.h"
 #include "audio/ogg_decoder.h"
 #include "audio/sound.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/colors.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"

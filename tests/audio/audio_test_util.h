@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "platform/music_synth.h"

@@ -3,11 +3,11 @@
 
 #include <thread>
 
-#include "app/clock.h"
-#include "app/engine.h"
-#include "app/events.h"
-#include "app/hold_gate.h"
-#include "app/window_messages.h"
+#include "core/clock.h"
+#include "core/engine.h"
+#include "core/events.h"
+#include "core/hold_gate.h"
+#include "core/window_messages.h"
 
 namespace fc {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/engine.h"
-#include "app/ini_reader.h"
+#include "core/engine.h"
+#include "res/ini_reader.h"
 #include "res/streams.h"
 
 namespace fc {

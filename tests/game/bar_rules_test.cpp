@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
+#include "game/game_session.h"
 #include "game/butterfly_bar.h"
 #include "game/catch_rules.h"
 #include "tests/game/fake_scene.h"

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/engine.h"
-#include "app/events.h"
-#include "app/game_random.h"
-#include "app/game_session.h"
+#include "core/clock.h"
+#include "core/engine.h"
+#include "core/events.h"
+#include "core/game_random.h"
+#include "game/game_session.h"
 #include "game/boy_machine.h"
 #include "tests/game/fake_scene.h"
 

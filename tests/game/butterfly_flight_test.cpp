@@ -6,8 +6,8 @@
 #include <set>
 #include <utility>
 
-#include "app/game_random.h"
-#include "app/game_session.h"
+#include "core/game_random.h"
+#include "game/game_session.h"
 #include "game/butterfly_machine.h"
 #include "tests/game/fake_scene.h"
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "app/clock.h"
-#include "app/engine.h"
-#include "app/events.h"
-#include "app/game_session.h"
+#include "core/clock.h"
+#include "core/engine.h"
+#include "core/events.h"
+#include "game/game_session.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
 #include "game/front.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "app/game_random.h"
-#include "app/game_session.h"
+#include "core/game_random.h"
+#include "game/game_session.h"
 #include "game/level_content.h"
 
 namespace fc {

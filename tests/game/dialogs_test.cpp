@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/dialogs.h"
-#include "app/game_session.h"
+#include "game/game_session.h"
 #include "app/response_screens.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"

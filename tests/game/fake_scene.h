@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
+#include "game/game_session.h"
 #include "game/butterfly_machine.h"
 #include "game/catch_rules.h"
 #include "game/play_scene.h"

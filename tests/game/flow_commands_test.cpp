@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/events.h"
-#include "app/game_session.h"
+#include "core/events.h"
+#include "game/game_session.h"
 #include "app/level_lifecycle.h"
 
 namespace fc {

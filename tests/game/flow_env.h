@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/engine.h"
-#include "app/events.h"
-#include "app/hold_gate.h"
+#include "core/clock.h"
+#include "core/engine.h"
+#include "core/events.h"
+#include "core/hold_gate.h"
 #include "app/response_screens.h"
-#include "app/shell_cells.h"
-#include "app/window_messages.h"
+#include "core/shell_cells.h"
+#include "core/window_messages.h"
 #include "gfx/image_store.h"
 
 namespace fc::test {
@@ -112,8 +112,8 @@ class ScratchDir {
 }  // namespace fc::test
 
 #include "app/game_flow.h"
-#include "app/game_random.h"
-#include "app/game_session.h"
+#include "core/game_random.h"
+#include "game/game_session.h"
 #include "gfx/scene_view.h"
 
 namespace fc::test {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/game_flow.h"
-#include "app/game_session.h"
+#include "game/game_session.h"
 #include "app/response_screens.h"
 #include "game/butterfly.h"
 #include "game/message.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/game_session.h"
+#include "game/game_session.h"
 #include "app/response_screens.h"
 #include "game/start.h"
 #include "tests/game/flow_env.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "app/response_screens.h"
-#include "app/shell_cells.h"
-#include "app/window_messages.h"
+#include "core/shell_cells.h"
+#include "core/window_messages.h"
 #include "gfx/colors.h"
 #include "gfx/image_store.h"
 #include "tests/game/flow_env.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/engine.h"
-#include "app/events.h"
+#include "core/clock.h"
+#include "core/engine.h"
+#include "core/events.h"
 #include "app/game_flow.h"
-#include "app/game_session.h"
-#include "app/hold_gate.h"
+#include "game/game_session.h"
+#include "core/hold_gate.h"
 #include "app/level_lifecycle.h"
 #include "game/boy.h"
 #include "game/butterfly.h"

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "app/clock.h"
-#include "app/engine.h"
+#include "core/clock.h"
+#include "core/engine.h"
 #include "app/shell.h"
-#include "app/window_messages.h"
+#include "core/window_messages.h"
 
 namespace fc {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "gfx/font_store.h"
 #include "gfx/image_store.h"
 #include "gfx/scene_view.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/engine.h"
+#include "core/engine.h"
 #include "res/streams.h"
 
 namespace fc::test {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ini_reader.h"
+#include "res/ini_reader.h"
 #include "res/streams.h"
 #include "stream_test_env.h"
 

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/engine.h"
-#include "app/events.h"
-#include "app/hold_gate.h"
+#include "core/engine.h"
+#include "core/events.h"
+#include "core/hold_gate.h"
 #include "platform/window_sdl.h"
 
 namespace fc {

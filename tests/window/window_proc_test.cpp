@@ -5,10 +5,10 @@
 #include <deque>
 #include <thread>
 
-#include "app/clock.h"
-#include "app/engine.h"
-#include "app/events.h"
-#include "app/hold_gate.h"
+#include "core/clock.h"
+#include "core/engine.h"
+#include "core/events.h"
+#include "core/hold_gate.h"
 #include "app/window_proc.h"
 
 namespace fc {

@@ -1,4 +1,4 @@
-#include "app/hold_gate.h"
+#include "core/hold_gate.h"
 
 namespace fc {
 

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/events.h"
+#include "core/events.h"
 
 namespace fc {
 

@@ -1,4 +1,4 @@
-#include "app/game_session.h"
+#include "game/game_session.h"
 
 namespace fc {
 

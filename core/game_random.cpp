@@ -1,6 +1,6 @@
-#include "app/game_random.h"
+#include "core/game_random.h"
 
-#include "app/clock.h"
+#include "core/clock.h"
 
 namespace fc {
 

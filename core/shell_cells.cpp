@@ -1,4 +1,4 @@
-#include "app/shell_cells.h"
+#include "core/shell_cells.h"
 
 #include <atomic>
 

@@ -1,12 +1,12 @@
-#include "app/events.h"
+#include "core/events.h"
 
 #include <atomic>
 #include <deque>
 
-#include "app/clock.h"
-#include "app/engine.h"
-#include "app/hold_gate.h"
-#include "app/window_messages.h"
+#include "core/clock.h"
+#include "core/engine.h"
+#include "core/hold_gate.h"
+#include "core/window_messages.h"
 
 namespace fc {
 

@@ -1,4 +1,4 @@
-#include "app/window_messages.h"
+#include "core/window_messages.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "app/engine.h"
+#include "core/engine.h"
 
 #include <chrono>
 #include <cstdarg>

@@ -1,4 +1,4 @@
-#include "app/ini_reader.h"
+#include "res/ini_reader.h"
 
 #include <cstring>
 
