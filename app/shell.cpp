@@ -69,6 +69,7 @@ int RunApplication() {
   std::thread gameThread;
 
   WindowCallbacks callbacks;
+  GameLink game;
   callbacks.start = [&](VideoOutput& output) {
     CDisplay& display = Display();
     if (display.CreateWindowedDisplay(kScreenWidth, kScreenHeight) != kDisplayOk ||
@@ -100,8 +101,8 @@ int RunApplication() {
     }
     return true;
   };
-  callbacks.game.mouseHover = [](int32_t x, int32_t y) { DOB_MouseHover(x, y); };
-  callbacks.game.mouseClick = [](int32_t x, int32_t y) {
+  game.mouseHover = [](int32_t x, int32_t y) { DOB_MouseHover(x, y); };
+  game.mouseClick = [](int32_t x, int32_t y) {
     return static_cast<uint32_t>(DOB_MouseClick(x, y));
   };
   callbacks.finish = [] {
@@ -110,13 +111,13 @@ int RunApplication() {
     Display().DestroyBackBuffer();
     Display().DestroyObjects();
   };
-  callbacks.game.waitForGameThread = [&](uint32_t timeoutMs) {
+  game.waitForGameThread = [&](uint32_t timeoutMs) {
     if (!gameStatus.valid()) return true;
     return gameStatus.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready;
   };
   // The stuck game thread may still hold a lock the shutdown needs; run the
   // shutdown aside and give it a bounded time, so the program always ends.
-  callbacks.game.forceEngineShutdown = [] {
+  game.forceEngineShutdown = [] {
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
     std::thread([done] {
@@ -125,6 +126,10 @@ int RunApplication() {
     }).detach();
     if (finished.wait_for(std::chrono::milliseconds(kForcedShutdownWaitMs)) != std::future_status::ready)
       WarnLine("flitcatch: the engine shutdown did not finish; leaving without it");
+  };
+
+  callbacks.makeEvents = [game = std::move(game)](WindowHost& host) {
+    return std::make_unique<WindowProc>(host, game);
   };
 
   int windowStatus = RunSdlWindow(std::move(callbacks), kFeedbackUrl);

@@ -3,41 +3,19 @@
 // while minimised, the presentation timer and present gate, mouse hover and
 // click through the response screens, and the shutdown sequence. It knows
 // nothing of SDL: the window loop (platform/window_sdl.cpp) translates SDL
-// events into these calls and implements WindowHost. Window thread only.
+// events into these calls (core/window_events.h) and implements WindowHost.
+// Window thread only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "core/virtual_keys.h"
+#include "core/window_events.h"
 #include "core/window_messages.h"
 
 namespace fc {
-
-// Windows virtual-key codes, which the game's key table and the raw keys of
-// text mode use.
-namespace vk {
-constexpr int kBack = 8, kTab = 9, kReturn = 13, kShift = 16, kControl = 17, kEscape = 27,
-              kSpace = 32, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDelete = 46;
-}  // namespace vk
-
-// What the window procedure needs from the window.
-class WindowHost {
- public:
-  virtual ~WindowHost() = default;
-  virtual void StartPresentTimer() = 0;  // 333 ms
-  virtual void StopPresentTimer() = 0;
-  virtual bool PresentTimerRunning() = 0;
-  // Copies the back buffer into the window; false with a reason on failure.
-  virtual bool PresentFrame(std::string& error) = 0;
-  // Posts the destroy message to the window itself.
-  virtual void PostDestroy() = 0;
-  virtual void SetHandCursor(bool hand) = 0;
-  virtual void OpenFeedbackPage() = 0;
-  virtual bool HasFocus() = 0;
-  // The game thread has ended: stop the message loop.
-  virtual void QuitLoop(int exitCode) = 0;
-};
 
 // The game side that the window talks to.
 struct GameLink {
@@ -51,21 +29,21 @@ struct GameLink {
   std::function<void()> forceEngineShutdown;
 };
 
-class WindowProc {
+class WindowProc : public WindowEvents {
  public:
   WindowProc(WindowHost& host, GameLink link);
 
-  void KeyDown(int virtualKey);
-  void KeyUp(int virtualKey);
-  void FocusLost();
-  void FocusGained();
-  void Minimised();
-  void Restored();
-  void MouseMove(int32_t x, int32_t y);
-  void MouseButtonDown(int32_t x, int32_t y);
-  void TimerTick();
-  void Message(WindowMessage message);
-  void Destroy();
+  void KeyDown(int virtualKey) override;
+  void KeyUp(int virtualKey) override;
+  void FocusLost() override;
+  void FocusGained() override;
+  void Minimised() override;
+  void Restored() override;
+  void MouseMove(int32_t x, int32_t y) override;
+  void MouseButtonDown(int32_t x, int32_t y) override;
+  void TimerTick() override;
+  void Message(WindowMessage message) override;
+  void Destroy() override;
 
   bool closing() const { return closing_; }
   bool active() const { return active_; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/engine.h"
+#include "core/virtual_keys.h"
 #include "core/window_messages.h"
 #include "platform/message_box.h"
 
@@ -148,7 +149,7 @@ class SdlWindow final : public WindowHost, public VideoOutput {
 
 uint32_t g_wakeEvent = 0;
 
-void Dispatch(const SDL_Event& e, SdlWindow& window, WindowProc& proc) {
+void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
   switch (e.type) {
     case SDL_QUIT:
       proc.Destroy();
@@ -248,13 +249,15 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
       e.type = g_wakeEvent;
       SDL_PushEvent(&e);
     });
-    WindowProc proc(window, callbacks.game);
-    if (!callbacks.start || !callbacks.start(window)) {
+    std::unique_ptr<WindowEvents> events;
+    if (callbacks.makeEvents) events = callbacks.makeEvents(window);
+    if (!events || !callbacks.start || !callbacks.start(window)) {
       SetWindowMessageWaker(nullptr);
       window.Destroy();
       SDL_Quit();
       return 1;
     }
+    WindowEvents& proc = *events;
     while (!window.quit()) {
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, window.MsToNextTick())) {

@@ -1,7 +1,7 @@
 // The SDL window and its message loop on the main thread: the 640 x 480
 // "Flitcatch" window, the RGB565 streaming texture that frames are shown in,
 // the 333 ms presentation timer, the arrow and hand cursors, and the
-// translation of SDL events into the window procedure (app/window_proc.h).
+// translation of SDL events into WindowEvents calls (core/window_events.h).
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/window_proc.h"
+#include "core/window_events.h"
 #include "platform/video_output.h"
 
 namespace fc {
@@ -23,7 +23,9 @@ struct WindowCallbacks {
   std::function<bool(VideoOutput& output, std::string& error)> present;
   // After the loop: releases the display device.
   std::function<void()> finish;
-  GameLink game;
+  // Makes the window procedure that the loop drives, once the window exists
+  // and before `start`.
+  std::function<std::unique_ptr<WindowEvents>(WindowHost& host)> makeEvents;
 };
 
 // Runs the window until the shutdown sequence ends the loop. Returns the

@@ -12,6 +12,7 @@
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/hold_gate.h"
+#include "app/window_proc.h"
 #include "platform/window_sdl.h"
 
 namespace fc {
@@ -76,9 +77,11 @@ TEST(SdlWindow, InputBecomesEventWordsAndCloseEndsTheLoop) {
     ++presents;
     return out.Present(frame.data(), 640, 480, 1280, error);
   };
-  cb.game.waitForGameThread = [&](uint32_t ms) {
+  GameLink link;
+  link.waitForGameThread = [&](uint32_t ms) {
     return gameEnded.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
   };
+  cb.makeEvents = [&](WindowHost& host) { return std::make_unique<WindowProc>(host, link); };
   int status = RunSdlWindow(cb, "https://flitcatch.example/");
   game.join();
   EXPECT_EQ(status, 0);

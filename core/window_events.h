@@ -1,0 +1,53 @@
+// The meeting point of the window loop and the window procedure. The loop
+// (platform/window_sdl.cpp) implements WindowHost and turns its events into
+// WindowEvents calls; the procedure (app/window_proc.h) implements
+// WindowEvents and drives the window through WindowHost. Neither knows the
+// other's folder. Window thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/window_messages.h"
+
+namespace fc {
+
+// What the window procedure needs from the window.
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+  virtual void StartPresentTimer() = 0;  // 333 ms
+  virtual void StopPresentTimer() = 0;
+  virtual bool PresentTimerRunning() = 0;
+  // Copies the back buffer into the window; false with a reason on failure.
+  virtual bool PresentFrame(std::string& error) = 0;
+  // Posts the destroy message to the window itself.
+  virtual void PostDestroy() = 0;
+  virtual void SetHandCursor(bool hand) = 0;
+  virtual void OpenFeedbackPage() = 0;
+  virtual bool HasFocus() = 0;
+  // The game thread has ended: stop the message loop.
+  virtual void QuitLoop(int exitCode) = 0;
+};
+
+// What the window loop calls for each event it takes. Keys are virtual-key
+// codes (core/virtual_keys.h); positions are client coordinates.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  virtual void KeyDown(int virtualKey) = 0;
+  virtual void KeyUp(int virtualKey) = 0;
+  virtual void FocusLost() = 0;
+  virtual void FocusGained() = 0;
+  virtual void Minimised() = 0;
+  virtual void Restored() = 0;
+  virtual void MouseMove(int32_t x, int32_t y) = 0;
+  virtual void MouseButtonDown(int32_t x, int32_t y) = 0;
+  // The 333 ms presentation timer fired.
+  virtual void TimerTick() = 0;
+  // A message the game thread posted (core/window_messages.h).
+  virtual void Message(WindowMessage message) = 0;
+  virtual void Destroy() = 0;
+};
+
+}  // namespace fc
