@@ -11,7 +11,7 @@
 #include "app/response_screens.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
-#include "tests/game/flow_env.h"
+#include "tests/app/flow_env.h"
 
 namespace fc {
 namespace {

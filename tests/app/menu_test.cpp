@@ -8,7 +8,7 @@
 #include "game/game_session.h"
 #include "app/response_screens.h"
 #include "game/start.h"
-#include "tests/game/flow_env.h"
+#include "tests/app/flow_env.h"
 
 namespace fc {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/window_messages.h"
 #include "gfx/colors.h"
 #include "gfx/image_store.h"
-#include "tests/game/flow_env.h"
+#include "tests/app/flow_env.h"
 
 namespace fc {
 namespace {
