@@ -6,7 +6,7 @@
 
 #include "core/engine.h"
 #include "audio/audio_state.h"
-#include "audio/handle_table.h"
+#include "core/handle_table.h"
 #include "audio/midi_file.h"
 #include "audio/music_sequencer.h"
 #include "audio/volume.h"
@@ -27,7 +27,7 @@ struct MusicState {
   std::unique_ptr<MusicSynth> synth;
   int synthRate = 0;
   std::unique_ptr<MusicSequencer> sequencer;
-  HandleTable<TuneEntry> table;
+  SoundHandleTable<TuneEntry> table;
   int current = -1;
 };
 

@@ -8,7 +8,7 @@
 
 #include "core/engine.h"
 #include "audio/audio_state.h"
-#include "audio/handle_table.h"
+#include "core/handle_table.h"
 #include "audio/ogg_decoder.h"
 #include "audio/volume.h"
 #include "platform/music_synth.h"
@@ -47,8 +47,8 @@ struct SoundEntry {
   std::string name = "SOUND NO NAME";
 };
 
-HandleTable<SoundEntry>& Table() {
-  static HandleTable<SoundEntry> table;
+SoundHandleTable<SoundEntry>& Table() {
+  static SoundHandleTable<SoundEntry> table;
   return table;
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/engine.h"
-#include "gfx/handle_table.h"
+#include "core/handle_table.h"
 #include "platform/font_face.h"
 
 namespace fc {
@@ -30,7 +30,7 @@ struct FontEntry {
 };
 
 struct FontStore {
-  HandleTable<FontEntry> table;
+  ImageHandleTable<FontEntry> table;
   FontHandle current = 0;
 };
 

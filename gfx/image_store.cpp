@@ -6,7 +6,7 @@
 #include "core/engine.h"
 #include "gfx/display.h"
 #include "gfx/font_store.h"
-#include "gfx/handle_table.h"
+#include "core/handle_table.h"
 
 namespace fc {
 
@@ -29,7 +29,7 @@ struct AddressRange {
 };
 
 struct ImageStore {
-  HandleTable<ImageEntry> table;
+  ImageHandleTable<ImageEntry> table;
   std::vector<AddressRange> ranges;
   ImageHandle backBuffer = 0;
 };

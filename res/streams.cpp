@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/handle_table.h"
 #include "res/registry_streams.h"
 #include "res/resource_stream.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kDirectionInput = 1;
 constexpr int kDirectionOutput = 2;
-constexpr size_t kTableGrowth = 50;
 
 struct StreamEntry {
   int handle = 0;
@@ -30,42 +30,24 @@ struct StreamEntry {
   std::unique_ptr<std::ostream> out;
 };
 
-// Slot h - 1 holds handle h. The free list is a stack, so the most recently
-// released handle is handed out first.
 struct StreamTable {
-  std::vector<std::unique_ptr<StreamEntry>> slots;
-  std::vector<int> freeHandles;
+  SoundHandleTable<StreamEntry> table;
 
   int Add(int direction, std::unique_ptr<std::istream> in, std::unique_ptr<std::ostream> out) {
-    if (freeHandles.empty()) Grow();
-    int handle = freeHandles.back();
-    freeHandles.pop_back();
+    const int handle = table.Take();
     auto entry = std::make_unique<StreamEntry>();
     entry->handle = handle;
     entry->direction = direction;
     entry->in = std::move(in);
     entry->out = std::move(out);
-    slots[handle - 1] = std::move(entry);
+    table.Put(handle, std::move(entry));
     return handle;
   }
 
-  // New numbers are pushed highest first, so they are handed out in rising order.
-  void Grow() {
-    size_t old = slots.size();
-    slots.resize(old + kTableGrowth);
-    for (size_t h = old + kTableGrowth; h > old; --h) freeHandles.push_back(static_cast<int>(h));
-  }
+  StreamEntry* Find(int handle) { return table.Get(handle); }
 
-  StreamEntry* Find(int handle) {
-    if (handle <= 0 || static_cast<size_t>(handle) > slots.size()) return nullptr;
-    return slots[handle - 1].get();
-  }
-
-  void Close(int handle) {
-    // Destroying the stream is what writes a disk file or a saved value out.
-    slots[handle - 1].reset();
-    freeHandles.push_back(handle);
-  }
+  // Destroying the stream is what writes a disk file or a saved value out.
+  void Close(int handle) { table.Remove(handle); }
 };
 
 StreamTable g_streams;
@@ -204,11 +186,7 @@ int DOB_StreamClose(int handle) {
 }
 
 void DOB_StreamShutdown() {
-  for (size_t i = 0; i < g_streams.slots.size(); ++i) {
-    if (g_streams.slots[i]) g_streams.Close(static_cast<int>(i + 1));
-  }
-  std::vector<std::unique_ptr<StreamEntry>>().swap(g_streams.slots);
-  std::vector<int>().swap(g_streams.freeHandles);
+  g_streams.table.Clear();
 }
 
 int DOB_DataGetSize(const std::string& name) {
@@ -265,6 +243,6 @@ uint8_t* DOB_DataLoad(const std::string& name, int* size) {
 
 void DOB_DataFree(uint8_t* data) { delete[] data; }
 
-size_t StreamTableCapacity() { return g_streams.slots.size(); }
+size_t StreamTableCapacity() { return g_streams.table.Capacity(); }
 
 }  // namespace fc
