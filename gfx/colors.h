@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "core/pixel_format.h"
+
 namespace fc {
 
 using COLORREF = uint32_t;
 
 constexpr uint16_t ColorToRgb565(COLORREF c) {
-  return uint16_t(((c >> 5) & 0x07E0) | ((c >> 19) & 0x001F) | ((c & 0xF8) << 8));
+  return PackRgb565(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
 constexpr COLORREF Rgb565ToColor(uint16_t v) {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/engine.h"
+#include "core/pixel_format.h"
 #include "gfx/pixel_copy.h"
 #include "platform/font_face.h"
 #include "platform/message_box.h"
@@ -41,19 +42,15 @@ bool RectInside(const SurfaceRect& r, int width, int height) {
          r.bottom <= height;
 }
 
-inline uint16_t Rgb565(unsigned r, unsigned g, unsigned b) {
-  return uint16_t(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
-}
-
 // Each channel's share of an RGB565 value, by table: three loads and two ORs
 // a pixel, which keeps a 1280 x 610 background well under a millisecond.
 struct ChannelTables {
   uint16_t red[256], green[256], blue[256];
   constexpr ChannelTables() : red(), green(), blue() {
     for (unsigned i = 0; i < 256; ++i) {
-      red[i] = uint16_t((i & 0xF8) << 8);
-      green[i] = uint16_t((i & 0xFC) << 3);
-      blue[i] = uint16_t(i >> 3);
+      red[i] = PackRgb565(i, 0, 0);
+      green[i] = PackRgb565(0, i, 0);
+      blue[i] = PackRgb565(0, 0, i);
     }
   }
 };
@@ -178,7 +175,7 @@ int32_t DisplaySurface::DrawPicture(const DecodedPicture& picture, int x, int y,
   uint16_t palette565[256];
   if (picture.Layout() == PixelLayout::Indexed8) {
     const auto& rgb = picture.Palette();
-    for (int i = 0; i < 256; ++i) palette565[i] = Rgb565(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
+    for (int i = 0; i < 256; ++i) palette565[i] = PackRgb565(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
   }
   // The part of the target rectangle that lies on the surface.
   int x0 = std::max(0, x), y0 = std::max(0, y);

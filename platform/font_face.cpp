@@ -9,6 +9,8 @@
 #include <strings.h>
 #include <vector>
 
+#include "core/pixel_format.h"
+
 namespace fc {
 
 namespace {
@@ -93,14 +95,11 @@ bool FindFaceFile(const FontFaceRequest& request, FaceFile& out, std::string* er
 
 inline uint16_t BlendRgb565(uint16_t d, unsigned r, unsigned g, unsigned b, unsigned a) {
   // Expand the destination to 8 bits per channel, mix, keep the top bits.
-  unsigned dr = (d >> 11) & 0x1F, dg = (d >> 5) & 0x3F, db = d & 0x1F;
-  dr = (dr << 3) | (dr >> 2);
-  dg = (dg << 2) | (dg >> 4);
-  db = (db << 3) | (db >> 2);
-  unsigned nr = (r * a + dr * (255 - a) + 127) / 255;
-  unsigned ng = (g * a + dg * (255 - a) + 127) / 255;
-  unsigned nb = (b * a + db * (255 - a) + 127) / 255;
-  return uint16_t(((nr & 0xF8) << 8) | ((ng & 0xFC) << 3) | (nb >> 3));
+  const Rgb888 dst = UnpackRgb565(d);
+  unsigned nr = (r * a + dst.r * (255 - a) + 127) / 255;
+  unsigned ng = (g * a + dst.g * (255 - a) + 127) / 255;
+  unsigned nb = (b * a + dst.b * (255 - a) + 127) / 255;
+  return PackRgb565(nr, ng, nb);
 }
 
 }  // namespace

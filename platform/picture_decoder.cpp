@@ -17,6 +17,8 @@
 #error "the JPEG decoder needs libjpeg-turbo's extended colour spaces"
 #endif
 
+#include "core/pixel_format.h"
+
 namespace fc {
 
 namespace {
@@ -144,13 +146,10 @@ void JpegQuiet(j_common_ptr) {}
 // while they are packed into the destination.
 constexpr JDIMENSION kJpegStripRows = 4;
 
-inline uint16_t Pack565(unsigned r, unsigned g, unsigned b) {
-  return uint16_t(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
-}
 
 // Bytes r, g, b, x per pixel to RGB565. The library's own colour conversion
 // to RGB565 is plain C; its vectorised conversion to 32-bit pixels plus this
-// pack is the faster way to the same values.
+// pack is the faster way to the same values (PackRgb565, four at a time).
 void PackRgbxRow(const JSAMPLE* __restrict in, uint16_t* __restrict out, JDIMENSION count) {
   JDIMENSION i = 0;
 #if defined(__SSE2__)
@@ -173,14 +172,14 @@ void PackRgbxRow(const JSAMPLE* __restrict in, uint16_t* __restrict out, JDIMENS
 #endif
   for (; i < count; ++i) {
     const JSAMPLE* p = in + size_t(i) * 4;
-    out[i] = Pack565(p[0], p[1], p[2]);
+    out[i] = PackRgb565(p[0], p[1], p[2]);
   }
 }
 
 // Four-channel pictures have always come out as the library's CMYK bytes
 // read as blue, green, red; they still do.
 void PackCmykRow(const JSAMPLE* __restrict in, uint16_t* __restrict out, JDIMENSION count) {
-  for (JDIMENSION i = 0; i < count; ++i, in += 4) out[i] = Pack565(in[2], in[1], in[0]);
+  for (JDIMENSION i = 0; i < count; ++i, in += 4) out[i] = PackRgb565(in[2], in[1], in[0]);
 }
 
 }  // namespace
