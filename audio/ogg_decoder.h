@@ -1,6 +1,6 @@
 // Decodes a whole Ogg Vorbis data block into a PcmBlock when a sound is
-// loaded (game thread), reading the block in place through vorbisfile's
-// callbacks.
+// loaded (game thread), reading the block in place through the Vorbis file
+// of platform/vorbis_file.h.
 //
 // Sounds of the game's own data are mono 22050 Hz. Anything else is still
 // played: more channels are mixed down to one (their average), and the
