@@ -249,7 +249,6 @@ void GameStartUp() {
   s.TunePause = tunes.TunePause;
 
   s.LevelButterflies.fill(nullptr);
-  s.LevelButterflyCount = 0;
   s.Cues = new SoundCueTable();
   s.Cues->LoadConfig("Flitcatcher.cfg");
   s.World = new Framebuffer(1280, 610);
@@ -257,7 +256,6 @@ void GameStartUp() {
   if (!s.Message) s.Message = new APMessageObj(7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0);
   s.Panel = new APTimeScoreObj(4, 1, 0xFF00FF, "data/clock.tga", 1, 0, 1);
   s.PanelX = s.Panel->CoinX();
-  s.PanelY = s.Panel->CoinY();
   s.OtherImg = new APOtherImgObj(2, 4, 0xFF00FF, "data/coin.tga", 1, 0);
   s.Font = new APGameFontObj(3, 95, -6, 0xFFFFFF, "data/font1.tga", 1, 0, 0);
   s.Panel->PointFontAtScore(*s.Font);

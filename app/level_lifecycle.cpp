@@ -114,7 +114,6 @@ void DeleteButterflies(GameSession& s) {
     b = nullptr;
   }
   s.LevelButterflies.fill(nullptr);
-  s.LevelButterflyCount = 0;
 }
 
 

@@ -36,11 +36,6 @@ void HoldGate::SetMinimised(bool minimised) {
   changed_.notify_all();
 }
 
-bool HoldGate::Minimised() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return minimised_;
-}
-
 void HoldGate::ReleaseAll() {
   {
     std::lock_guard<std::mutex> lock(mutex_);

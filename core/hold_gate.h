@@ -26,7 +26,6 @@ class HoldGate {
   // Window thread: minimising holds the game wherever it is; it stops at its
   // next hold point.
   void SetMinimised(bool minimised);
-  bool Minimised();
 
   // Shutdown: releases every hold for good.
   void ReleaseAll();

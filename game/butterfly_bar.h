@@ -31,8 +31,6 @@ class APButterflyBarObj : public APImageObj {
   // A rejected catch set butterflies free (Super goes one sum back).
   void NoticeRelease() { board_.releaseNotice = 1; }
 
-  const SumBoard& Board() const { return board_; }
-
  private:
   void DrawCells();
   void DrawSum();

@@ -153,7 +153,6 @@ struct GameSession {
   std::array<APButterflyObj*, kButterflySlots> Butterflies{};
   // The level butterflies in catching order (the first Level slots).
   std::array<APButterflyObj*, kButterflySlots> LevelButterflies{};
-  uint32_t LevelButterflyCount = 0;
   // True once a level has been built in this run (its butterflies exist).
   bool ButterfliesBuilt = false;
   APButterflyBarObj* Bar = nullptr;
@@ -173,14 +172,9 @@ struct GameSession {
   int32_t TuneGameOver = 0;
   int32_t TunePause = 0;
 
-  // Panel values copied out of the time and score panel at start: the coin
-  // icon's screen position (the flying coins' target) and the score field
-  // the game font draws into.
+  // Copied out of the time and score panel at start: the coin icon's x in
+  // the view, where the flying coins head.
   uint32_t PanelX = 495;
-  uint32_t PanelY = 40;
-  uint16_t* ScoreFieldPixels = nullptr;
-  uint32_t ScoreFieldWidth = 0;
-  uint32_t ScoreFieldHeight = 0;
 };
 
 // The session of this run.

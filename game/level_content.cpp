@@ -149,7 +149,6 @@ void CreateLevelButterflies(GameSession& s) {
     s.LevelButterflies[k] = b;
     if (s.Mode != GameMode::Arcade) PaintLabel(s, *b, s.LevelLabels[k]);
   }
-  s.LevelButterflyCount = level;
 }
 
 void CreateExtraButterflies(GameSession& s) {

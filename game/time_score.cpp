@@ -50,14 +50,6 @@ bool APTimeScoreObj::Reset() {
   return true;
 }
 
-uint16_t* APTimeScoreObj::ScoreFieldPixels() const {
-  return stripCount > kStripScore ? DOB_ImageLock(strips[kStripScore].image) : nullptr;
-}
-
-uint16_t* APTimeScoreObj::TimeFieldPixels() const {
-  return stripCount > kStripTime ? DOB_ImageLock(strips[kStripTime].image) : nullptr;
-}
-
 void APTimeScoreObj::PointFontAt(APGameFontObj& font, uint32_t strip_) {
   if (strip_ >= stripCount) return;
   const ImageStrip& s = strips[strip_];
@@ -66,9 +58,6 @@ void APTimeScoreObj::PointFontAt(APGameFontObj& font, uint32_t strip_) {
 
 void APTimeScoreObj::PointFontAtScore(APGameFontObj& font) {
   PointFontAt(font, kStripScore);
-  session_.ScoreFieldPixels = ScoreFieldPixels();
-  session_.ScoreFieldWidth = stripCount > kStripScore ? strips[kStripScore].frameWidth : 0;
-  session_.ScoreFieldHeight = stripCount > kStripScore ? strips[kStripScore].frameHeight : 0;
 }
 
 void APTimeScoreObj::WriteField(APGameFontObj& font, const char* text) {

@@ -44,9 +44,6 @@ class APTimeScoreObj : public APImageObj {
   uint32_t CoinY() const { return placeY_[1]; }
   // Points the game font at the score field, its usual text area.
   void PointFontAtScore(APGameFontObj& font);
-  // The digit fields' pixels (the time cloud and the score copy).
-  uint16_t* ScoreFieldPixels() const;
-  uint16_t* TimeFieldPixels() const;
 
  private:
   void WriteField(APGameFontObj& font, const char* text);

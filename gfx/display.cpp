@@ -196,20 +196,10 @@ int32_t DisplaySurface::DrawPicture(const DecodedPicture& picture, int x, int y,
   return kDisplayOk;
 }
 
-int32_t DisplaySurface::DrawBitmap(const DecodedPicture& picture, int sourceWidth,
-                                   int sourceHeight) {
+int32_t DisplaySurface::DrawBitmap(const DecodedPicture& picture) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   if (!live_) return kDisplayNoObject;
-  if (sourceWidth <= 0) sourceWidth = picture.Width();
-  if (sourceHeight <= 0) sourceHeight = picture.Height();
-  if (sourceWidth > picture.Width() || sourceHeight > picture.Height()) return kDisplayBadArgument;
-  if (sourceWidth == picture.Width() && sourceHeight == picture.Height())
-    return DrawPicture(picture, 0, 0, width_, height_);
-  // Only the top-left sourceWidth x sourceHeight of the bitmap is stretched:
-  // scale the whole picture up so that this part covers the surface.
-  int64_t fullWidth = int64_t(width_) * picture.Width() / sourceWidth;
-  int64_t fullHeight = int64_t(height_) * picture.Height() / sourceHeight;
-  return DrawPicture(picture, 0, 0, int(fullWidth), int(fullHeight));
+  return DrawPicture(picture, 0, 0, width_, height_);
 }
 
 int32_t DisplaySurface::DrawString(const FontFace* font, const char* text, int x, int y,
@@ -408,7 +398,7 @@ int32_t CDisplay::CreateSurfaceFromBitmap(std::unique_ptr<DisplaySurface>& out, 
   std::unique_ptr<DisplaySurface> surface;
   int32_t result = CreateSurface(surface, picture->Width(), picture->Height());
   if (result != kDisplayOk) return result;
-  result = surface->DrawBitmap(*picture, 0, 0);
+  result = surface->DrawBitmap(*picture);
   if (result != kDisplayOk) return result;
   out = std::move(surface);
   return kDisplayOk;
@@ -443,17 +433,11 @@ void CDisplay::SetVideoOutput(VideoOutput* output) {
 int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   if (!desktop_ || !backBuffer || !backBuffer->Pixels()) return kDisplayBadArgument;
+  // The back buffer is made with the desktop's size; any other surface is
+  // refused rather than read past its end.
   const int bw = backBuffer->Width(), bh = backBuffer->Height();
-  if (bw == desktopWidth_ && bh == desktopHeight_) {
-    CopyPixels(backBuffer->Pixels(), size_t(bw), desktop_.get(), size_t(desktopWidth_), bw, bh);
-    return kDisplayOk;
-  }
-  // A back buffer of another size is stretched over the desktop copy.
-  for (int y = 0; y < desktopHeight_; ++y) {
-    const uint16_t* s = backBuffer->Pixels() + size_t(int64_t(y) * bh / desktopHeight_) * size_t(bw);
-    uint16_t* d = desktop_.get() + size_t(y) * size_t(desktopWidth_);
-    for (int x = 0; x < desktopWidth_; ++x) d[x] = s[int64_t(x) * bw / desktopWidth_];
-  }
+  if (bw != desktopWidth_ || bh != desktopHeight_) return kDisplayBadArgument;
+  CopyPixels(backBuffer->Pixels(), size_t(bw), desktop_.get(), size_t(desktopWidth_), bw, bh);
   return kDisplayOk;
 }
 

@@ -76,9 +76,8 @@ class DisplaySurface {
   // nearest pixel when the sizes differ. Colours keep their top 5, 6 and 5
   // bits, so (255, 0, 255) lands as exactly 0xF81F.
   int32_t DrawPicture(const DecodedPicture& picture, int x, int y, int width, int height);
-  // Stretches the picture (source width x height, 0 = its own) over the
-  // whole surface.
-  int32_t DrawBitmap(const DecodedPicture& picture, int sourceWidth, int sourceHeight);
+  // Draws the picture over the whole surface (stretched when the sizes differ).
+  int32_t DrawBitmap(const DecodedPicture& picture);
   // Text with its cell's top-left at (x, y), in the face given or the system
   // face; background above 0xFFFFFF means transparent.
   int32_t DrawString(const FontFace* font, const char* text, int x, int y, uint32_t background,
