@@ -34,7 +34,6 @@ constexpr uint32_t kNoticeMs = 5000;
 // RGB565 of a pale cream.
 constexpr uint16_t kNoticeCard = 0xFFBB;
 
-void FormatLevelLoop(GameSession& s) { std::snprintf(s.NameBuffer, sizeof s.NameBuffer, "Level%dFone", int(s.Level)); }
 
 void PlayMusic(int32_t tune) { DOB_MusicPlay(tune); }
 void StopMusic(int32_t tune) { DOB_MusicStop(tune); }
@@ -140,10 +139,7 @@ void ShowNotice(const char* line1, const char* line2) {
   // A light card, so the font's blue letters read well on it.
   BlendRect(screen, kBoxX, kBoxY, kBoxWidth, kBoxHeight, 640, 240, kNoticeCard);
   if (APGameFontObj* font = s.Font) {
-    // Borrow the game font for the screen and give it back as it was.
-    uint16_t* target = font->target;
-    const uint32_t width = font->areaWidth, height = font->areaHeight, pitch = font->targetPitch;
-    const uint32_t previousFont = font->CurrentFont();
+    FontBorrow borrow(*font);
     font->SetTextArea(screen, 640, 480, 1280);
     font->SelectFont(0);
     const int32_t advance = int32_t(font->frameWidth) + font->currentSpacing;
@@ -159,8 +155,6 @@ void ShowNotice(const char* line1, const char* line2) {
         if (*c != ' ' && font->SetTextPos(uint32_t(x), uint32_t(kBoxY + 25 + 40 * i))) font->DrawChar(uint8_t(*c), 1);
       }
     }
-    font->SetTextArea(target, width, height, pitch);
-    font->SelectFont(previousFont);
   }
   DOB_ImageUnlock(s.ScreenImage);
 
@@ -332,13 +326,7 @@ void GameLeave() {
     DOB_ImageUnlock(s.ScreenImage);
   }
 
-  if (s.ButterfliesBuilt) {
-    for (APButterflyObj*& b : s.Butterflies) {
-      delete b;
-      b = nullptr;
-    }
-    s.LevelButterflies.fill(nullptr);
-  }
+  if (s.ButterfliesBuilt) DeleteButterflies(s);
   delete s.Font;
   s.Font = nullptr;
   delete s.Panel;

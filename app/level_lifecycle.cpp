@@ -108,14 +108,6 @@ uint16_t* ScreenPixels(GameSession& s) {
   return s.ScreenPixels;
 }
 
-void DeleteButterflies(GameSession& s) {
-  for (APButterflyObj*& b : s.Butterflies) {
-    delete b;
-    b = nullptr;
-  }
-  s.LevelButterflies.fill(nullptr);
-}
-
 
 // GameEnd: past the tenth level. The map screen replaces the level.
 void GameEnd(GameSession& s) {
@@ -308,7 +300,7 @@ void LevelTransition() {
       if (s.Message) s.Message->RemoveLastStrip();
       InitLevel(false);
       FirstPlayFrame();
-      std::snprintf(s.NameBuffer, sizeof s.NameBuffer, "Level%uFone", s.Level);
+      FormatLevelLoop(s);
       DOB_MusicStop(s.TuneNextLevel);
       if (s.Cues) s.Cues->PlayCueLoopedByName(s.NameBuffer);
       break;

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "app/response_screens.h"
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
@@ -45,7 +46,6 @@ uint32_t HeldBit(int virtualKey) {
   }
 }
 
-constexpr uint32_t kFeedbackWord = DOB_EVENT_SYSTEM | 2;
 constexpr uint32_t kGameThreadWaitMs = 5000;
 constexpr int kPauseAckTries = 500;
 
@@ -132,7 +132,7 @@ void WindowProc::MouseButtonDown(int32_t x, int32_t y) {
   SetMousePosition(x, y);
   uint32_t word = link_.mouseClick ? link_.mouseClick(x, y) : 0;
   host_.SetHandCursor(HandCursor());
-  if (word == kFeedbackWord) {
+  if (word == kFeedbackPageWord) {
     // The game waits, paused, while the player looks at the page.
     FocusLost();
     host_.OpenFeedbackPage();

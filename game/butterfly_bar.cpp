@@ -21,23 +21,6 @@ constexpr uint32_t kSumY = 409;
 constexpr uint32_t kScreenW = 640;
 constexpr uint32_t kScreenH = 480;
 
-// The game font's text area and font, kept while the bar borrows it.
-struct FontState {
-  uint16_t* target;
-  uint32_t width, height, pitch, penX, penY, font;
-};
-
-FontState Borrow(APGameFontObj& f) {
-  return FontState{f.target, f.areaWidth, f.areaHeight, f.targetPitch, f.destX, f.destY, f.CurrentFont()};
-}
-
-void GiveBack(APGameFontObj& f, const FontState& st) {
-  f.SetTextArea(st.target, st.width, st.height, st.pitch);
-  f.SelectFont(st.font);
-  f.destX = st.penX;
-  f.destY = st.penY;
-}
-
 }  // namespace
 
 bool BarLabelShown(Difficulty difficulty, uint32_t i, uint32_t level) {
@@ -80,7 +63,7 @@ int APButterflyBarObj::Update(int, int) {
   DrawAt(kStripToolbar, 0, 0, kBarTop);
   APGameFontObj* font = session_.Font;
   if (!font) return 1;
-  const FontState saved = Borrow(*font);
+  FontBorrow borrow(*font);
   font->SetTextArea(target, kScreenW, kScreenH, targetPitch);
   font->SelectFont(kBarFont);
   if (session_.Difficulty == Difficulty::Super) {
@@ -88,7 +71,6 @@ int APButterflyBarObj::Update(int, int) {
   } else {
     DrawCells();
   }
-  GiveBack(*font, saved);
   return 1;
 }
 

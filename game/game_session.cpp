@@ -1,5 +1,9 @@
 #include "game/game_session.h"
 
+#include <cstdio>
+
+#include "game/butterfly.h"
+
 namespace fc {
 
 BoyCommand BoyCommandFromKeys(uint32_t keys) {
@@ -32,6 +36,18 @@ BoyCommand BoyCommandFromKeys(uint32_t keys) {
 GameSession& Session() {
   static GameSession session;
   return session;
+}
+
+void FormatLevelLoop(GameSession& s) {
+  std::snprintf(s.NameBuffer, sizeof s.NameBuffer, "Level%uFone", s.Level);
+}
+
+void DeleteButterflies(GameSession& s) {
+  for (APButterflyObj*& b : s.Butterflies) {
+    delete b;
+    b = nullptr;
+  }
+  s.LevelButterflies.fill(nullptr);
 }
 
 }  // namespace fc

@@ -180,4 +180,11 @@ struct GameSession {
 // The session of this run.
 GameSession& Session();
 
+// Writes the name of the level's looped background cue, "Level<n>Fone",
+// into s.NameBuffer.
+void FormatLevelLoop(GameSession& s);
+// Deletes every butterfly of the level (the level's and the extra ones) and
+// empties the catching order.
+void DeleteButterflies(GameSession& s);
+
 }  // namespace fc

@@ -187,24 +187,24 @@ void PaintLabel(GameSession& s, APButterflyObj& butterfly, uint32_t label) {
   const ImageStrip& mark = shared->strips[kOtherMark];
   if (DOB_ImageIsValid(mark.image) != 1) return;
 
-  uint16_t* const savedTarget = font->target;
-  const uint32_t savedWidth = font->areaWidth, savedHeight = font->areaHeight;
-  const uint32_t savedPitch = font->targetPitch;
-  const uint32_t savedPenX = font->destX, savedPenY = font->destY;
-
-  // The badge is frame 0 of the mark picture.
-  font->SetTextArea(DOB_ImageLock(mark.image), mark.frameWidth, mark.frameHeight, mark.pitch);
-  font->SelectFont(1);
-  // The old label goes under two opaque blanks drawn closer together.
-  const int32_t spacing = font->currentSpacing;
-  font->currentSpacing = -5;
-  if (font->SetTextPos(2, 3)) font->DrawString("  ", 0);
-  font->currentSpacing = spacing;
-  char text[8];
-  LabelText(s.Mode, label, text, sizeof text);
-  const LabelPen pen = LabelPenFor(s.Mode, label);
-  if (font->SetTextPos(pen.x, pen.y)) font->DrawString(text, 1);
-  DOB_ImageUnlock(mark.image);
+  {
+    FontBorrow borrow(*font);
+    // The badge is frame 0 of the mark picture.
+    font->SetTextArea(DOB_ImageLock(mark.image), mark.frameWidth, mark.frameHeight, mark.pitch);
+    font->SelectFont(1);
+    // The old label goes under two opaque blanks drawn closer together.
+    const int32_t spacing = font->currentSpacing;
+    font->currentSpacing = -5;
+    if (font->SetTextPos(2, 3)) font->DrawString("  ", 0);
+    font->currentSpacing = spacing;
+    char text[8];
+    LabelText(s.Mode, label, text, sizeof text);
+    const LabelPen pen = LabelPenFor(s.Mode, label);
+    if (font->SetTextPos(pen.x, pen.y)) font->DrawString(text, 1);
+    DOB_ImageUnlock(mark.image);
+  }
+  // The labels leave the game font on font 0, whichever was selected before.
+  font->SelectFont(0);
 
   // The badge rides on every wing frame, at the same place on the body
   // whichever way the butterfly faces.
@@ -217,11 +217,6 @@ void PaintLabel(GameSession& s, APButterflyObj& butterfly, uint32_t label) {
                     static_cast<int>(mark.frameWidth), static_cast<int>(mark.frameHeight));
     }
   }
-
-  font->SelectFont(0);
-  font->SetTextArea(savedTarget, savedWidth, savedHeight, savedPitch);
-  font->destX = savedPenX;
-  font->destY = savedPenY;
 }
 
 }  // namespace fc

@@ -99,6 +99,30 @@ class APGameFontObj : public APFontObj {
   APGameFontObj(ImageHandle font0, ImageHandle font1, ImageHandle font2);
 };
 
+// Borrows a font object for a stretch of drawing: keeps its text area, its
+// selected font and its pen, and gives all three back when the scope ends.
+// The game font is shared by the panel, the bar, the labels and the notices,
+// and each expects to find it as it left it.
+class FontBorrow {
+ public:
+  explicit FontBorrow(APFontObj& font)
+      : font_(font), target_(font.target), width_(font.areaWidth), height_(font.areaHeight),
+        pitch_(font.targetPitch), penX_(font.destX), penY_(font.destY), selected_(font.CurrentFont()) {}
+  ~FontBorrow() {
+    font_.SetTextArea(target_, width_, height_, pitch_);
+    font_.SelectFont(selected_);
+    font_.destX = penX_;
+    font_.destY = penY_;
+  }
+  FontBorrow(const FontBorrow&) = delete;
+  FontBorrow& operator=(const FontBorrow&) = delete;
+
+ private:
+  APFontObj& font_;
+  uint16_t* target_;
+  uint32_t width_, height_, pitch_, penX_, penY_, selected_;
+};
+
 // Writes value in decimal without leading zeros and a zero byte; returns
 // buffer. Values from 1,000,000,000 up are outside its range.
 char* DOB_IntToString(uint32_t value, char* buffer);
