@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/events.h"
 #include "res/ini_reader.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
@@ -321,6 +322,9 @@ int DOB_MouseHover(int32_t x, int32_t y) {
 
 int DOB_MouseHover() {
   if (!EngineRunning()) return -1;
+  // The event lock before the screen lock, always: a hover posts its word
+  // under both, and a window that lost focus already holds the event lock.
+  std::lock_guard<std::recursive_mutex> events(EventLock());
   std::lock_guard<std::recursive_mutex> lock(g_lock);
   const ResponseScreen* screen = ActiveScreen();
   if (!screen) {
@@ -345,6 +349,8 @@ int DOB_MouseHover() {
 int32_t DOB_MouseClick(int32_t x, int32_t y) {
   SetMousePosition(x, y);
   if (!EngineRunning()) return -1;
+  // The event lock before the screen lock, as in a hover.
+  std::lock_guard<std::recursive_mutex> events(EventLock());
   std::lock_guard<std::recursive_mutex> lock(g_lock);
   const ResponseScreen* screen = ActiveScreen();
   if (!screen) return -1;

@@ -4,7 +4,8 @@
 // releases them all at shutdown. The window thread calls DOB_MouseHover and
 // DOB_MouseClick on every pointer move and left click, then shows the hand or
 // the arrow as HandCursor() says. Everything runs under one recursive lock,
-// so a mask is never swapped while the window thread reads it.
+// so a mask is never swapped while the window thread reads it. A hover and a
+// click take the event lock first and then this one (docs/ARCHITECTURE.md).
 #pragma once
 
 #include <cstdint>
