@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gfx_fixture.h"
 
@@ -57,6 +58,32 @@ TEST_F(FontObjTest, GameFontHasItsThreeFonts) {
   }
   EXPECT_FALSE(font.SelectFont(3));
   EXPECT_EQ(font.CurrentFont(), 2u);
+}
+
+// The panel, the bar, the labels and the notices share the game font: a
+// borrower gets it back with its area, font, spacing and pen as it was.
+TEST_F(FontObjTest, BorrowingGivesTheFontBackAsItWas) {
+  APGameFontObj font(Font0Picture(), Font1Picture(), Font2Picture());
+  MakeArea(100, 40);
+  Point(font);
+  ASSERT_TRUE(font.SelectFont(1));
+  ASSERT_TRUE(font.SetTextPos(7, 9));
+  uint16_t* const target = font.target;
+  {
+    FontBorrow borrow(font);
+    std::vector<uint16_t> other(640 * 480);
+    font.SetTextArea(other.data(), 640, 480, 1280);
+    font.SelectFont(2);
+    font.SetTextPos(300, 200);
+  }
+  EXPECT_EQ(font.target, target);
+  EXPECT_EQ(font.areaWidth, 100u);
+  EXPECT_EQ(font.areaHeight, 40u);
+  EXPECT_EQ(font.targetPitch, 200u);
+  EXPECT_EQ(font.CurrentFont(), 1u);
+  EXPECT_EQ(font.currentSpacing, -4);
+  EXPECT_EQ(font.destX, 7u);
+  EXPECT_EQ(font.destY, 9u);
 }
 
 // By name, as the game makes it: the pictures come from the data blocks, or
