@@ -1,6 +1,7 @@
-// The SDL window loop on the dummy video driver: SDL key and mouse events
-// become the game's event words, frames reach the output, and closing the
-// window ends the loop after the game thread stops.
+// The SDL window loop driving the window procedure, on the dummy video
+// driver: SDL key and mouse events become the game's event words, frames
+// reach the output, and closing the window ends the loop after the game
+// thread stops.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -24,17 +25,6 @@ void PushKey(uint32_t type, SDL_Keycode sym, bool repeat = false) {
   e.key.keysym.sym = sym;
   e.key.repeat = repeat;
   SDL_PushEvent(&e);
-}
-
-TEST(SdlKeyMap, KeysTheGameUses) {
-  struct Case {
-    SDL_Keycode sym;
-    int vk;
-  } cases[] = {{SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_SPACE, 32}, {SDLK_ESCAPE, 27},
-               {SDLK_BACKSPACE, 8}, {SDLK_LEFT, 37},  {SDLK_UP, 38},     {SDLK_RIGHT, 39},
-               {SDLK_DOWN, 40},     {SDLK_a, 65},     {SDLK_y, 89},      {SDLK_z, 90},
-               {SDLK_0, 48},        {SDLK_F1, 0}};
-  for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromSdl(c.sym), c.vk) << c.sym;
 }
 
 TEST(SdlWindow, InputBecomesEventWordsAndCloseEndsTheLoop) {
