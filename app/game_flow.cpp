@@ -25,6 +25,7 @@
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 #include "gfx/scene_view.h"
+#include "help/help_screen.h"
 
 namespace fc {
 
@@ -185,8 +186,10 @@ void RunHiScoreScreen(bool withNewScore, uint32_t score) {
 }
 
 void RunHelpViewer(const char* page) {
-  (void)page;
-  ShowNotice("THE RULES", "THE HELP PAGES ARE COMING.");
+  HelpScreenHost host;
+  host.activeScreenName = [] { return DOB_ActiveScreenName(); };
+  host.activateScreen = [](const std::string& name) { DOB_ActivateScreen(name, true); };
+  RunHelpScreen(page ? page : kHelpFirstPage, host);
 }
 
 void TogglePause() {

@@ -1,0 +1,71 @@
+#include "help/help_screen.h"
+
+#include <algorithm>
+
+#include "core/engine.h"
+#include "core/events.h"
+#include "game/game_session.h"
+#include "gfx/framebuffer.h"
+#include "gfx/image_decoders.h"
+#include "gfx/scene_view.h"
+#include "help/help_viewer.h"
+
+namespace fc {
+
+namespace {
+
+constexpr uint32_t kScreenWidth = 640, kScreenHeight = 480;
+
+// The whole help world into the back buffer.
+void CopyWorldToScreen(const Framebuffer& world) {
+  const ImageHandle screenImage = Session().ScreenImage;
+  uint16_t* screen = DOB_ImageLock(screenImage);
+  if (!screen || !world.pixels) return;
+  DOB_CopyRaw(world.pixels, world.pitch, screen, uint32_t(DOB_ImageGetPitch(screenImage)),
+              std::min(world.width, kScreenWidth), std::min(world.height, kScreenHeight));
+  DOB_ImageUnlock(screenImage);
+}
+
+}  // namespace
+
+void RunHelpScreen(const std::string& firstPage, const HelpScreenHost& host) {
+  const std::string previousScreen = host.activeScreenName ? host.activeScreenName() : std::string();
+  if (host.activateScreen) host.activateScreen(kHelpResponseScreen);
+
+  // A screen-sized world, so the view always lies inside it even when the
+  // frame picture is missing or of another size.
+  const ImageHandle frame = DOB_ImageLoad(kHelpFramePicture);
+  auto world = std::make_unique<Framebuffer>(kScreenWidth, kScreenHeight);
+  if (frame > 0) world->SetBackground(frame);
+  GameSession& s = Session();
+  Framebuffer* keptSessionWorld = s.World;
+  Framebuffer* keptSceneWorld = Scene().World;
+  s.World = world.get();
+  Scene().World = world.get();
+
+  {
+    uint16_t* view = world->pixels ? world->pixels + size_t(kHelpViewY) * world->width + kHelpViewX : nullptr;
+    HelpViewer viewer(view, world->width, kHelpViewWidth, kHelpViewHeight, kHelpCacheBudget, firstPage, true);
+    for (;;) {
+      const DobEvent event = DOB_WaitFrame();
+      // The frame wait returns at once once the engine has stopped.
+      if (!EngineRunning()) break;
+      if (event == kQuitEvent) {
+        DOB_PostEventWord(kQuitEvent);
+        break;
+      }
+      if (viewer.Step(HelpCommandFromEvent(event))) break;
+      CopyWorldToScreen(*world);
+    }
+  }
+
+  s.World = keptSessionWorld;
+  Scene().World = keptSceneWorld;
+  if (world->image > 0) DOB_ImageRelease(world->image);
+  world.reset();
+  if (frame > 0) DOB_ImageRelease(frame);
+  s.BoyCommand = cmd::None;
+  if (host.activateScreen) host.activateScreen(previousScreen);
+}
+
+}  // namespace fc
