@@ -171,7 +171,20 @@ TEST_F(MenuTest, ScoresAndRulesComeBackToTheMenu) {
   for (int downs : {1, 2}) {
     SCOPED_TRACE(downs);
     for (int i = 0; i < downs; ++i) Down();
-    Select();
+    if (downs == 2) {
+      // The help screen runs its own loop, so the words that turn a page and
+      // leave it wait in the queue when the Rules action runs: a key release
+      // makes the menu update at once, past the 100 ms of the pressed button.
+      Press(kSelectPressed);
+      Frames(3);
+      DOB_PostEvent(DOB_EVENT_KEYUP, DOB_SELECT);
+      DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_RIGHT);
+      DOB_PostEventWord(kBackPressed);
+      Frames(2);
+      EXPECT_EQ(PendingEventCount(), 0u);
+    } else {
+      Select();
+    }
     Frames(5);
     EXPECT_EQ(s().State, StateMenu);
     ASSERT_NE(s().Start, nullptr);
