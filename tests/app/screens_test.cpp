@@ -254,6 +254,28 @@ TEST_F(GameScreensTest, EveryScreenOfTheGameIsThere) {
   }
 }
 
+// The help screen's frame: the exit button is the back key, the arrows
+// turn pages; a click between them does nothing.
+TEST_F(GameScreensTest, HelpFrameClicksAreKeys) {
+  DOB_ActivateScreen("Help_Scr", true);
+  const struct {
+    int x, y;
+    int32_t result;
+    DobEvent word;
+  } cases[] = {
+      {320, 433, 0, DOB_EVENT_KEYDOWN | DOB_KEYC},
+      {280, 435, 0, DOB_EVENT_KEYDOWN | DOB_LEFT},
+      {370, 435, 0, DOB_EVENT_KEYDOWN | DOB_RIGHT},
+      {300, 435, 1, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DOB_MouseClick(c.x, c.y), c.result) << c.x;
+    std::vector<DobEvent> want;
+    if (c.word) want.push_back(c.word);
+    EXPECT_EQ(DrainEvents(), want) << c.x;
+  }
+}
+
 TEST_F(GameScreensTest, AClickOnGameOverIsExactlyTheEnterKey) {
   DOB_ActivateScreen("GameOver_Scr", true);
   EXPECT_EQ(DOB_MouseClick(300, 200), 0);

@@ -1,0 +1,119 @@
+// The help screen's own loop: the frame picture with the view at (32, 24),
+// the response screen switched and given back, the ways out (select, back,
+// the quit word, which is posted again, and an engine that stops), and
+// nothing of it left behind for the menu.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/game_session.h"
+#include "gfx/framebuffer.h"
+#include "gfx/image_decoders.h"
+#include "help/help_screen.h"
+#include "help/help_viewer.h"
+#include "tests/help/help_fixture.h"
+
+namespace fc {
+namespace {
+
+class HelpScreenTest : public test::HelpTest {
+ protected:
+  void SetUp() override {
+    HelpTest::SetUp();
+    Session() = GameSession{};
+    Session().ScreenImage = DOB_ImageRegisterBackBuffer();
+    ASSERT_GT(Session().ScreenImage, 0);
+    Session().World = &menuWorld_;
+    Scene().World = &menuWorld_;
+    host_.activeScreenName = [this] { return active_; };
+    host_.activateScreen = [this](const std::string& name) {
+      active_ = name;
+      activations_.push_back(name);
+    };
+  }
+  void TearDown() override {
+    Session() = GameSession{};
+    HelpTest::TearDown();
+  }
+  void Run() { RunHelpScreen(kHelpFirstPage, host_); }
+
+  Framebuffer menuWorld_{2, 2};
+  HelpScreenHost host_;
+  std::string active_ = "Menu_Scr";
+  std::vector<std::string> activations_;
+};
+
+TEST_F(HelpScreenTest, LeavesWithSelectOrBackAndPutsEverythingBack) {
+  for (DobEvent leave : {kSelectPressed, kBackPressed}) {
+    SCOPED_TRACE(leave);
+    activations_.clear();
+    const size_t images = ImageStoreLiveCount();
+    DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_RIGHT);
+    DOB_PostEventWord(leave);
+    Run();
+    EXPECT_EQ(activations_, (std::vector<std::string>{"Help_Scr", "Menu_Scr"}));
+    EXPECT_EQ(Session().World, &menuWorld_);
+    EXPECT_EQ(Scene().World, &menuWorld_);
+    EXPECT_EQ(ImageStoreLiveCount(), images);
+    EXPECT_EQ(PendingEventCount(), 0u);
+  }
+}
+
+TEST_F(HelpScreenTest, BackBufferShowsTheFrameWithThePageInItsView) {
+  DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_RIGHT);
+  DOB_PostEventWord(kBackPressed);
+  Run();
+  const uint16_t* screen = DOB_ImageLock(Session().ScreenImage);
+  ASSERT_NE(screen, nullptr);
+
+  // The same page drawn alone, and the frame picture itself.
+  const ImageHandle alone = DOB_ImageCreate(kHelpViewWidth, kHelpViewHeight);
+  {
+    HelpViewer v(DOB_ImageLock(alone), kHelpViewWidth, kHelpViewWidth, kHelpViewHeight, kHelpCacheBudget,
+                 "data/help/2.hvl", true);
+    v.Step(kHelpNone, 0);
+  }
+  const ImageHandle frame = DOB_ImageLoad(kHelpFramePicture);
+  ASSERT_GT(frame, 0);
+  const uint16_t* page = DOB_ImageLock(alone);
+  const uint16_t* framePixels = DOB_ImageLock(frame);
+  int viewDiffs = 0, frameDiffs = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const bool inView = x >= kHelpViewX && x < kHelpViewX + kHelpViewWidth && y >= kHelpViewY &&
+                          y < kHelpViewY + kHelpViewHeight;
+      const uint16_t want = inView ? page[(y - kHelpViewY) * kHelpViewWidth + (x - kHelpViewX)] : framePixels[y * 640 + x];
+      if (screen[y * 640 + x] != want) ++(inView ? viewDiffs : frameDiffs);
+    }
+  }
+  EXPECT_EQ(viewDiffs, 0);
+  EXPECT_EQ(frameDiffs, 0);
+}
+
+TEST_F(HelpScreenTest, QuitWordEndsItAndIsPostedAgain) {
+  DOB_PostEventWord(kQuitEvent);
+  Run();
+  EXPECT_EQ(activations_.back(), "Menu_Scr");
+  ASSERT_EQ(PendingEventCount(), 1u);
+  EXPECT_EQ(DOB_WaitFrame(), kQuitEvent);
+}
+
+TEST_F(HelpScreenTest, WhiteErrorViewIsLeftWithEscape) {
+  // The first page is missing: a white view, still left with the back key.
+  DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_RIGHT);
+  DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_RIGHT);
+  DOB_PostEventWord(kBackPressed);
+  RunHelpScreen("data/help/none.hvl", host_);
+  EXPECT_EQ(PendingEventCount(), 0u);
+  EXPECT_EQ(DOB_ImageLock(Session().ScreenImage)[(kHelpViewY + 10) * 640 + kHelpViewX + 10], 0xFFFF);
+}
+
+TEST_F(HelpScreenTest, StoppedEngineEndsIt) {
+  SetEngineRunning(false);
+  Run();  // returns instead of waiting for frames that never come
+  EXPECT_EQ(Session().World, &menuWorld_);
+}
+
+}  // namespace
+}  // namespace fc
