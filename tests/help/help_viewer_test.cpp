@@ -228,29 +228,52 @@ TEST_F(ViewerTest, ExitLinkLeavesTheHelp) {
 }
 
 TEST_F(ViewerTest, MarkingFollowsTheScrollDirection) {
-  // Links at y 0, 300 and 900 on a 1000-pixel page.
-  std::string page = kPage;
-  for (int y : {0, 300, 900})
-    page += "<!IMAGE = \"red.bmp\", TYPE = OBJ_IMAGE, YPOS = " + std::to_string(y) +
-            ", IMAGE2 = \"blue.bmp\", LINK = {\"long.hvl\", 0, 0}>";
-  page += "<!IMAGE = \"red.bmp\", TYPE = OBJ_IMAGE, YPOS = 989>";
-  Write("long.hvl", page);
-  HelpViewer& v = Open("long.hvl");
-  Step(kHelpNone);
-  EXPECT_EQ(v.MarkedLink(), 0);
-  // Scrolling down: the marked link leaves at the top, the first visible
-  // one is marked, then none while no link is in view, then the next.
   struct Check {
     int command;
     uint32_t scroll;
-    int marked;
-  } checks[] = {
-      {kHelpDown, 10, 1},  {kHelpDown, 20, 1}, {kHelpDown, 310, -1}, {kHelpDown, 470, 2},
-      {kHelpUp, 460, -1},  {kHelpUp, 310, -1}, {kHelpUp, 300, 1},    {kHelpUp, 0, 1},
+    int marked;  // index in the sorted links
   };
-  for (const Check& c : checks) {
-    while (v.Scroll() != c.scroll) Step(c.command);
-    EXPECT_EQ(v.MarkedLink(), c.marked) << "at scroll " << c.scroll;
+  struct Case {
+    const char* name;
+    std::vector<int> linkYs;  // 10-pixel pictures on a 1000-pixel page
+    std::vector<Check> checks;
+  } cases[] = {
+      {"a link leaving at the top gives the first visible one, at the bottom the last one",
+       {0, 20, 300, 320, 600, 620, 900},
+       {{kHelpDown, 10, 1},
+        {kHelpDown, 30, 2},
+        {kHelpDown, 310, 3},
+        {kHelpDown, 330, 4},
+        {kHelpDown, 568, 4},
+        {kHelpUp, 178, 4},
+        {kHelpUp, 168, 3},
+        {kHelpUp, 0, 3}}},
+      {"with none marked: the first visible going down, the last going up",
+       {0, 300, 900},
+       {{kHelpDown, 10, 1},
+        {kHelpDown, 310, -1},
+        {kHelpDown, 470, 2},
+        {kHelpUp, 460, -1},
+        {kHelpUp, 310, -1},
+        {kHelpUp, 300, 1},
+        {kHelpUp, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string page = kPage;
+    for (int y : c.linkYs)
+      page += "<!IMAGE = \"red.bmp\", TYPE = OBJ_IMAGE, YPOS = " + std::to_string(y) +
+              ", IMAGE2 = \"blue.bmp\", LINK = {\"long.hvl\", 0, 0}>";
+    page += "<!IMAGE = \"red.bmp\", TYPE = OBJ_IMAGE, YPOS = 989>";
+    Write("long.hvl", page);
+    HelpViewer& v = Open("long.hvl");
+    Step(kHelpNone);
+    EXPECT_EQ(v.MarkedLink(), 0);
+    for (const Check& k : c.checks) {
+      for (int i = 0; i < 100 && v.Scroll() != k.scroll; ++i) Step(k.command);
+      ASSERT_EQ(v.Scroll(), k.scroll);
+      EXPECT_EQ(v.MarkedLink(), k.marked) << "at scroll " << k.scroll;
+    }
   }
 }
 
