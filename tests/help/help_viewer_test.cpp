@@ -235,11 +235,11 @@ TEST_F(ViewerTest, MarkingFollowsTheScrollDirection) {
   };
   struct Case {
     const char* name;
-    std::vector<int> linkYs;  // 10-pixel pictures on a 1000-pixel page
+    std::vector<std::pair<int, int>> links;  // x, y of 20 x 10 pictures on a 1000-pixel page
     std::vector<Check> checks;
   } cases[] = {
       {"a link leaving at the top gives the first visible one, at the bottom the last one",
-       {0, 20, 300, 320, 600, 620, 900},
+       {{0, 0}, {0, 20}, {0, 300}, {0, 320}, {0, 600}, {0, 620}, {0, 900}},
        {{kHelpDown, 10, 1},
         {kHelpDown, 30, 2},
         {kHelpDown, 310, 3},
@@ -249,20 +249,20 @@ TEST_F(ViewerTest, MarkingFollowsTheScrollDirection) {
         {kHelpUp, 168, 3},
         {kHelpUp, 0, 3}}},
       {"with none marked: the first visible going down, the last going up",
-       {0, 300, 900},
+       {{0, 0}, {0, 300}, {100, 300}, {0, 900}},
        {{kHelpDown, 10, 1},
         {kHelpDown, 310, -1},
-        {kHelpDown, 470, 2},
+        {kHelpDown, 470, 3},
         {kHelpUp, 460, -1},
         {kHelpUp, 310, -1},
-        {kHelpUp, 300, 1},
-        {kHelpUp, 0, 1}}},
+        {kHelpUp, 300, 2},
+        {kHelpUp, 0, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string page = kPage;
-    for (int y : c.linkYs)
-      page += "<!IMAGE = \"red.bmp\", TYPE = OBJ_IMAGE, YPOS = " + std::to_string(y) +
+    for (auto [x, y] : c.links)
+      page += "<!IMAGE = \"red.bmp\", TYPE = OBJ_IMAGE, XPOS = " + std::to_string(x) + ", YPOS = " + std::to_string(y) +
               ", IMAGE2 = \"blue.bmp\", LINK = {\"long.hvl\", 0, 0}>";
     page += "<!IMAGE = \"red.bmp\", TYPE = OBJ_IMAGE, YPOS = 989>";
     Write("long.hvl", page);
