@@ -1,8 +1,6 @@
 #include "help/help_viewer.h"
 
 #include <algorithm>
-#include <cstring>
-#include <numeric>
 #include <strings.h>
 
 #include "core/engine.h"

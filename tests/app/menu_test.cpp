@@ -193,6 +193,20 @@ TEST_F(MenuTest, ScoresAndRulesComeBackToTheMenu) {
   }
 }
 
+TEST_F(MenuTest, ClosingTheWindowDuringTheHelpEndsTheGameLoop) {
+  Down();
+  Down();
+  Press(kSelectPressed);
+  Frames(3);
+  DOB_PostEvent(DOB_EVENT_KEYUP, DOB_SELECT);
+  DOB_PostEventWord(kQuitEvent);  // taken by the help screen, posted again
+  bool going = true;
+  for (int i = 0; i < 10 && going; ++i) going = Frame();
+  EXPECT_FALSE(going);
+  EXPECT_EQ(s().World, Scene().World);
+  EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");
+}
+
 TEST_F(MenuTest, ExitAsksAndYesQuits) {
   Up();
   DOB_PostEventWord(kSelectPressed);
