@@ -110,6 +110,9 @@ class HelpViewer {
   const HelpPictureCache& Cache() const { return cache_; }
   // Pictures the cache did not take, released with the page.
   size_t PageOwnedPictures() const { return pageOwned_; }
+  // Strips of the page's picture and font objects (shared ones once).
+  uint32_t PictureStrips() const { return pictures_ ? pictures_->stripCount : 0; }
+  uint32_t FontStrips() const { return fonts_ ? fonts_->stripCount : 0; }
   // The frame an entry's picture shows now (tests).
   uint32_t PictureFrame(size_t entry) const;
 

@@ -375,9 +375,14 @@ TEST_F(ViewerTest, CacheKeepsSharedPicturesAndThePageReleasesItsOwn) {
   const size_t before = ImageStoreLiveCount();
   {
     HelpViewer& v = Open("data/help/index.hvl");
-    // Ten different pictures and fonts; the arrows' IMAGE2 shares the strip.
+    // Ten different pictures and fonts. Ten picture uses make seven strips
+    // (each arrow's IMAGE2 is its IMAGE), five font uses three.
     EXPECT_EQ(v.Cache().Count(), 10u);
     EXPECT_EQ(v.PageOwnedPictures(), 0u);
+    EXPECT_EQ(v.Page().pictureCount, 10u);
+    EXPECT_EQ(v.PictureStrips(), 7u);
+    EXPECT_EQ(v.Page().fontCount, 5u);
+    EXPECT_EQ(v.FontStrips(), 3u);
     const size_t live = ImageStoreLiveCount();
     Step(kHelpRight);
     // Page 2 adds only its own new picture (the bar sample).
@@ -386,6 +391,12 @@ TEST_F(ViewerTest, CacheKeepsSharedPicturesAndThePageReleasesItsOwn) {
   }
   viewer_.reset();
   EXPECT_EQ(ImageStoreLiveCount(), before);
+
+  // One picture cut into a different number of frames is another strip.
+  Write("frames.hvl", kPage + "<!IMAGE = \"red.bmp\", TYPE = OBJ_IMAGE><!IMAGE = \"red.bmp\", TYPE = OBJ_IMAGE, "
+                              "FRAMEDELAY = {5, 5}><!IMAGE = \"red.bmp\", TYPE = OBJ_IMAGE, XPOS = 30>");
+  EXPECT_EQ(Open("frames.hvl").PictureStrips(), 2u);
+  EXPECT_EQ(viewer_->Cache().Count(), 1u);
 
   // Forty different pictures: 32 entries at most, or as many as the budget
   // holds; the rest belong to the page and go with it.
