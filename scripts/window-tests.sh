@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Real-window checks, run under Xvfb by run-tests.sh: the game opens its
-# window, and Y, the leave dialog (Escape, Left for Yes, Enter) and closing
-# the window each end it with status 0.
+# window, and Y, the leave dialog (Escape, Left for Yes, Enter), closing the
+# window, and closing it while the help pages show each end it with status 0.
 set -uo pipefail
 build="$1"
 bin="$build/flitcatch"
@@ -39,6 +39,14 @@ check() {  # name, how to end it
       xdotool key --window "$wid" Left; sleep 0.3
       xdotool key --window "$wid" Return ;;
     close) "$(dirname "$0")/x11-close.py" "$wid" ;;
+    help-close)
+      # Down twice to Rules (arrows are read as held keys), Enter, a page on.
+      for key in Down Down; do
+        xdotool keydown --window "$wid" "$key"; sleep 0.1; xdotool keyup --window "$wid" "$key"; sleep 0.4
+      done
+      xdotool key --window "$wid" Return; sleep 1
+      xdotool keydown --window "$wid" Right; sleep 0.1; xdotool keyup --window "$wid" Right; sleep 0.5
+      "$(dirname "$0")/x11-close.py" "$wid" ;;
   esac
   local status=124
   for _ in $(seq 1 100); do
@@ -55,5 +63,6 @@ check() {  # name, how to end it
 check "Y quits" key
 check "Escape, then Yes in the leave dialog" dialog
 check "closing the window" close
+check "closing the window on a help page" help-close
 echo "window-tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
