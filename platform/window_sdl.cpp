@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "core/engine.h"
@@ -91,6 +92,8 @@ class SdlWindow final : public WindowHost, public VideoOutput {
       return false;
     }
     SDL_RenderPresent(renderer_);
+    ++stats_.shown;
+    stats_.rows += uint32_t(height);
     return true;
   }
 
@@ -102,7 +105,18 @@ class SdlWindow final : public WindowHost, public VideoOutput {
   void StopPresentTimer() override { timerRunning_ = false; }
   bool PresentTimerRunning() override { return timerRunning_; }
   bool PresentFrame(std::string& error) override {
-    return presentHook_ ? presentHook_(*this, error) : true;
+    if (!presentHook_) return true;
+    const uint32_t shownBefore = stats_.shown;
+    if (!presentHook_(*this, error)) return false;
+    if (!firstShown_ && stats_.shown != shownBefore) {
+      // On the monotonic clock, so that a launcher's time stamp taken just
+      // before exec gives the start-up time (bench/measure-game.sh).
+      firstShown_ = true;
+      const auto now = std::chrono::steady_clock::now().time_since_epoch();
+      LogLine("present: first frame on screen at %.1f ms of the monotonic clock",
+              std::chrono::duration<double, std::milli>(now).count());
+    }
+    return true;
   }
   void PostDestroy() override { PostWindowMessage(WindowMessage::Destroy); }
   void SetHandCursor(bool hand) override {
@@ -134,6 +148,23 @@ class SdlWindow final : public WindowHost, public VideoOutput {
 
   std::function<bool(VideoOutput&, std::string&)> presentHook_;
 
+  // What reached the screen, logged every few seconds for the measuring
+  // script (bench/measure-game.sh): frames the game finished, presents that
+  // showed something, and rows uploaded.
+  struct PresentStats {
+    uint32_t since = 0, frames = 0, shown = 0, rows = 0;
+  };
+  void CountFrameRequest() { ++stats_.frames; }
+  void LogStatsWhenDue() {
+    constexpr uint32_t kStatsIntervalMs = 5000;
+    const uint32_t now = SDL_GetTicks();
+    if (stats_.since == 0) stats_.since = now;
+    if (now - stats_.since < kStatsIntervalMs) return;
+    LogLine("present: %u frames, %u shown, %u rows in %u ms", stats_.frames, stats_.shown, stats_.rows,
+            now - stats_.since);
+    stats_ = PresentStats{now, 0, 0, 0};
+  }
+
  private:
   std::string feedbackUrl_;
   SDL_Window* window_ = nullptr;
@@ -145,6 +176,8 @@ class SdlWindow final : public WindowHost, public VideoOutput {
   uint32_t nextTick_ = 0;
   bool quit_ = false;
   int exitCode_ = 0;
+  PresentStats stats_;
+  bool firstShown_ = false;
 };
 
 uint32_t g_wakeEvent = 0;
@@ -267,8 +300,10 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
       }
       for (WindowMessage m : TakeWindowMessages()) {
         if (window.quit()) break;
+        if (m == WindowMessage::PresentRequest) window.CountFrameRequest();
         proc.Message(m);
       }
+      window.LogStatsWhenDue();
       if (!window.quit() && window.timerDue()) {
         window.TimerFired();
         proc.TimerTick();
