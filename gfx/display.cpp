@@ -320,6 +320,7 @@ CDisplay::~CDisplay() { DestroyObjects(); }
 int32_t CDisplay::DestroyObjects() {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   desktop_.reset();
+  rowChanged_.clear();
   desktopWidth_ = desktopHeight_ = 0;
   return kDisplayOk;
 }
@@ -332,6 +333,7 @@ int32_t CDisplay::CreateWindowedDisplay(int width, int height) {
   if (!desktop_) return kDisplayFailure;
   desktopWidth_ = width;
   desktopHeight_ = height;
+  rowChanged_.assign(size_t(height), 1);
   return kDisplayOk;
 }
 
@@ -437,8 +439,35 @@ int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
   // refused rather than read past its end.
   const int bw = backBuffer->Width(), bh = backBuffer->Height();
   if (bw != desktopWidth_ || bh != desktopHeight_) return kDisplayBadArgument;
-  CopyPixels(backBuffer->Pixels(), size_t(bw), desktop_.get(), size_t(desktopWidth_), bw, bh);
+  // Row by row: a row equal to the one shown stays as it is, unmarked.
+  const size_t rowBytes = size_t(bw) * 2;
+  for (int y = 0; y < bh; ++y) {
+    const uint16_t* s = backBuffer->Pixels() + size_t(y) * size_t(bw);
+    uint16_t* d = desktop_.get() + size_t(y) * size_t(desktopWidth_);
+    if (std::memcmp(d, s, rowBytes) != 0) {
+      std::memcpy(d, s, rowBytes);
+      rowChanged_[size_t(y)] = 1;
+    }
+  }
   return kDisplayOk;
+}
+
+void CDisplay::MarkRows(int top, int bottom) {
+  for (int y = std::max(0, top); y < std::min(bottom, desktopHeight_); ++y) rowChanged_[size_t(y)] = 1;
+}
+
+std::vector<RowBand> CDisplay::ChangedBands() const {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::vector<RowBand> bands;
+  for (int y = 0; y < int(rowChanged_.size()); ++y) {
+    if (!rowChanged_[size_t(y)]) continue;
+    // A few unchanged rows between two bands cost less than another upload.
+    if (!bands.empty() && y - bands.back().bottom < kBandMergeRows)
+      bands.back().bottom = y + 1;
+    else
+      bands.push_back(RowBand{y, y + 1});
+  }
+  return bands;
 }
 
 int32_t CDisplay::ShowDesktopSurface() {
@@ -446,8 +475,10 @@ int32_t CDisplay::ShowDesktopSurface() {
   if (!desktop_) return kDisplayNoObject;
   if (!output_) return kDisplayOk;
   presentError_.clear();
-  if (!output_->Present(desktop_.get(), desktopWidth_, desktopHeight_, desktopWidth_ * 2, presentError_))
-    return kDisplayFailure;
+  const std::vector<RowBand> bands = ChangedBands();
+  const FrameView frame{desktop_.get(), desktopWidth_, desktopHeight_, desktopWidth_ * 2};
+  if (!output_->Present(frame, bands.data(), bands.size(), presentError_)) return kDisplayFailure;
+  std::fill(rowChanged_.begin(), rowChanged_.end(), 0);
   return kDisplayOk;
 }
 
@@ -455,6 +486,7 @@ int32_t CDisplay::Clear(uint16_t value) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   if (!desktop_) return kDisplayNoObject;
   FillPixels(desktop_.get(), size_t(desktopWidth_), desktopWidth_, desktopHeight_, value);
+  MarkRows(0, desktopHeight_);
   return kDisplayOk;
 }
 

@@ -11,14 +11,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "gfx/colors.h"
+#include "platform/video_output.h"
 
 namespace fc {
 
 class DecodedPicture;
 class FontFace;
-class VideoOutput;
 
 std::recursive_mutex& DisplayLock();
 
@@ -139,10 +140,16 @@ class CDisplay {
   void DestroyBackBuffer();
 
   // Presenting: copy the back buffer aside, then hand it to the video
-  // output. Without a video output presenting just succeeds.
+  // output. Without a video output presenting just succeeds. The copy notes
+  // which rows differ from what the desktop copy held, so that the output
+  // uploads only those, and nothing at all for a frame that did not change.
   void SetVideoOutput(VideoOutput* output);
   int32_t CopyToDesktopSurface(const DisplaySurface* backBuffer);
   int32_t ShowDesktopSurface();
+  // The bands of rows changed since the last successful ShowDesktopSurface,
+  // top to bottom; bands closer than kBandMergeRows are one.
+  std::vector<RowBand> ChangedBands() const;
+  static constexpr int kBandMergeRows = 8;
   const std::string& LastPresentError() const { return presentError_; }
   int32_t Clear(uint16_t value);
 
@@ -155,7 +162,11 @@ class CDisplay {
   bool IsCreated() const { return desktop_ != nullptr; }
 
  private:
+  void MarkRows(int top, int bottom);
+
   std::unique_ptr<uint16_t[]> desktop_;
+  // One flag per desktop row: changed since the output last showed it.
+  std::vector<uint8_t> rowChanged_;
   int desktopWidth_ = 0;
   int desktopHeight_ = 0;
   VideoOutput* output_ = nullptr;

@@ -1,19 +1,46 @@
-// Where finished frames go: the window's RGB565 streaming texture. The
-// display device (gfx/display.h) hands the back buffer to it on each present.
-// Window thread only.
+// Where finished frames go: the window, through one of two present paths
+// (platform/video_output_sdl.h): a GPU renderer's RGB565 texture, or the
+// window's own surface with the frame converted on the CPU. The display
+// device (gfx/display.h) hands the desktop copy of the back buffer to it on
+// each present, together with the bands of rows that changed since the frame
+// it handed over before. Window thread only.
+//
+// The frame is given in its own coordinates; where it lands in the window is
+// the output's business (today 1:1 at the top left; scaling and letterboxing
+// will map bands to destination rows there, not here).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace fc {
 
+// A width x height RGB565 picture, pitch in bytes.
+struct FrameView {
+  const uint16_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitchBytes = 0;
+};
+
+// Rows [top, bottom) of a frame.
+struct RowBand {
+  int top = 0;
+  int bottom = 0;
+  bool operator==(const RowBand&) const = default;
+};
+
 class VideoOutput {
  public:
   virtual ~VideoOutput() = default;
-  // Uploads a width x height RGB565 picture (pitch in bytes) and shows it.
-  // False with SDL's error text when the frame could not be shown.
-  virtual bool Present(const uint16_t* pixels, int width, int height, int pitchBytes,
+  // Shows the frame. `changed` lists the bands that differ from the frame
+  // presented before, top to bottom and apart; only those rows are uploaded.
+  // The whole frame goes up instead when the output owes a repaint (the first
+  // frame, the 333 ms repaint, an exposed window, a new surface or texture).
+  // With no band and no repaint owed it does nothing at all.
+  // False with the platform's reason when the frame could not be shown.
+  virtual bool Present(const FrameView& frame, const RowBand* changed, size_t bandCount,
                        std::string& error) = 0;
 };
 

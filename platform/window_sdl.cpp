@@ -9,6 +9,7 @@
 #include "core/virtual_keys.h"
 #include "core/window_messages.h"
 #include "platform/message_box.h"
+#include "platform/video_output_sdl.h"
 
 namespace fc {
 
@@ -18,57 +19,31 @@ constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 480;
 constexpr uint32_t kPresentIntervalMs = 333;
 
-class SdlWindow final : public WindowHost, public VideoOutput {
+class SdlWindow final : public WindowHost {
  public:
   SdlWindow(std::string feedbackUrl) : feedbackUrl_(std::move(feedbackUrl)) {}
   ~SdlWindow() override { Destroy(); }
 
+  // The window opens hidden: the present path is chosen first, and a GPU
+  // renderer may have to make it again as an OpenGL window.
   bool Create(std::string& error) {
     window_ = SDL_CreateWindow("Flitcatch", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               kClientWidth, kClientHeight, SDL_WINDOW_SHOWN);
+                               kClientWidth, kClientHeight, SDL_WINDOW_HIDDEN);
     if (!window_) {
       error = std::string("The window could not be created: ") + SDL_GetError();
       return false;
     }
-    if (!CreateRenderer(error)) return false;
+    output_ = CreateVideoOutput(window_, error);
+    if (!output_) return false;
+    SDL_ShowWindow(window_);
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     if (arrow_) SDL_SetCursor(arrow_);
     return true;
   }
 
-  // Accelerated first, then the software renderer (dummy driver, Xvfb).
-  bool CreateRenderer(std::string& error) {
-    DestroyRenderer();
-    const uint32_t tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-                              SDL_RENDERER_SOFTWARE};
-    for (uint32_t flags : tries) {
-      renderer_ = SDL_CreateRenderer(window_, -1, flags);
-      if (renderer_) break;
-      LogLine("renderer with flags 0x%x unavailable: %s", flags, SDL_GetError());
-    }
-    if (!renderer_) {
-      error = std::string("No renderer is available: ") + SDL_GetError();
-      return false;
-    }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                 kClientWidth, kClientHeight);
-    if (!texture_) {
-      error = std::string("The frame texture could not be created: ") + SDL_GetError();
-      return false;
-    }
-    return true;
-  }
-
-  void DestroyRenderer() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
-  }
-
   void Destroy() {
-    DestroyRenderer();
+    output_.reset();
     if (arrow_) SDL_FreeCursor(arrow_);
     if (hand_) SDL_FreeCursor(hand_);
     arrow_ = hand_ = nullptr;
@@ -77,25 +52,7 @@ class SdlWindow final : public WindowHost, public VideoOutput {
   }
 
   SDL_Window* window() { return window_; }
-
-  // VideoOutput
-  bool Present(const uint16_t* pixels, int width, int height, int pitchBytes,
-               std::string& error) override {
-    if (!texture_) {
-      error = "no frame texture";
-      return false;
-    }
-    SDL_Rect rect{0, 0, width, height};
-    if (SDL_UpdateTexture(texture_, &rect, pixels, pitchBytes) != 0 ||
-        SDL_RenderClear(renderer_) != 0 || SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
-      error = SDL_GetError();
-      return false;
-    }
-    SDL_RenderPresent(renderer_);
-    ++stats_.shown;
-    stats_.rows += uint32_t(height);
-    return true;
-  }
+  SdlVideoOutput& output() { return *output_; }
 
   // WindowHost
   void StartPresentTimer() override {
@@ -106,9 +63,9 @@ class SdlWindow final : public WindowHost, public VideoOutput {
   bool PresentTimerRunning() override { return timerRunning_; }
   bool PresentFrame(std::string& error) override {
     if (!presentHook_) return true;
-    const uint32_t shownBefore = stats_.shown;
-    if (!presentHook_(*this, error)) return false;
-    if (!firstShown_ && stats_.shown != shownBefore) {
+    const uint32_t shownBefore = output_->counters().shown;
+    if (!presentHook_(*output_, error)) return false;
+    if (!firstShown_ && output_->counters().shown != shownBefore) {
       // On the monotonic clock, so that a launcher's time stamp taken just
       // before exec gives the start-up time (bench/measure-game.sh).
       firstShown_ = true;
@@ -152,7 +109,8 @@ class SdlWindow final : public WindowHost, public VideoOutput {
   // script (bench/measure-game.sh): frames the game finished, presents that
   // showed something, and rows uploaded.
   struct PresentStats {
-    uint32_t since = 0, frames = 0, shown = 0, rows = 0;
+    uint32_t since = 0, frames = 0;
+    SdlVideoOutput::Counters output;
   };
   void CountFrameRequest() { ++stats_.frames; }
   void LogStatsWhenDue() {
@@ -160,16 +118,16 @@ class SdlWindow final : public WindowHost, public VideoOutput {
     const uint32_t now = SDL_GetTicks();
     if (stats_.since == 0) stats_.since = now;
     if (now - stats_.since < kStatsIntervalMs) return;
-    LogLine("present: %u frames, %u shown, %u rows in %u ms", stats_.frames, stats_.shown, stats_.rows,
-            now - stats_.since);
-    stats_ = PresentStats{now, 0, 0, 0};
+    const SdlVideoOutput::Counters& c = output_->counters();
+    LogLine("present: %u frames, %u shown, %llu rows in %u ms", stats_.frames, c.shown - stats_.output.shown,
+            static_cast<unsigned long long>(c.rows - stats_.output.rows), now - stats_.since);
+    stats_ = PresentStats{now, 0, c};
   }
 
  private:
   std::string feedbackUrl_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<SdlVideoOutput> output_;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   bool timerRunning_ = false;
@@ -211,7 +169,16 @@ void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
         case SDL_WINDOWEVENT_HIDDEN: proc.Minimised(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED: proc.Restored(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // What the window showed may be gone: the next present repaints it all.
+          window.output().RepaintNext();
+          proc.Restored();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          std::string error;
+          window.output().Reset(error);
+          break;
+        }
         case SDL_WINDOWEVENT_CLOSE: proc.Destroy(); break;
         default: break;
       }
@@ -221,7 +188,7 @@ void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
       // The images live in our own memory; only the renderer and its texture
       // need making again.
       std::string error;
-      if (!window.CreateRenderer(error)) {
+      if (!window.output().Reset(error)) {
         ShowErrorBox("Flitcatch", error);
         proc.Destroy();
       }
@@ -261,7 +228,9 @@ int VirtualKeyFromSdl(int32_t sym) {
 
 int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  // No SDL timer: the loop keeps its own deadline, and SDL's timer thread
+  // would only sit there.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     ShowErrorBox("Flitcatch", std::string("The display could not be opened: ") + SDL_GetError());
     return 1;
   }
@@ -284,7 +253,7 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
     });
     std::unique_ptr<WindowEvents> events;
     if (callbacks.makeEvents) events = callbacks.makeEvents(window);
-    if (!events || !callbacks.start || !callbacks.start(window)) {
+    if (!events || !callbacks.start || !callbacks.start(window.output())) {
       SetWindowMessageWaker(nullptr);
       window.Destroy();
       SDL_Quit();
@@ -306,6 +275,8 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
       window.LogStatsWhenDue();
       if (!window.quit() && window.timerDue()) {
         window.TimerFired();
+        // The timer shows the frame whether it changed or not.
+        window.output().RepaintNext();
         proc.TimerTick();
       }
     }

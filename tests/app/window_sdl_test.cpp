@@ -65,7 +65,8 @@ TEST(SdlWindow, InputBecomesEventWordsAndCloseEndsTheLoop) {
   };
   cb.present = [&](VideoOutput& out, std::string& error) {
     ++presents;
-    return out.Present(frame.data(), 640, 480, 1280, error);
+    const RowBand all{0, 480};
+    return out.Present(FrameView{frame.data(), 640, 480, 1280}, &all, 1, error);
   };
   GameLink link;
   link.waitForGameThread = [&](uint32_t ms) {

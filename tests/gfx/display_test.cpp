@@ -14,16 +14,18 @@ namespace {
 
 class RecordingOutput : public VideoOutput {
  public:
-  bool Present(const uint16_t* pixels, int width, int height, int pitchBytes, std::string& error) override {
+  bool Present(const FrameView& frame, const RowBand* changed, size_t bandCount, std::string& error) override {
     ++frames;
-    lastWidth = width;
-    lastHeight = height;
-    lastPitch = pitchBytes;
-    firstPixel = pixels[0];
-    lastPixel = pixels[size_t(height - 1) * size_t(pitchBytes / 2) + size_t(width - 1)];
+    lastWidth = frame.width;
+    lastHeight = frame.height;
+    lastPitch = frame.pitchBytes;
+    firstPixel = frame.pixels[0];
+    lastPixel = frame.pixels[size_t(frame.height - 1) * size_t(frame.pitchBytes / 2) + size_t(frame.width - 1)];
+    bands.assign(changed, changed + bandCount);
     if (fail) error = "window gone";
     return !fail;
   }
+  std::vector<RowBand> bands;
   int frames = 0, lastWidth = 0, lastHeight = 0, lastPitch = 0;
   uint16_t firstPixel = 0, lastPixel = 0;
   bool fail = false;

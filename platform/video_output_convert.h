@@ -1,0 +1,37 @@
+// RGB565 frame rows to the 32-bit pixels of a window surface (XRGB8888,
+// 0xFFRRGGBB: the top byte is set for surfaces that read it as alpha). Each
+// channel widens by bit replication (5 bits abcde -> abcdeabc), so 0xFFFF is
+// white 0xFFFFFF, the value a GPU's normalised texture read gives too.
+//
+// Three kernels compute the same pixels: AVX2 (16 pixels a step), SSE2 (8)
+// and a plain loop; the best the CPU has is picked at run time. SDL's own
+// blitter is kept callable beside them, for the benchmark that decided
+// which the present path uses, and for the tests. Any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fc {
+
+enum class ConvertKernel { Plain, Sse2, Avx2 };
+
+// The fastest kernel this CPU runs.
+ConvertKernel BestConvertKernel();
+bool ConvertKernelSupported(ConvertKernel kernel);
+const char* ConvertKernelName(ConvertKernel kernel);
+
+// Converts `count` pixels; source and destination need no alignment.
+void Rgb565ToXrgb8888(const uint16_t* src, uint32_t* dst, size_t count, ConvertKernel kernel);
+
+// A width x height block through the kernel picked at run time. Pitches in
+// bytes.
+void Rgb565RowsToXrgb8888(const uint16_t* src, size_t srcPitchBytes, uint32_t* dst,
+                          size_t dstPitchBytes, int width, int height);
+
+// The same block through SDL_ConvertPixels; false with SDL's error text
+// left in SDL when it refuses.
+bool Rgb565RowsToXrgb8888WithSdl(const uint16_t* src, size_t srcPitchBytes, uint32_t* dst,
+                                 size_t dstPitchBytes, int width, int height);
+
+}  // namespace fc

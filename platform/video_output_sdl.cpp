@@ -1,0 +1,391 @@
+#include "platform/video_output_sdl.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/engine.h"
+#include "platform/video_output_convert.h"
+
+namespace fc {
+
+namespace {
+
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Whether the X server behind the window can give OpenGL a GPU. Asked
+// through the libX11 that SDL has already loaded, so that nothing new is
+// linked or loaded for it.
+int X11DirectRendering(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!lib) return -1;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(dlsym(lib, "XQueryExtension"));
+  int result = -1;
+  if (query) {
+    result = 0;
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+      int opcode = 0, event = 0, errorBase = 0;
+      if (query(info.info.x11.display, name, &opcode, &event, &errorBase)) {
+        result = 1;
+        break;
+      }
+    }
+  }
+  dlclose(lib);
+  return result;
+}
+
+std::string GlRendererString() {
+  if (!SDL_GL_GetCurrentContext()) return "";
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// An accelerated renderer with vsync, then (when allowed) SDL's software
+// renderer; each failure is one log line.
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool allowSoftware, std::string& why) {
+  const uint32_t tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_SOFTWARE};
+  for (uint32_t flags : tries) {
+    if (flags == SDL_RENDERER_SOFTWARE && !allowSoftware) break;
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) return renderer;
+    why = SDL_GetError();
+    LogLine("present: renderer with flags 0x%x unavailable: %s", flags, why.c_str());
+  }
+  return nullptr;
+}
+
+// ---- GPU path ---------------------------------------------------------------
+
+class GpuOutput final : public SdlVideoOutput {
+ public:
+  GpuOutput(SDL_Window* window, SDL_Renderer* renderer, bool allowSoftware)
+      : window_(window), renderer_(renderer), allowSoftware_(allowSoftware) {}
+  ~GpuOutput() override { Destroy(); }
+
+  bool Present(const FrameView& frame, const RowBand* changed, size_t bandCount,
+               std::string& error) override {
+    if (!renderer_) {
+      error = "no renderer";
+      return false;
+    }
+    if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                   frame.height);
+      if (!texture_) {
+        error = std::string("The frame texture could not be created: ") + SDL_GetError();
+        return false;
+      }
+      textureWidth_ = frame.width;
+      textureHeight_ = frame.height;
+      textureFilled_ = false;
+    }
+    if (!textureFilled_) {
+      if (SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.pitchBytes) != 0) {
+        error = SDL_GetError();
+        return false;
+      }
+      counters_.rows += uint64_t(frame.height);
+      textureFilled_ = true;
+      owed_ = true;
+    } else {
+      for (size_t i = 0; i < bandCount; ++i) {
+        const int top = std::max(0, changed[i].top), bottom = std::min(frame.height, changed[i].bottom);
+        if (top >= bottom) continue;
+        SDL_Rect rect{0, top, frame.width, bottom - top};
+        const auto* rows = reinterpret_cast<const uint8_t*>(frame.pixels) + size_t(top) * size_t(frame.pitchBytes);
+        if (SDL_UpdateTexture(texture_, &rect, rows, frame.pitchBytes) != 0) {
+          error = SDL_GetError();
+          return false;
+        }
+        counters_.rows += uint64_t(bottom - top);
+      }
+    }
+    if (bandCount == 0 && !owed_) return true;
+    // A renderer's back buffer is undefined after each present: the whole
+    // texture is drawn every time, only the upload is partial.
+    SDL_Rect placement{0, 0, frame.width, frame.height};
+    if (SDL_RenderClear(renderer_) != 0 || SDL_RenderCopy(renderer_, texture_, nullptr, &placement) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    SDL_RenderPresent(renderer_);
+    owed_ = false;
+    ++counters_.shown;
+    return true;
+  }
+
+  void RepaintNext() override { owed_ = true; }
+
+  bool Reset(std::string& error) override {
+    Destroy();
+    std::string why;
+    renderer_ = CreateRenderer(window_, allowSoftware_, why);
+    if (!renderer_) {
+      error = "No renderer is available: " + why;
+      return false;
+    }
+    owed_ = true;
+    return true;
+  }
+
+  bool IsGpu() const override { return true; }
+
+ private:
+  void Destroy() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    textureFilled_ = false;
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0, textureHeight_ = 0;
+  bool textureFilled_ = false;
+  bool owed_ = true;
+  bool allowSoftware_;
+};
+
+// ---- software path ------------------------------------------------------------
+
+enum class SurfaceConversion { Xrgb8888, RowCopy, Sdl };
+
+SurfaceConversion ConversionFor(uint32_t format) {
+  switch (format) {
+    case SDL_PIXELFORMAT_RGB888:  // XRGB8888, what X11 gives a 24-bit visual
+    case SDL_PIXELFORMAT_ARGB8888: return SurfaceConversion::Xrgb8888;
+    case SDL_PIXELFORMAT_RGB565: return SurfaceConversion::RowCopy;
+    default: return SurfaceConversion::Sdl;
+  }
+}
+
+class SurfaceOutput final : public SdlVideoOutput {
+ public:
+  explicit SurfaceOutput(SDL_Window* window) : window_(window) {}
+
+  bool Present(const FrameView& frame, const RowBand* changed, size_t bandCount,
+               std::string& error) override {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
+      error = std::string("The window surface is not available: ") + SDL_GetError();
+      return false;
+    }
+    if (surface != surface_) {
+      surface_ = surface;
+      fresh_ = true;
+    }
+    if (!fresh_ && !owed_ && bandCount == 0) return true;
+    const int width = std::min(frame.width, surface->w), height = std::min(frame.height, surface->h);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    bool converted = true;
+    rects_.clear();
+    if (fresh_) {
+      converted = Convert(frame, *surface, 0, height, width);
+    } else {
+      for (size_t i = 0; i < bandCount && converted; ++i) {
+        const int top = std::max(0, changed[i].top), bottom = std::min(height, changed[i].bottom);
+        if (top >= bottom) continue;
+        converted = Convert(frame, *surface, top, bottom, width);
+        rects_.push_back(SDL_Rect{0, top, width, bottom - top});
+      }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!converted) {
+      error = std::string("The frame could not be converted: ") + SDL_GetError();
+      return false;
+    }
+    int result = 0;
+    if (fresh_ || owed_) {
+      result = SDL_UpdateWindowSurface(window_);
+      counters_.rows += uint64_t(height);
+    } else if (!rects_.empty()) {
+      result = SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+      for (const SDL_Rect& r : rects_) counters_.rows += uint64_t(r.h);
+    }
+    if (result != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    fresh_ = owed_ = false;
+    ++counters_.shown;
+    return true;
+  }
+
+  void RepaintNext() override { owed_ = true; }
+
+  bool Reset(std::string&) override {
+    surface_ = nullptr;
+    fresh_ = true;
+    return true;
+  }
+
+  bool IsGpu() const override { return false; }
+
+ private:
+  bool Convert(const FrameView& frame, SDL_Surface& surface, int top, int bottom, int width) {
+    const auto* from = reinterpret_cast<const uint8_t*>(frame.pixels) + size_t(top) * size_t(frame.pitchBytes);
+    auto* to = static_cast<uint8_t*>(surface.pixels) + size_t(top) * size_t(surface.pitch);
+    const int rows = bottom - top;
+    switch (ConversionFor(surface.format->format)) {
+      case SurfaceConversion::Xrgb8888:
+        Rgb565RowsToXrgb8888(reinterpret_cast<const uint16_t*>(from), size_t(frame.pitchBytes),
+                             reinterpret_cast<uint32_t*>(to), size_t(surface.pitch), width, rows);
+        return true;
+      case SurfaceConversion::RowCopy:
+        for (int y = 0; y < rows; ++y)
+          std::memcpy(to + size_t(y) * size_t(surface.pitch), from + size_t(y) * size_t(frame.pitchBytes),
+                      size_t(width) * 2);
+        return true;
+      case SurfaceConversion::Sdl:
+        return SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGB565, from, frame.pitchBytes,
+                                 surface.format->format, to, surface.pitch) == 0;
+    }
+    return false;
+  }
+
+  SDL_Window* window_;
+  SDL_Surface* surface_ = nullptr;
+  bool fresh_ = true;  // the surface holds nothing of ours yet
+  bool owed_ = true;
+  std::vector<SDL_Rect> rects_;
+};
+
+std::string SurfaceDescription(SDL_Window* window) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) return "?";
+  const char* format = SDL_GetPixelFormatName(surface->format->format);
+  switch (ConversionFor(surface->format->format)) {
+    case SurfaceConversion::Xrgb8888:
+      return std::string(format) + " by the " + ConvertKernelName(BestConvertKernel()) + " converter";
+    case SurfaceConversion::RowCopy: return std::string(format) + " by row copies";
+    case SurfaceConversion::Sdl: return std::string(format) + " by SDL's converter";
+  }
+  return format;
+}
+
+}  // namespace
+
+RendererRequest ParseRendererRequest(const char* value, std::string* warning) {
+  if (!value || !*value) return RendererRequest::Auto;
+  const std::string v = Lower(value);
+  if (v == "gpu") return RendererRequest::Gpu;
+  if (v == "software") return RendererRequest::Software;
+  if (v == "auto") return RendererRequest::Auto;
+  if (warning) *warning = std::string("FLITCATCH_RENDERER=") + value + " is not gpu or software; choosing by the system";
+  return RendererRequest::Auto;
+}
+
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
+  const std::string r = Lower(glRenderer);
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
+    if (r.find(name) != std::string::npos) return true;
+  return false;
+}
+
+PathDecision DecideBeforeGl(RendererRequest request, const DisplayFacts& facts) {
+  switch (request) {
+    case RendererRequest::Software: return {false, "FLITCATCH_RENDERER=software"};
+    case RendererRequest::Gpu: return {true, "FLITCATCH_RENDERER=gpu"};
+    case RendererRequest::Auto: break;
+  }
+  if (facts.videoDriver == "dummy" || facts.videoDriver == "offscreen")
+    return {false, "the " + facts.videoDriver + " video driver has no GPU"};
+  if (facts.videoDriver == "x11" && facts.directRendering == 0)
+    return {false, "the X server offers no direct rendering (DRI2, DRI3), so OpenGL would be a CPU rasteriser"};
+  return {true, "a GPU may be there"};
+}
+
+std::unique_ptr<SdlVideoOutput> CreateSurfaceOutput(SDL_Window* window, std::string& error) {
+  // Left to itself SDL would back the window surface with an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!SDL_GetWindowSurface(window)) {
+    error = std::string("The window surface is not available: ") + SDL_GetError();
+    return nullptr;
+  }
+  return std::make_unique<SurfaceOutput>(window);
+}
+
+std::unique_ptr<SdlVideoOutput> CreateVideoOutput(SDL_Window* window, std::string& error) {
+  std::string warning;
+  const RendererRequest request = ParseRendererRequest(std::getenv("FLITCATCH_RENDERER"), &warning);
+  if (!warning.empty()) WarnLine("flitcatch: %s", warning.c_str());
+  DisplayFacts facts;
+  if (const char* driver = SDL_GetCurrentVideoDriver()) facts.videoDriver = driver;
+  if (facts.videoDriver == "x11") facts.directRendering = X11DirectRendering(window);
+  PathDecision decision = DecideBeforeGl(request, facts);
+  std::string reason = decision.reason;
+
+  if (decision.probeGpu) {
+    // Should the probe find Mesa's CPU rasteriser after all, it must not
+    // have started a rasteriser thread per core for nothing. Mesa reads the
+    // variable when OpenGL starts; children (the browser) do not inherit it.
+    const bool limitPool = request == RendererRequest::Auto && !std::getenv("LP_NUM_THREADS");
+    if (limitPool) setenv("LP_NUM_THREADS", "0", 0);
+    std::string why;
+    SDL_Renderer* renderer = CreateRenderer(window, request == RendererRequest::Gpu, why);
+    if (limitPool) unsetenv("LP_NUM_THREADS");
+    if (renderer) {
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(renderer, &info);
+      const std::string gl = GlRendererString();
+      const bool softwareRenderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+      if (request == RendererRequest::Auto && (softwareRenderer || IsSoftwareRasteriser(gl))) {
+        reason = softwareRenderer ? "SDL offers only its software renderer"
+                                  : "OpenGL is " + gl + ", a CPU rasteriser";
+        SDL_DestroyRenderer(renderer);
+      } else {
+        LogLine("present: gpu path, %s renderer, OpenGL '%s': %s", info.name ? info.name : "?",
+                gl.empty() ? "none" : gl.c_str(), request == RendererRequest::Gpu ? reason.c_str() : "a GPU renders");
+        return std::make_unique<GpuOutput>(window, renderer, request == RendererRequest::Gpu);
+      }
+    } else {
+      reason = "no accelerated renderer (" + why + ")";
+    }
+    if (request == RendererRequest::Gpu) {
+      error = "No renderer is available: " + why;
+      return nullptr;
+    }
+  }
+
+  std::string surfaceError;
+  if (auto output = CreateSurfaceOutput(window, surfaceError)) {
+    LogLine("present: software path, window surface %s: %s", SurfaceDescription(window).c_str(), reason.c_str());
+    return output;
+  }
+  LogLine("present: %s", surfaceError.c_str());
+  if (!decision.probeGpu) {
+    std::string why;
+    if (SDL_Renderer* renderer = CreateRenderer(window, true, why)) {
+      LogLine("present: gpu path after all: %s", surfaceError.c_str());
+      return std::make_unique<GpuOutput>(window, renderer, true);
+    }
+    surfaceError += "; " + why;
+  }
+  error = surfaceError;
+  return nullptr;
+}
+
+}  // namespace fc

@@ -1,0 +1,81 @@
+// The two present paths on SDL and the choice between them, made once when
+// the window opens:
+//
+// - GPU: an SDL renderer with an RGB565 streaming texture, when the system
+//   has a real GPU behind OpenGL.
+// - Software: the window's own surface (shared memory under X11), the frame
+//   converted on the CPU (platform/video_output_convert.h). Without a GPU
+//   (Xvfb, virtual machines) OpenGL is Mesa's CPU rasteriser, and uploading
+//   and drawing a texture there costs more than the whole game.
+//
+// FLITCATCH_RENDERER=gpu or =software overrides the choice; one log line
+// names the path and why. Window thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/video_output.h"
+
+struct SDL_Window;
+
+namespace fc {
+
+enum class RendererRequest { Auto, Gpu, Software };
+
+// The value of FLITCATCH_RENDERER (null when unset). Anything but "gpu",
+// "software" or empty means Auto, with a warning text for the log.
+RendererRequest ParseRendererRequest(const char* value, std::string* warning);
+
+// True for the GL renderer strings of Mesa's CPU rasterisers (llvmpipe,
+// softpipe, swrast) and other software GL.
+bool IsSoftwareRasteriser(const std::string& glRenderer);
+
+// What the system says before any GL library is loaded.
+struct DisplayFacts {
+  std::string videoDriver;  // SDL's name: "x11", "wayland", "dummy", ...
+  // X11 only: 1 when the X server offers direct rendering (DRI2, DRI3 or
+  // NVIDIA's GLX), 0 when it offers none (Xvfb, Xvnc, remote displays);
+  // -1 when unknown.
+  int directRendering = -1;
+};
+
+// The first step of the choice. `probeGpu` asks for an accelerated renderer
+// whose GL renderer string then decides; otherwise the software path is
+// taken, for `reason`.
+struct PathDecision {
+  bool probeGpu = false;
+  std::string reason;
+};
+PathDecision DecideBeforeGl(RendererRequest request, const DisplayFacts& facts);
+
+class SdlVideoOutput : public VideoOutput {
+ public:
+  // Presents that showed something, and rows that went up, since the start.
+  struct Counters {
+    uint32_t shown = 0;
+    uint64_t rows = 0;
+  };
+
+  // The next present puts the whole frame up, changed or not (the 333 ms
+  // repaint, an exposed or restored window).
+  virtual void RepaintNext() = 0;
+  // The renderer's device or the window's surface is gone or resized: make
+  // them again; the next present uploads everything.
+  virtual bool Reset(std::string& error) = 0;
+  virtual bool IsGpu() const = 0;
+  const Counters& counters() const { return counters_; }
+
+ protected:
+  Counters counters_;
+};
+
+// Chooses the path for the window (created hidden, without SDL_WINDOW_OPENGL)
+// and makes its output; null with the reason when neither path works.
+std::unique_ptr<SdlVideoOutput> CreateVideoOutput(SDL_Window* window, std::string& error);
+
+// The software path on its own, for tests and benchmarks on the dummy driver.
+std::unique_ptr<SdlVideoOutput> CreateSurfaceOutput(SDL_Window* window, std::string& error);
+
+}  // namespace fc
