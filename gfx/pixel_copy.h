@@ -1,9 +1,10 @@
 // The block copies under every blit of the image store: opaque, keyed
 // (source pixels equal to the key are skipped) and fill. Pitches are in
-// pixels. The keyed copy compares and selects eight pixels at a time with
-// SSE2 where the compiler targets it, else runs the portable loop, which is
-// also kept callable so that the two can be compared. Any thread; callers
-// hold the display lock.
+// pixels. Three kernels do the same work: AVX2 (16 pixels a step), SSE2 (8)
+// and a plain loop; the best the CPU has is picked at run time, and each is
+// callable on its own so that tests and benchmarks can hold them side by
+// side. Blocks that overlap inside one image behave as if the source had been
+// read first, whatever the kernel. Any thread; callers hold the display lock.
 #pragma once
 
 #include <cstddef>
@@ -11,18 +12,23 @@
 
 namespace fc {
 
+enum class CopyKernel { Plain, Sse2, Avx2 };
+
+// The fastest kernel this CPU runs.
+CopyKernel BestCopyKernel();
+bool CopyKernelSupported(CopyKernel kernel);
+const char* CopyKernelName(CopyKernel kernel);
+
 void CopyPixels(const uint16_t* src, size_t srcPitch, uint16_t* dst, size_t dstPitch, int width,
                 int height);
+void CopyPixels(const uint16_t* src, size_t srcPitch, uint16_t* dst, size_t dstPitch, int width,
+                int height, CopyKernel kernel);
 
 void CopyPixelsKeyed(const uint16_t* src, size_t srcPitch, uint16_t* dst, size_t dstPitch,
                      int width, int height, uint16_t key);
-
-void CopyPixelsKeyedPortable(const uint16_t* src, size_t srcPitch, uint16_t* dst, size_t dstPitch,
-                             int width, int height, uint16_t key);
+void CopyPixelsKeyed(const uint16_t* src, size_t srcPitch, uint16_t* dst, size_t dstPitch,
+                     int width, int height, uint16_t key, CopyKernel kernel);
 
 void FillPixels(uint16_t* dst, size_t dstPitch, int width, int height, uint16_t value);
-
-// True when CopyPixelsKeyed runs the SSE2 path in this build.
-bool KeyedCopyUsesSse2();
 
 }  // namespace fc

@@ -13,9 +13,13 @@ namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
 
+// v * 255 / 31 and v * 255 / 63 rounded, by multiply and shift (exact for
+// every 5- and 6-bit value, and never above 16 bits on the way).
+inline uint32_t Widen5(uint32_t v) { return (v * 527 + 23) >> 6; }
+inline uint32_t Widen6(uint32_t v) { return (v * 259 + 33) >> 6; }
+
 inline uint32_t Widen(uint16_t p) {
-  const uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-  return kOpaque | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+  return kOpaque | Widen5((p >> 11) & 0x1F) << 16 | Widen6((p >> 5) & 0x3F) << 8 | Widen5(p & 0x1F);
 }
 
 void ConvertPlain(const uint16_t* src, uint32_t* dst, size_t count) {
@@ -31,9 +35,10 @@ __attribute__((target("sse2"))) inline void Split565Sse2(__m128i p, __m128i& bg,
   __m128i r = _mm_srli_epi16(p, 11);
   __m128i g = _mm_and_si128(_mm_srli_epi16(p, 5), m6);
   __m128i b = _mm_and_si128(p, m5);
-  r = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
-  g = _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4));
-  b = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+  const __m128i k5 = _mm_set1_epi16(527), c5 = _mm_set1_epi16(23), k6 = _mm_set1_epi16(259), c6 = _mm_set1_epi16(33);
+  r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(r, k5), c5), 6);
+  g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(g, k6), c6), 6);
+  b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(b, k5), c5), 6);
   bg = _mm_or_si128(b, _mm_slli_epi16(g, 8));
   ra = _mm_or_si128(r, _mm_set1_epi16(static_cast<short>(0xFF00)));
 }
@@ -52,15 +57,17 @@ __attribute__((target("sse2"))) void ConvertSse2(const uint16_t* src, uint32_t* 
 __attribute__((target("avx2"))) void ConvertAvx2(const uint16_t* src, uint32_t* dst, size_t count) {
   const __m256i m5 = _mm256_set1_epi16(0x1F), m6 = _mm256_set1_epi16(0x3F);
   const __m256i alpha = _mm256_set1_epi16(static_cast<short>(0xFF00));
+  const __m256i k5 = _mm256_set1_epi16(527), c5 = _mm256_set1_epi16(23);
+  const __m256i k6 = _mm256_set1_epi16(259), c6 = _mm256_set1_epi16(33);
   size_t i = 0;
   for (; i + 16 <= count; i += 16) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
     __m256i r = _mm256_srli_epi16(p, 11);
     __m256i g = _mm256_and_si256(_mm256_srli_epi16(p, 5), m6);
     __m256i b = _mm256_and_si256(p, m5);
-    r = _mm256_or_si256(_mm256_slli_epi16(r, 3), _mm256_srli_epi16(r, 2));
-    g = _mm256_or_si256(_mm256_slli_epi16(g, 2), _mm256_srli_epi16(g, 4));
-    b = _mm256_or_si256(_mm256_slli_epi16(b, 3), _mm256_srli_epi16(b, 2));
+    r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(r, k5), c5), 6);
+    g = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(g, k6), c6), 6);
+    b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(b, k5), c5), 6);
     const __m256i bg = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
     const __m256i ra = _mm256_or_si256(r, alpha);
     // The unpacks work inside each 128-bit half: pixels 0-3 and 8-11, then

@@ -1,7 +1,8 @@
 // RGB565 frame rows to the 32-bit pixels of a window surface (XRGB8888,
 // 0xFFRRGGBB: the top byte is set for surfaces that read it as alpha). Each
-// channel widens by bit replication (5 bits abcde -> abcdeabc), so 0xFFFF is
-// white 0xFFFFFF, the value a GPU's normalised texture read gives too.
+// channel widens to v * 255 / (2^bits - 1) rounded, the value a GPU's
+// normalised texture read gives, so both present paths show the same
+// colours and 0xFFFF is white 0xFFFFFF.
 //
 // Three kernels compute the same pixels: AVX2 (16 pixels a step), SSE2 (8)
 // and a plain loop; the best the CPU has is picked at run time. SDL's own

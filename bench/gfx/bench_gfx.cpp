@@ -1,7 +1,8 @@
 // Speed of the drawing paths the frame loop leans on: a sprite frame and the
-// camera view copied opaque and keyed through the raw primitives, each beside
-// memcpy of the same bytes, and decoding a level background and a sprite
-// strip into store images.
+// camera view copied opaque and keyed, through the store and by each kernel,
+// beside memcpy of the same bytes (one run, and row by row between the same
+// places); the software present's frame conversion; and decoding a level
+// background and a sprite strip into store images.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 #include "gfx/pixel_copy.h"
+#include "platform/video_output_convert.h"
 
 namespace {
 
@@ -49,6 +51,14 @@ struct Scene {
       }
     world = DOB_ImageCreate(1280, 610);
     screen = DOB_ImageCreate(640, 480);
+    // The view's part of the world gets the same kind of picture, for the
+    // keyed view copy.
+    uint16_t* wp = DOB_ImageLock(world);
+    for (int y = 0; y < kView.height; ++y)
+      for (int x = 0; x < kView.width; ++x) {
+        double dx = (x - 320.0) / 320.0, dy = (y - 193.0) / 193.0;
+        wp[(224 + y) * 1280 + 320 + x] = dx * dx + dy * dy < 1.0 ? uint16_t(0x0841 * (1 + (x ^ y) % 30)) : kKeyMagenta565;
+      }
   }
   ~Scene() { DOB_ImageReleaseAll(); }
   ImageHandle source, world, screen;
@@ -58,6 +68,41 @@ void SetBytes(benchmark::State& state, Block block) {
   state.SetBytesProcessed(int64_t(state.iterations()) * block.width * block.height * 2);
 }
 
+// Every copy of one block goes between the same two places, so that the
+// figures compare: the sprite from its strip image into the world at
+// (300, 200), the view from the world at (320, 224) onto the screen.
+struct Copy {
+  Copy(Scene& scene, Block block) {
+    if (block.width == kView.width) {
+      from = DOB_ImageLock(scene.world) + 224 * 1280 + 320;
+      fromPitch = 1280;
+      to = DOB_ImageLock(scene.screen);
+      toPitch = 640;
+    } else {
+      from = DOB_ImageLock(scene.source);
+      fromPitch = uint32_t(DOB_ImageGetWidth(scene.source));
+      to = DOB_ImageLock(scene.world) + 200 * 1280 + 300;
+      toPitch = 1280;
+    }
+  }
+  uint16_t* from;
+  uint32_t fromPitch;
+  uint16_t* to;
+  uint32_t toPitch;
+};
+
+const CopyKernel kKernels[] = {CopyKernel::Plain, CopyKernel::Sse2, CopyKernel::Avx2};
+
+bool PickKernel(benchmark::State& state, CopyKernel& kernel) {
+  kernel = kKernels[state.range(0)];
+  state.SetLabel(CopyKernelName(kernel));
+  if (CopyKernelSupported(kernel)) return true;
+  state.SkipWithError("kernel not supported by this CPU");
+  return false;
+}
+
+// The bound: the block's bytes in one contiguous run, between two buffers
+// that stay in cache like the images do.
 void BM_Memcpy(benchmark::State& state, Block block) {
   const size_t bytes = size_t(block.width) * block.height * 2;
   std::vector<uint8_t> from(bytes, 1), to(bytes);
@@ -68,80 +113,100 @@ void BM_Memcpy(benchmark::State& state, Block block) {
   SetBytes(state, block);
 }
 
-// The same rows with one plain memcpy each, between the same images: what
-// the block layout itself costs, without the store's look-up and clipping.
+// The same rows with one library memcpy each, between exactly the places the
+// blits below use: what the block layout costs before any code of ours.
 void BM_MemcpyRows(benchmark::State& state, Block block) {
   Scene scene(block);
-  const size_t sourcePitch = size_t(DOB_ImageGetWidth(scene.source));
-  const uint16_t* from = DOB_ImageLock(scene.source);
-  uint16_t* to = DOB_ImageLock(scene.world) + 200 * 1280 + 300;
-  if (block.width == kView.width) to = DOB_ImageLock(scene.world) + 224 * 1280;
+  Copy c(scene, block);
+  const size_t rowBytes = size_t(block.width) * 2;
   for (auto _ : state) {
-    for (int y = 0; y < block.height; ++y)
-      std::memcpy(to + size_t(y) * 1280, from + size_t(y) * sourcePitch, size_t(block.width) * 2);
+    for (int y = 0; y < block.height; ++y) std::memcpy(c.to + size_t(y) * c.toPitch, c.from + size_t(y) * c.fromPitch, rowBytes);
     benchmark::ClobberMemory();
   }
   SetBytes(state, block);
 }
 
-void BM_SpriteOpaque(benchmark::State& state) {
-  Scene scene(kSprite);
-  const uint32_t pitch = uint32_t(DOB_ImageGetPitch(scene.source));
-  uint16_t* from = DOB_ImageLock(scene.source);
-  uint16_t* to = DOB_ImageLock(scene.world) + 200 * 1280 + 300;
+// Through the store (look-up, clipping, the display lock) with the kernel
+// picked at run time: what the frame loop pays.
+void BM_BlitOpaque(benchmark::State& state, Block block) {
+  Scene scene(block);
+  Copy c(scene, block);
   for (auto _ : state) {
-    DOB_CopyRaw(from, pitch, to, 2560, kSprite.width, kSprite.height);
+    DOB_CopyRaw(c.from, c.fromPitch * 2, c.to, c.toPitch * 2, block.width, block.height);
     benchmark::ClobberMemory();
   }
-  SetBytes(state, kSprite);
+  SetBytes(state, block);
 }
 
-void BM_SpriteKeyed(benchmark::State& state) {
-  Scene scene(kSprite);
-  const uint32_t pitch = uint32_t(DOB_ImageGetPitch(scene.source));
-  uint16_t* from = DOB_ImageLock(scene.source);
-  uint16_t* to = DOB_ImageLock(scene.world) + 200 * 1280 + 300;
+void BM_BlitKeyed(benchmark::State& state, Block block) {
+  Scene scene(block);
+  Copy c(scene, block);
   for (auto _ : state) {
-    DOB_BlitRaw(from, pitch, to, 2560, kSprite.width, kSprite.height, kKeyMagenta565, 0);
+    DOB_BlitRaw(c.from, c.fromPitch * 2, c.to, c.toPitch * 2, block.width, block.height, kKeyMagenta565, 0);
     benchmark::ClobberMemory();
   }
-  SetBytes(state, kSprite);
+  SetBytes(state, block);
 }
 
-// The frame loop's last step: the camera's view of the world to the screen.
-void BM_ViewOpaque(benchmark::State& state) {
-  Scene scene(kSprite);
-  uint16_t* from = DOB_ImageLock(scene.world) + 224 * 1280 + 320;
-  uint16_t* to = DOB_ImageLock(scene.screen);
+// Each kernel on its own, argument 0 plain, 1 SSE2, 2 AVX2.
+void BM_KernelOpaque(benchmark::State& state, Block block) {
+  CopyKernel kernel;
+  if (!PickKernel(state, kernel)) return;
+  Scene scene(block);
+  Copy c(scene, block);
   for (auto _ : state) {
-    DOB_CopyRaw(from, 2560, to, 1280, kView.width, kView.height);
+    CopyPixels(c.from, c.fromPitch, c.to, c.toPitch, block.width, block.height, kernel);
     benchmark::ClobberMemory();
   }
-  SetBytes(state, kView);
+  SetBytes(state, block);
 }
 
-void BM_ViewKeyed(benchmark::State& state) {
-  Scene scene(kView);
-  uint16_t* from = DOB_ImageLock(scene.source);
-  uint16_t* to = DOB_ImageLock(scene.world) + 224 * 1280 + 320;
+void BM_KernelKeyed(benchmark::State& state, Block block) {
+  CopyKernel kernel;
+  if (!PickKernel(state, kernel)) return;
+  Scene scene(block);
+  Copy c(scene, block);
   for (auto _ : state) {
-    DOB_BlitRaw(from, 1280, to, 2560, kView.width, kView.height, kKeyMagenta565, 0);
+    CopyPixelsKeyed(c.from, c.fromPitch, c.to, c.toPitch, block.width, block.height, kKeyMagenta565, kernel);
     benchmark::ClobberMemory();
   }
-  SetBytes(state, kView);
+  SetBytes(state, block);
 }
 
-// The plain pixel loop the keyed copy falls back to without SSE2.
-void BM_SpriteKeyedPortable(benchmark::State& state) {
-  Scene scene(kSprite);
-  const size_t pitch = size_t(DOB_ImageGetWidth(scene.source));
-  uint16_t* from = DOB_ImageLock(scene.source);
-  uint16_t* to = DOB_ImageLock(scene.world) + 200 * 1280 + 300;
+// The software present path: a whole 640 x 480 frame from RGB565 to the
+// window surface's XRGB8888, by each of our kernels and by SDL's converter.
+// Bytes counted are the frame's RGB565 bytes.
+void BM_PresentConvert(benchmark::State& state) {
+  const ConvertKernel kernels[] = {ConvertKernel::Plain, ConvertKernel::Sse2, ConvertKernel::Avx2};
+  const ConvertKernel kernel = kernels[state.range(0)];
+  state.SetLabel(ConvertKernelName(kernel));
+  if (!ConvertKernelSupported(kernel)) {
+    state.SkipWithError("kernel not supported by this CPU");
+    return;
+  }
+  std::vector<uint16_t> frame(640 * 480);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint16_t(i * 2654435761u >> 7);
+  std::vector<uint32_t> surface(640 * 480);
   for (auto _ : state) {
-    CopyPixelsKeyedPortable(from, pitch, to, 1280, kSprite.width, kSprite.height, kKeyMagenta565);
+    for (int y = 0; y < 480; ++y) Rgb565ToXrgb8888(frame.data() + y * 640, surface.data() + y * 640, 640, kernel);
     benchmark::ClobberMemory();
   }
-  SetBytes(state, kSprite);
+  state.SetBytesProcessed(int64_t(state.iterations()) * 640 * 480 * 2);
+}
+
+void BM_PresentConvertSdl(benchmark::State& state) {
+  state.SetLabel("SDL_ConvertPixels");
+  std::vector<uint16_t> frame(640 * 480);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint16_t(i * 2654435761u >> 7);
+  std::vector<uint32_t> surface(640 * 480);
+  for (auto _ : state) {
+    if (!Rgb565RowsToXrgb8888WithSdl(frame.data(), 1280, surface.data(), 2560, 640, 480)) {
+      state.SkipWithError("SDL refused the conversion");
+      break;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * 640 * 480 * 2);
 }
 
 void BM_Decode(benchmark::State& state, const char* file, bool keyed) {
@@ -168,13 +233,18 @@ void BM_Decode(benchmark::State& state, const char* file, bool keyed) {
 
 BENCHMARK_CAPTURE(BM_Memcpy, sprite_205x250, kSprite);
 BENCHMARK_CAPTURE(BM_MemcpyRows, sprite_205x250, kSprite);
-BENCHMARK(BM_SpriteOpaque);
-BENCHMARK(BM_SpriteKeyed);
-BENCHMARK(BM_SpriteKeyedPortable);
+BENCHMARK_CAPTURE(BM_BlitOpaque, sprite_205x250, kSprite);
+BENCHMARK_CAPTURE(BM_KernelOpaque, sprite_205x250, kSprite)->DenseRange(0, 2);
+BENCHMARK_CAPTURE(BM_BlitKeyed, sprite_205x250, kSprite);
+BENCHMARK_CAPTURE(BM_KernelKeyed, sprite_205x250, kSprite)->DenseRange(0, 2);
 BENCHMARK_CAPTURE(BM_Memcpy, view_640x386, kView);
 BENCHMARK_CAPTURE(BM_MemcpyRows, view_640x386, kView);
-BENCHMARK(BM_ViewOpaque);
-BENCHMARK(BM_ViewKeyed);
+BENCHMARK_CAPTURE(BM_BlitOpaque, view_640x386, kView);
+BENCHMARK_CAPTURE(BM_KernelOpaque, view_640x386, kView)->DenseRange(0, 2);
+BENCHMARK_CAPTURE(BM_BlitKeyed, view_640x386, kView);
+BENCHMARK_CAPTURE(BM_KernelKeyed, view_640x386, kView)->DenseRange(0, 2);
+BENCHMARK(BM_PresentConvert)->DenseRange(0, 2);
+BENCHMARK(BM_PresentConvertSdl);
 BENCHMARK_CAPTURE(BM_Decode, jpeg_background_1280x610, "backgnd_1280x610.jpg", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, jpeg_noise_1280x610, "noisy_1280x610.jpg", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, gif_strip_1730x161, "strip_1730x161.gif", true)->Unit(benchmark::kMillisecond);

@@ -119,6 +119,48 @@ TEST_F(DisplayTest, PresentHandsTheBackBufferToTheVideoOutput) {
   EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayNoObject);
 }
 
+// The copy notes the rows that differ from what was shown; the output is told
+// exactly those, bands closer than a few rows joined, and nothing for a frame
+// that did not change.
+TEST_F(DisplayTest, PresentNamesTheChangedBands) {
+  RecordingOutput output;
+  ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
+  DisplaySurface* back = Display().BackBuffer();
+  ASSERT_NE(back, nullptr);
+  Display().SetVideoOutput(&output);
+  auto present = [&] {
+    EXPECT_EQ(Display().CopyToDesktopSurface(back), kDisplayOk);
+    EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayOk);
+    return output.bands;
+  };
+  // The first frame is all new.
+  EXPECT_EQ(present(), (std::vector<RowBand>{{0, 480}}));
+  struct Case {
+    std::vector<int> rows;  // rows given a new pixel
+    std::vector<RowBand> bands;
+  } cases[] = {
+      {{}, {}},
+      {{5}, {{5, 6}}},
+      {{5, 7, 12}, {{5, 13}}},              // gaps under 8 rows join
+      {{5, 13}, {{5, 14}}},                 // 7 unchanged rows between: one band
+      {{5, 14}, {{5, 6}, {14, 15}}},        // 8 unchanged rows between: two
+      {{0, 479}, {{0, 1}, {479, 480}}},
+      {{100, 101, 102, 300}, {{100, 103}, {300, 301}}},
+  };
+  uint16_t value = 1;
+  for (const Case& c : cases) {
+    for (int y : c.rows) back->Pixels()[size_t(y) * 640 + size_t(y % 640)] = value;
+    ++value;
+    EXPECT_EQ(present(), c.bands) << testing::PrintToString(c.rows);
+  }
+  // Writing the same pixels again is no change at all.
+  back->Pixels()[5 * 640 + 5] = back->Pixels()[5 * 640 + 5];
+  EXPECT_EQ(present(), (std::vector<RowBand>{}));
+  // Clearing the desktop copy owes the whole frame.
+  Display().Clear(0x1234);
+  EXPECT_EQ(present(), (std::vector<RowBand>{{0, 480}}));
+}
+
 TEST_F(DisplayTest, RecoveryCallsAlwaysSucceed) {
   EXPECT_EQ(Display().CheckDisplay(), 0);
   EXPECT_EQ(Display().RestoreAllSurfaces(), 0);

@@ -8,23 +8,55 @@
 namespace fc::test {
 namespace {
 
-// The vector path must pick exactly the pixels the plain loop picks, for
-// every row length around the 8- and 16-pixel steps and any alignment.
-TEST(PixelCopyTest, KeyedCopyMatchesThePortableLoop) {
+// Every vector kernel must leave exactly the pixels the plain loop leaves,
+// for row lengths around the 8- and 16-pixel steps and the overlapping last
+// step, for any alignment of source and destination, and for each key the
+// game uses (magenta, black, white).
+TEST(PixelCopyTest, VectorKernelsMatchThePlainLoop) {
+  struct Case {
+    int width;
+    int sourceOffset, destOffset;  // pixels, shifting the 32-byte alignment
+    uint16_t key;
+  };
+  std::vector<Case> cases;
+  const uint16_t keys[] = {0xF81F, 0x0000, 0xFFFF};
+  for (int width : {1, 2, 7, 8, 9, 15, 16, 17, 23, 31, 32, 33, 47, 63, 64, 65, 205, 640})
+    for (int offset : {0, 1, 3, 8, 15})
+      cases.push_back({width, offset, (offset * 7) % 16, keys[size_t(width + offset) % 3]});
   std::mt19937 random(7);
-  const uint16_t key = 0xF81F;
-  for (int width = 1; width <= 40; ++width) {
-    for (int offset = 0; offset < 3; ++offset) {
-      const int height = 3, pitch = 48;
-      std::vector<uint16_t> source(pitch * height), a(pitch * height), b;
-      for (auto& v : source) v = random() % 3 == 0 ? key : uint16_t(random());
-      for (auto& v : a) v = uint16_t(random());
-      b = a;
-      CopyPixelsKeyed(source.data() + offset, pitch, a.data() + 1, pitch, width, height, key);
-      CopyPixelsKeyedPortable(source.data() + offset, pitch, b.data() + 1, pitch, width, height, key);
-      ASSERT_EQ(a, b) << "width " << width << " offset " << offset;
+  for (CopyKernel kernel : {CopyKernel::Sse2, CopyKernel::Avx2}) {
+    if (!CopyKernelSupported(kernel)) continue;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << CopyKernelName(kernel) << " width " << c.width << " offsets "
+                                      << c.sourceOffset << "/" << c.destOffset << " key " << c.key);
+      const int height = 4, pitch = 672;
+      std::vector<uint16_t> source(size_t(pitch) * height), expected(size_t(pitch) * height);
+      for (auto& v : source) v = random() % 3 == 0 ? c.key : uint16_t(random());
+      const uint16_t* from = source.data() + c.sourceOffset;
+      for (bool keyed : {false, true}) {
+        // A fresh destination each time, so that no pixel already holds
+        // what the copy would put there.
+        for (auto& v : expected) v = uint16_t(random());
+        std::vector<uint16_t> got = expected;
+        if (keyed) {
+          CopyPixelsKeyed(from, pitch, expected.data() + c.destOffset, pitch, c.width, height, c.key, CopyKernel::Plain);
+          CopyPixelsKeyed(from, pitch, got.data() + c.destOffset, pitch, c.width, height, c.key, kernel);
+        } else {
+          CopyPixels(from, pitch, expected.data() + c.destOffset, pitch, c.width, height, CopyKernel::Plain);
+          CopyPixels(from, pitch, got.data() + c.destOffset, pitch, c.width, height, kernel);
+        }
+        ASSERT_EQ(got, expected) << (keyed ? "keyed" : "opaque");
+      }
     }
   }
+}
+
+// The plain loop itself, on a row small enough to check by eye.
+TEST(PixelCopyTest, KeyedCopySkipsExactlyTheKey) {
+  const uint16_t source[] = {0xF81F, 1, 0xF81F, 0xF81E, 0};
+  uint16_t dest[] = {9, 9, 9, 9, 9};
+  CopyPixelsKeyed(source, 5, dest, 5, 5, 1, 0xF81F, CopyKernel::Plain);
+  EXPECT_EQ(std::vector<uint16_t>(dest, dest + 5), (std::vector<uint16_t>{9, 1, 9, 0xF81E, 0}));
 }
 
 // Copies inside one picture behave as if the source had been read first.
@@ -33,10 +65,12 @@ TEST(PixelCopyTest, OverlappingCopiesInsideOnePicture) {
     int fromX, fromY, toX, toY;
   } cases[] = {{0, 0, 1, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, {0, 1, 0, 0}, {2, 1, 0, 0}, {0, 0, 3, 2}};
   const int pitch = 24, width = 17, height = 4;
+  for (CopyKernel kernel : {CopyKernel::Plain, CopyKernel::Sse2, CopyKernel::Avx2}) {
+  if (!CopyKernelSupported(kernel)) continue;
   for (bool keyed : {false, true}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << (keyed ? "keyed " : "opaque ") << c.fromX << "," << c.fromY
-                                      << " -> " << c.toX << "," << c.toY);
+      SCOPED_TRACE(testing::Message() << CopyKernelName(kernel) << (keyed ? " keyed " : " opaque ") << c.fromX
+                                      << "," << c.fromY << " -> " << c.toX << "," << c.toY);
       std::vector<uint16_t> picture(pitch * 8);
       for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint16_t(i % 5 == 0 ? 0xF81F : i + 1);
       std::vector<uint16_t> expected = picture;
@@ -48,11 +82,12 @@ TEST(PixelCopyTest, OverlappingCopiesInsideOnePicture) {
       const uint16_t* from = picture.data() + c.fromY * pitch + c.fromX;
       uint16_t* to = picture.data() + c.toY * pitch + c.toX;
       if (keyed)
-        CopyPixelsKeyed(from, pitch, to, pitch, width, height, 0xF81F);
+        CopyPixelsKeyed(from, pitch, to, pitch, width, height, 0xF81F, kernel);
       else
-        CopyPixels(from, pitch, to, pitch, width, height);
+        CopyPixels(from, pitch, to, pitch, width, height, kernel);
       EXPECT_EQ(picture, expected);
     }
+  }
   }
 }
 

@@ -1,0 +1,212 @@
+// The present paths: which one the system gets, the frame conversion of the
+// software path, and that it uploads the changed rows and nothing else. The
+// window is a real SDL window on the dummy video driver, whose surface lives
+// in memory.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "platform/video_output_convert.h"
+#include "platform/video_output_sdl.h"
+
+namespace fc {
+namespace {
+
+TEST(PresentChoice, RendererRequestFromTheEnvironment) {
+  struct Case {
+    const char* value;
+    RendererRequest request;
+    bool warns;
+  } cases[] = {{nullptr, RendererRequest::Auto, false},   {"", RendererRequest::Auto, false},
+               {"gpu", RendererRequest::Gpu, false},      {"GPU", RendererRequest::Gpu, false},
+               {"software", RendererRequest::Software, false}, {"auto", RendererRequest::Auto, false},
+               {"opengl", RendererRequest::Auto, true},   {"soft", RendererRequest::Auto, true}};
+  for (const Case& c : cases) {
+    std::string warning;
+    EXPECT_EQ(ParseRendererRequest(c.value, &warning), c.request) << (c.value ? c.value : "unset");
+    EXPECT_EQ(!warning.empty(), c.warns) << (c.value ? c.value : "unset");
+  }
+}
+
+TEST(PresentChoice, CpuRasterisersAreRecognised) {
+  struct Case {
+    const char* renderer;
+    bool software;
+  } cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+               {"softpipe", true},
+               {"Software Rasterizer", true},
+               {"Mesa X11 swrast", true},
+               {"Google SwiftShader", true},
+               {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+               {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+               {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+               {"virgl (Mesa Intel(R) UHD Graphics)", false},
+               {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsSoftwareRasteriser(c.renderer), c.software) << c.renderer;
+}
+
+TEST(PresentChoice, WhatTheSystemSaysBeforeOpenGlLoads) {
+  struct Case {
+    RendererRequest request;
+    const char* driver;
+    int directRendering;
+    bool probeGpu;
+  } cases[] = {
+      {RendererRequest::Auto, "x11", 0, false},       // Xvfb, Xvnc, a remote display
+      {RendererRequest::Auto, "x11", 1, true},        // DRI3: the GL string decides
+      {RendererRequest::Auto, "x11", -1, true},       // not known: ask OpenGL
+      {RendererRequest::Auto, "wayland", -1, true},
+      {RendererRequest::Auto, "dummy", -1, false},
+      {RendererRequest::Auto, "offscreen", -1, false},
+      {RendererRequest::Gpu, "x11", 0, true},         // asked for, whatever it costs
+      {RendererRequest::Gpu, "dummy", -1, true},
+      {RendererRequest::Software, "x11", 1, false},
+      {RendererRequest::Software, "wayland", -1, false},
+  };
+  for (const Case& c : cases) {
+    PathDecision d = DecideBeforeGl(c.request, DisplayFacts{c.driver, c.directRendering});
+    EXPECT_EQ(d.probeGpu, c.probeGpu) << c.driver << " " << c.directRendering << " " << int(c.request);
+    EXPECT_FALSE(d.reason.empty());
+  }
+}
+
+// Each channel widens to the value a GPU's normalised read gives, v * 255 /
+// (2^bits - 1) rounded, so white stays white.
+TEST(FrameConversion, ChannelsWidenToTheRoundedFullRange) {
+  for (uint32_t v = 0; v < 65536; ++v) {
+    uint32_t out = 0;
+    Rgb565ToXrgb8888(reinterpret_cast<const uint16_t*>(&v), &out, 1, ConvertKernel::Plain);
+    const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+    const uint32_t want = 0xFF000000u | ((r * 255 + 15) / 31) << 16 | ((g * 255 + 31) / 63) << 8 | ((b * 255 + 15) / 31);
+    ASSERT_EQ(out, want) << std::hex << v;
+  }
+}
+
+// The vector kernels give the plain loop's pixels for every RGB565 value,
+// for row lengths around the vector steps and any alignment; SDL's blitter,
+// which the benchmark measured against them, lands within one step of each
+// channel (it turns white into 0xFFFEFF).
+TEST(FrameConversion, KernelsAgreeWithThePlainLoopAndSdl) {
+  std::vector<uint16_t> all(65536 + 40);
+  for (size_t i = 0; i < all.size(); ++i) all[i] = uint16_t(i);
+  std::vector<uint32_t> plain(65536), sdl(65536);
+  Rgb565ToXrgb8888(all.data(), plain.data(), plain.size(), ConvertKernel::Plain);
+  ASSERT_TRUE(Rgb565RowsToXrgb8888WithSdl(all.data(), 65536 * 2, sdl.data(), 65536 * 4, 65536, 1)) << SDL_GetError();
+  for (size_t i = 0; i < plain.size(); ++i)
+    for (int shift : {0, 8, 16, 24}) {
+      int a = int(plain[i] >> shift & 0xFF), b = int(sdl[i] >> shift & 0xFF);
+      ASSERT_LE(std::abs(a - b), 1) << std::hex << i;
+    }
+  for (ConvertKernel kernel : {ConvertKernel::Sse2, ConvertKernel::Avx2}) {
+    if (!ConvertKernelSupported(kernel)) continue;
+    SCOPED_TRACE(ConvertKernelName(kernel));
+    std::vector<uint32_t> ours(65536);
+    Rgb565ToXrgb8888(all.data(), ours.data(), ours.size(), kernel);
+    ASSERT_EQ(ours, plain);
+    for (int count : {1, 7, 8, 9, 15, 16, 17, 31, 33, 640}) {
+      for (int offset : {0, 1, 5}) {
+        std::vector<uint32_t> out(size_t(count) + 2, 0xABCDEF01u);
+        Rgb565ToXrgb8888(all.data() + offset, out.data() + 1, size_t(count), kernel);
+        EXPECT_EQ(out.front(), 0xABCDEF01u) << count;
+        EXPECT_EQ(out.back(), 0xABCDEF01u) << count;
+        for (int i = 0; i < count; ++i) ASSERT_EQ(out[size_t(i) + 1], plain[size_t(offset + i)]) << count << " " << i;
+      }
+    }
+  }
+}
+
+class SurfaceOutputTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window_ = SDL_CreateWindow("test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    std::string error;
+    output_ = CreateSurfaceOutput(window_, error);
+    ASSERT_NE(output_, nullptr) << error;
+    frame_.assign(640 * 480, 0);
+    std::mt19937 random(3);
+    for (auto& v : frame_) v = uint16_t(random());
+  }
+  void TearDown() override {
+    output_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool Present(std::vector<RowBand> bands) {
+    std::string error;
+    bool ok = output_->Present(FrameView{frame_.data(), 640, 480, 1280}, bands.data(), bands.size(), error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
+  }
+  // True when row y of the window surface shows row y of the frame.
+  bool RowShown(int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    std::vector<uint32_t> want(640);
+    Rgb565ToXrgb8888(frame_.data() + y * 640, want.data(), 640, ConvertKernel::Plain);
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < 640; ++x)
+      if ((row[x] & 0xFFFFFF) != (want[size_t(x)] & 0xFFFFFF)) return false;
+    return true;
+  }
+  void Scribble(int top, int bottom) {
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < 640; ++x) frame_[size_t(y) * 640 + size_t(x)] ^= 0x0841;
+  }
+
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<SdlVideoOutput> output_;
+  std::vector<uint16_t> frame_;
+};
+
+TEST_F(SurfaceOutputTest, FirstFrameGoesUpWholeThenOnlyTheChangedBands) {
+  ASSERT_FALSE(output_->IsGpu());
+  // The first present shows everything, whatever the bands say.
+  ASSERT_TRUE(Present({}));
+  EXPECT_EQ(output_->counters().shown, 1u);
+  EXPECT_EQ(output_->counters().rows, 480u);
+  for (int y : {0, 239, 479}) EXPECT_TRUE(RowShown(y)) << y;
+
+  // Nothing changed and no repaint owed: no work.
+  ASSERT_TRUE(Present({}));
+  EXPECT_EQ(output_->counters().shown, 1u);
+
+  // Two bands changed: their rows go up, the rest stays as it was shown.
+  Scribble(10, 20);
+  Scribble(300, 302);
+  Scribble(400, 401);  // changed, but not announced: must not go up
+  ASSERT_TRUE(Present({{10, 20}, {300, 302}}));
+  EXPECT_EQ(output_->counters().shown, 2u);
+  EXPECT_EQ(output_->counters().rows, 480u + 12u);
+  for (int y : {10, 19, 300, 301}) EXPECT_TRUE(RowShown(y)) << y;
+  EXPECT_FALSE(RowShown(400));
+  EXPECT_TRUE(RowShown(9));
+
+  // The repaint puts the whole surface up again without new bands.
+  output_->RepaintNext();
+  ASSERT_TRUE(Present({}));
+  EXPECT_EQ(output_->counters().shown, 3u);
+  EXPECT_EQ(output_->counters().rows, 480u + 12u + 480u);
+
+  // After a reset the surface is converted afresh, all of it.
+  std::string error;
+  ASSERT_TRUE(output_->Reset(error));
+  ASSERT_TRUE(Present({}));
+  EXPECT_TRUE(RowShown(400));
+}
+
+TEST_F(SurfaceOutputTest, BandsReachingOutsideTheFrameAreClipped) {
+  ASSERT_TRUE(Present({}));
+  Scribble(470, 480);
+  ASSERT_TRUE(Present({{-5, 2}, {470, 520}}));
+  EXPECT_EQ(output_->counters().rows, 480u + 2u + 10u);
+  EXPECT_TRUE(RowShown(479));
+}
+
+}  // namespace
+}  // namespace fc
