@@ -1,6 +1,6 @@
 // The SDL window and its message loop on the main thread: the 640 x 480
-// "Flitcatch" window, the RGB565 streaming texture that frames are shown in,
-// the 333 ms presentation timer, the arrow and hand cursors, and the
+// "Flitcatch" window, the video output that frames are shown through
+// (platform/video_output_sdl.h), the 333 ms presentation timer, the arrow and hand cursors, and the
 // translation of SDL events into WindowEvents calls (core/window_events.h).
 #pragma once
 
