@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/engine.h"
 #include "core/virtual_keys.h"
@@ -140,6 +141,19 @@ class SdlWindow final : public WindowHost {
 
 uint32_t g_wakeEvent = 0;
 
+// Xlib reads the locale's whole compose table (thousands of lines, a good
+// part of the start-up) when SDL opens its input method. The game takes raw
+// keys only, never composed text, so the table is left empty for our own
+// process; children (the browser of the feedback page) get the variable as
+// it was.
+bool InitVideoWithoutComposeTable() {
+  const bool own = std::getenv("XCOMPOSEFILE") == nullptr;
+  if (own) setenv("XCOMPOSEFILE", "/dev/null", 0);
+  const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (own) unsetenv("XCOMPOSEFILE");
+  return started;
+}
+
 void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
   switch (e.type) {
     case SDL_QUIT:
@@ -230,7 +244,8 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // No SDL timer: the loop keeps its own deadline, and SDL's timer thread
   // would only sit there.
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  const bool started = InitVideoWithoutComposeTable();
+  if (!started) {
     ShowErrorBox("Flitcatch", std::string("The display could not be opened: ") + SDL_GetError());
     return 1;
   }
