@@ -28,6 +28,7 @@ std::string Lower(std::string s) {
 // through the libX11 that SDL has already loaded, so that nothing new is
 // linked or loaded for it.
 int X11DirectRendering(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
@@ -48,6 +49,10 @@ int X11DirectRendering(SDL_Window* window) {
   }
   dlclose(lib);
   return result;
+#else
+  (void)window;
+  return -1;
+#endif
 }
 
 std::string GlRendererString() {

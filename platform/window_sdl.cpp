@@ -189,8 +189,13 @@ void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
           proc.Restored();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          // SDL makes the window surface anew at a new size; a renderer
+          // follows by itself and only has to draw again.
           std::string error;
-          window.output().Reset(error);
+          if (window.output().IsGpu())
+            window.output().RepaintNext();
+          else
+            window.output().Reset(error);
           break;
         }
         case SDL_WINDOWEVENT_CLOSE: proc.Destroy(); break;
