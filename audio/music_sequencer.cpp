@@ -12,6 +12,11 @@ namespace fc {
 namespace {
 constexpr uint32_t kDefaultTempo = 500000;  // 120 quarter notes a minute
 constexpr double kEpsilon = 1e-7;
+// Events and loop turns one render may handle. A tune at any sane tempo
+// sends a few dozen events per buffer; a damaged one (a tempo of 1 us a
+// quarter note, thousands of notes at one tick) could otherwise keep the
+// audio thread busy for ever, so what is left waits for the next buffer.
+constexpr int kMaxStepsPerRender = 2048;
 }  // namespace
 
 MusicSequencer::MusicSequencer(MusicSynth* synth, int sampleRate)
@@ -164,20 +169,31 @@ void MusicSequencer::RenderChunk(float* stereo, int frames) {
 
 void MusicSequencer::Render(float* stereo, int frames) {
   int done = 0;
+  int steps = 0;
   while (done < frames) {
-    if (!tune_) {
+    if (!tune_ || steps >= kMaxStepsPerRender) {
       RenderChunk(stereo + 2 * done, frames - done);
       done = frames;
       break;
     }
+    ++steps;
     const std::vector<MidiEvent>& events = tune_->events;
     double target = tune_->lengthTicks;
     if (next_ < events.size()) target = std::min(target, static_cast<double>(events[next_].tick));
     if (pending_ != Pending::None) target = std::min(target, pendingTick_);
 
+    // A slow tempo and a long delta can put the next event centuries away:
+    // the count is clamped to one more than this buffer holds before it
+    // becomes an int.
+    const int left = frames - done;
     const double need = (target - tick_) * framesPerTick_;
-    const int needFrames = need <= kEpsilon ? 0 : static_cast<int>(std::ceil(need - kEpsilon));
-    const int n = std::min(needFrames, frames - done);
+    int needFrames = 0;
+    if (need >= static_cast<double>(left) + 1.0) {
+      needFrames = left + 1;
+    } else if (need > kEpsilon) {
+      needFrames = static_cast<int>(std::ceil(need - kEpsilon));
+    }
+    const int n = std::min(needFrames, left);
     if (n > 0) {
       RenderChunk(stereo + 2 * done, n);
       done += n;
@@ -197,7 +213,10 @@ void MusicSequencer::Render(float* stereo, int frames) {
       continue;
     }
     if (next_ < events.size() && events[next_].tick <= tick_) {
-      while (next_ < events.size() && events[next_].tick <= tick_) Dispatch(events[next_++]);
+      while (next_ < events.size() && events[next_].tick <= tick_ && steps < kMaxStepsPerRender) {
+        Dispatch(events[next_++]);
+        ++steps;
+      }
       continue;
     }
     if (tick_ >= tune_->lengthTicks) {

@@ -200,6 +200,34 @@ TEST(MusicSequencerTest, RepeatsEndlesslyAndReleasesHeldNotesAtTheRepeat) {
   EXPECT_EQ(offs, 1);
 }
 
+// A damaged tune must not hold the audio thread. Run in a child process, so
+// that a render that never returns fails the test (by the alarm) instead
+// of hanging it.
+TEST(MusicSequencerDeathTest, AnEventPastTheIntRangeOfFramesCannotHangARender) {
+  // 40 bytes: division 1, the slowest tempo (16.8 s a beat), then a note
+  // 2^28 - 1 ticks later: some 2 * 10^14 frames away, past the int range.
+  const uint8_t farNote[] = {
+      'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 1,
+      'M', 'T', 'r', 'k', 0, 0, 0, 18,
+      0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 100,
+      0x00, 0xFF, 0x2F, 0x00,
+  };
+  static_assert(sizeof farNote == 40);
+  const MidiTune tune = Parse(std::vector<uint8_t>(farNote, farNote + sizeof farNote));
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        std::vector<SynthCall> calls;
+        RecordingSynth synth(&calls);
+        MusicSequencer seq(&synth, kRate);
+        seq.Play(&tune, 1.0f);
+        RenderFrames(seq, 2 * kRate);
+        std::_Exit(seq.SoundingTune() == &tune && seq.FramesRendered() == 2u * kRate ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(MusicSequencerTest, StopOfAnotherTuneChangesNothing) {
   const MidiTune a = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
   const MidiTune b = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 72)).Bytes());
