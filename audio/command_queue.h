@@ -24,6 +24,10 @@ class CommandQueue {
     return true;
   }
 
+  // Producer side: slots that can be pushed now (more may free up while
+  // the consumer runs).
+  size_t FreeSlots() const { return Capacity - (head_.load(std::memory_order_relaxed) - tail_.load(std::memory_order_acquire)); }
+
   // Consumer side. False when the ring is empty.
   bool Pop(T& item) {
     const size_t tail = tail_.load(std::memory_order_relaxed);

@@ -1,9 +1,7 @@
 #include "audio/mixer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "core/engine.h"
 #include "audio/music_sequencer.h"
@@ -43,12 +41,35 @@ Mixer::~Mixer() = default;
 
 void Mixer::Send(const Command& command) {
   // The audio thread drains the ring every few milliseconds; a full ring
-  // means it has stalled, and a short wait is better than a lost stop.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (queue_.Push(command)) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // means it has stalled. Waiting for it would hold the audio lock (and the
+  // game) for as long as the stall lasts, so commands are dropped instead,
+  // in order of how little they matter: plays, stops and level changes
+  // first, then stop-all and fade-out; attaches and detaches never. Each
+  // voice has at most one attach and one detach in flight (its number is
+  // reused only after the audio side gave it back), so the last
+  // 2 * kMaxVoices slots always hold them.
+  size_t reserve = 0;
+  switch (command.op) {
+    case Command::Op::Attach:
+    case Command::Op::Detach:
+      break;
+    case Command::Op::StopAll:
+    case Command::Op::FadeOut:
+      reserve = kEssentialSlots;
+      break;
+    default:
+      reserve = kEssentialSlots + kOrderSlots;
+      break;
   }
-  LogLine("sound: the audio thread is not taking commands; one was dropped");
+  if (queue_.FreeSlots() > reserve && queue_.Push(command)) {
+    if (dropped_ != 0 && reserve == kEssentialSlots + kOrderSlots) {
+      LogLine("sound: the audio thread takes commands again; %llu were dropped",
+              static_cast<unsigned long long>(dropped_));
+      dropped_ = 0;
+    }
+    return;
+  }
+  if (dropped_++ == 0) LogLine("sound: the audio thread is not taking commands; dropping them");
 }
 
 void Mixer::CollectRetired() {

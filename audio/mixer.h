@@ -124,6 +124,11 @@ class Mixer {
     Cursor tail;
   };
 
+  // Ring slots kept for attaches and detaches, and then for stop-all and
+  // fade-out, when the audio side stalls (see Send).
+  static constexpr size_t kEssentialSlots = 2 * kMaxVoices;
+  static constexpr size_t kOrderSlots = 64;
+
   void Send(const Command& command);
   void CollectRetired();
 
@@ -145,6 +150,7 @@ class Mixer {
   std::array<std::shared_ptr<const PcmBlock>, kMaxVoices> owned_;
   std::vector<int> retiring_;
   int inUse_ = 0;
+  uint64_t dropped_ = 0;  // commands refused since the ring last had room
 
   // Shared.
   CommandQueue<Command, 4096> queue_;

@@ -369,6 +369,30 @@ TEST(MixerTest, ReleasedVoiceFadesBeforeItsSamplesAreFreed) {
   EXPECT_EQ(mixer.AttachVoice(Constant(10, 1)), v);
 }
 
+// The audio side stalls (no renders) while the game goes on sending: the
+// game is never made to wait, and a sound released during the stall is
+// still given back, with its samples, once rendering resumes.
+TEST(MixerTest, AStalledAudioSideLosesNoAttachOrDetach) {
+  Mixer mixer(48000);
+  const int held = mixer.AttachVoice(Constant(100, 1000));
+  for (int i = 0; i < 4094; ++i) mixer.SetGain(held, 0.5f);  // the ring holds 4096
+  std::weak_ptr<const PcmBlock> watch;
+  int v = -1;
+  {
+    std::shared_ptr<PcmBlock> pcm = Constant(100, 1000);
+    watch = pcm;
+    v = mixer.AttachVoice(std::move(pcm));
+  }
+  ASSERT_GE(v, 0);
+  mixer.Play(v, true);
+  mixer.DetachVoice(v);
+  mixer.DetachVoice(held);
+  EXPECT_EQ(mixer.VoicesInUse(), 2);
+  Pull(mixer, 2000);
+  EXPECT_EQ(mixer.VoicesInUse(), 0);
+  EXPECT_TRUE(watch.expired());
+}
+
 #if defined(FC_COUNT_ALLOCATIONS)
 TEST(MixerTest, RenderDoesNotAllocate) {
   Mixer mixer(48000);
