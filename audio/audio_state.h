@@ -29,14 +29,16 @@ struct AudioState {
 AudioState& Audio();
 
 // Music side of the sound initialisation (audio/music.cpp), called with the
-// audio lock held and no renders running. Makes (or keeps, when the rate is
-// unchanged) the synthesiser and the sequencer and attaches them to the
-// mixer; `synth` replaces the synthesiser when given (tests), `openSynth`
-// says whether to open FluidSynth when none is given. True when music is
-// ready.
-bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool openSynth);
-// The mixer is going away: nothing is current or sounding any more. The
-// synthesiser, the sequencer and the tunes stay for the run.
+// audio lock held and no renders running. Attaches the music to the mixer:
+// `synth`, when given (tests), rendered inline by the mixer; else, when
+// `openSynth`, FluidSynth on the music worker, which loads the soundfont
+// while the game goes on and keeps a few device buffers (`bufferFrames`
+// each) ready. A second initialisation at the same rate keeps the loaded
+// synthesiser. True when music is to be had (for the worker: a soundfont
+// was found; should loading it fail, the music stays silent).
+bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool openSynth, int bufferFrames);
+// The mixer is going away: the worker stops, nothing is current or
+// sounding any more. The synthesiser and the tunes stay for the run.
 void MusicDeviceDetach();
 
 }  // namespace fc

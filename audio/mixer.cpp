@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/engine.h"
-#include "audio/music_sequencer.h"
+#include "audio/music_stream.h"
 
 namespace fc {
 
@@ -165,18 +165,11 @@ void Mixer::SetRate(int voice, uint32_t hz) {
 }
 
 void Mixer::PlayTune(const MidiTune* tune, float gain) {
-  Command c;
-  c.op = Command::Op::TunePlay;
-  c.data = tune;
-  c.value = gain;
-  Send(c);
+  if (music_) music_->Play(tune, gain);
 }
 
 void Mixer::StopTune(const MidiTune* tune) {
-  Command c;
-  c.op = Command::Op::TuneStop;
-  c.data = tune;
-  Send(c);
+  if (music_) music_->Stop(tune);
 }
 
 bool Mixer::VoicePlaying(int voice) const {
@@ -230,14 +223,6 @@ void Mixer::Apply(const Command& command) {
   if (command.op == Command::Op::FadeOut) {
     masterRampLeft_ = MsToFrames(deviceRate_, 10.0);
     masterStep_ = -masterGain_ / static_cast<float>(masterRampLeft_);
-    return;
-  }
-  if (command.op == Command::Op::TunePlay) {
-    if (music_) music_->Play(static_cast<const MidiTune*>(command.data), command.value);
-    return;
-  }
-  if (command.op == Command::Op::TuneStop) {
-    if (music_) music_->Stop(static_cast<const MidiTune*>(command.data));
     return;
   }
   if (command.voice < 0 || command.voice >= kMaxVoices) return;

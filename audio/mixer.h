@@ -27,7 +27,7 @@
 
 namespace fc {
 
-class MusicSequencer;
+class MusicStream;
 struct MidiTune;
 
 class Mixer {
@@ -64,11 +64,12 @@ class Mixer {
   // pitch. 0 means the sound's own rate.
   void SetRate(int voice, uint32_t hz);
 
-  // The music sequencer whose output is mixed in. Set before the device
-  // starts calling Render (or with no renders running), never while.
-  void SetMusic(MusicSequencer* music) { music_ = music; }
+  // The music whose output is mixed in. Set before the device starts
+  // calling Render (or with no renders running), never while.
+  void SetMusic(MusicStream* music) { music_ = music; }
   // Starts a tune (on the next beat of the tune playing) at a linear gain;
-  // stops a tune on the next beat. See MusicSequencer.
+  // stops a tune on the next beat. See MusicSequencer. They go straight to
+  // the music's own command ring.
   void PlayTune(const MidiTune* tune, float gain);
   void StopTune(const MidiTune* tune);
 
@@ -86,7 +87,7 @@ class Mixer {
 
  private:
   struct Command {
-    enum class Op : uint8_t { Attach, Detach, Play, Stop, StopAll, FadeOut, Gain, Rate, TunePlay, TuneStop };
+    enum class Op : uint8_t { Attach, Detach, Play, Stop, StopAll, FadeOut, Gain, Rate };
     Op op = Op::Stop;
     bool flag = false;
     int16_t voice = -1;
@@ -161,7 +162,7 @@ class Mixer {
 
   // Audio side.
   std::array<Voice, kMaxVoices> voices_;
-  MusicSequencer* music_ = nullptr;
+  MusicStream* music_ = nullptr;  // set and read by both sides, changed only with no renders
   float masterGain_ = 1.0f;
   float masterStep_ = 0.0f;
   int masterRampLeft_ = 0;

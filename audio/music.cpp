@@ -1,5 +1,6 @@
 #include "audio/music.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -8,7 +9,7 @@
 #include "audio/audio_state.h"
 #include "core/handle_table.h"
 #include "audio/midi_file.h"
-#include "audio/music_sequencer.h"
+#include "audio/music_stream.h"
 #include "audio/volume.h"
 #include "platform/music_synth.h"
 #include "res/data_blocks.h"
@@ -24,17 +25,22 @@ struct TuneEntry {
 };
 
 struct MusicState {
-  std::unique_ptr<MusicSynth> synth;
-  int synthRate = 0;
-  std::unique_ptr<MusicSequencer> sequencer;
+  std::unique_ptr<MusicStream> stream;
   SoundHandleTable<TuneEntry> table;
   int current = -1;
 };
 
 MusicState& Music() {
-  static MusicState state;
-  return state;
+  // Never destroyed: a device or worker left running at exit may still
+  // render while the statics are torn down.
+  static MusicState* const state = new MusicState;
+  return *state;
 }
+
+// The device keeps this many of its buffers of music ready.
+constexpr int kBuffersAhead = 3;
+
+std::unique_ptr<MusicSynth> OpenFluidSynth(int rate) { return OpenMusicSynth(rate); }
 
 // New tunes start at volume 0 until LoadTunes sets theirs.
 constexpr int kDefaultVolume = 0;
@@ -67,35 +73,45 @@ void StopCurrentLocked(AudioState& a, MusicState& m) {
 
 }  // namespace
 
-bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool openSynth) {
+bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool openSynth, int bufferFrames) {
   MusicState& m = Music();
   m.current = -1;
+  const int rate = mixer.DeviceRate();
+  bool fresh = false;
   if (synth) {
-    m.sequencer.reset();
-    m.synth = std::move(synth);
-    m.synthRate = mixer.DeviceRate();
+    m.stream = std::make_unique<MusicStream>(rate, std::move(synth));
+    fresh = true;
   } else if (!openSynth) {
-    m.sequencer.reset();
-    m.synth.reset();
-    m.synthRate = 0;
-  } else if (!m.synth || m.synthRate != mixer.DeviceRate()) {
+    m.stream.reset();
+  } else if (!m.stream || !m.stream->Threaded() || m.stream->Rate() != rate) {
     // The soundfont takes a while to load; a second initialisation at the
     // same rate keeps the synthesiser it has.
-    m.sequencer.reset();
-    m.synth = OpenMusicSynth(mixer.DeviceRate());
-    m.synthRate = m.synth ? mixer.DeviceRate() : 0;
+    m.stream.reset();
+    if (HaveSoundfont()) {
+      m.stream = std::make_unique<MusicStream>(rate, &OpenFluidSynth, kBuffersAhead * std::max(bufferFrames, 1));
+      fresh = true;
+    }
   }
-  if (!m.synth) return false;
-  if (!m.sequencer) m.sequencer = std::make_unique<MusicSequencer>(m.synth.get(), m.synthRate);
-  m.sequencer->Reset();
-  mixer.SetMusic(m.sequencer.get());
+  if (!m.stream) return false;
+  m.stream->Reset();
+  if (fresh) {
+    // Tunes loaded for an earlier stream keep their instruments here too.
+    m.table.ForEach([&](int, TuneEntry& e) {
+      if (e.segment) m.stream->Prepare(e.segment->Tune());
+    });
+  }
+  m.stream->StartWorker();
+  mixer.SetMusic(m.stream.get());
   return true;
 }
 
 void MusicDeviceDetach() {
   MusicState& m = Music();
   m.current = -1;
-  if (m.sequencer) m.sequencer->Reset();
+  if (m.stream) {
+    m.stream->StopWorker();
+    m.stream->Reset();
+  }
 }
 
 int DOB_MusicLoad(const std::string& name) {
@@ -127,7 +143,11 @@ int DOB_MusicLoad(const std::string& name) {
   auto entry = std::make_unique<TuneEntry>();
   entry->segment = std::make_unique<CMusicSegment>(std::move(tune));
   entry->centibels = MusicVolumeToCentibels(kDefaultVolume);
-  return Music().table.Add(std::move(entry));
+  const MidiTune* parsed = entry->segment->Tune();
+  const int handle = Music().table.Add(std::move(entry));
+  // Its instruments are read now, before it can ever be played.
+  if (handle > 0 && Music().stream) Music().stream->Prepare(parsed);
+  return handle;
 }
 
 int DOB_MusicPlay(int handle) {
@@ -203,13 +223,13 @@ const MidiTune* MusicTune(int handle) {
 const MidiTune* MusicSoundingTune() {
   std::lock_guard<std::mutex> lock(Audio().lock);
   MusicState& m = Music();
-  return m.sequencer ? m.sequencer->SoundingTune() : nullptr;
+  return m.stream ? m.stream->SoundingTune() : nullptr;
 }
 
 double MusicSoundingTick() {
   std::lock_guard<std::mutex> lock(Audio().lock);
   MusicState& m = Music();
-  return m.sequencer ? m.sequencer->SoundingTick() : 0.0;
+  return m.stream ? m.stream->SoundingTick() : 0.0;
 }
 
 void MusicReleaseAll() {
@@ -221,7 +241,7 @@ void MusicReleaseAll() {
     return;
   }
   MusicState& m = Music();
-  if (m.sequencer) m.sequencer->Reset();
+  if (m.stream) m.stream->Reset();
   m.current = -1;
   m.table.Clear();
 }

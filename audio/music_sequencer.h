@@ -18,6 +18,10 @@ class MusicSequencer {
  public:
   MusicSequencer(MusicSynth* synth, int sampleRate);
 
+  // The synthesiser to drive from now on (null: silence). Not while a
+  // render runs.
+  void SetSynth(MusicSynth* synth) { synth_ = synth; }
+
   // Nothing sounding any more, no change pending (the synthesiser's notes
   // are released). For a device that is not running.
   void Reset();

@@ -88,9 +88,9 @@ void TearDownLocked(AudioState& a) {
 }
 
 // Sound first: without it there is nothing for the music to play through.
-int FinishInit(AudioState& a, std::unique_ptr<MusicSynth> synth, bool openSynth) {
+int FinishInit(AudioState& a, std::unique_ptr<MusicSynth> synth, bool openSynth, int bufferFrames) {
   a.soundEnabled.store(true);
-  const bool music = MusicDeviceAttach(*a.mixer, std::move(synth), openSynth);
+  const bool music = MusicDeviceAttach(*a.mixer, std::move(synth), openSynth, bufferFrames);
   a.musicEnabled.store(music);
   return music ? 0 : -1;
 }
@@ -116,7 +116,7 @@ int DOB_SoundInit() {
   a.mixer = std::make_unique<Mixer>(a.device->SampleRate());
   LogLine("sound: %s, %d Hz, %d frames per buffer", a.device->DriverName().c_str(),
           a.device->SampleRate(), a.device->BufferFrames());
-  const int result = FinishInit(a, nullptr, true);
+  const int result = FinishInit(a, nullptr, true, a.device->BufferFrames());
   a.liveMixer.store(a.mixer.get(), std::memory_order_release);
   a.device->Start();
   return result;
@@ -128,7 +128,7 @@ int SoundInitOffline(int rate, std::unique_ptr<MusicSynth> synth) {
   std::lock_guard<std::mutex> lock(a.lock);
   TearDownLocked(a);
   a.mixer = std::make_unique<Mixer>(rate);
-  return FinishInit(a, std::move(synth), false);
+  return FinishInit(a, std::move(synth), false, 0);
 }
 
 void SoundRenderOffline(float* stereo, int frames) {

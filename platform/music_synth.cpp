@@ -1,10 +1,12 @@
 #include "platform/music_synth.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/engine.h"
 
@@ -31,6 +33,21 @@ void RouteFluidLog() {
   (void)done;
 }
 
+// FluidSynth is built with OpenMP, whose first parallel region starts a
+// pool of one thread per core that then waits for ever. The synthesiser is
+// small work for one thread (about 1 % of a core), so each thread that
+// calls it asks for no pool first. The setting belongs to the calling
+// thread; libgomp is already loaded as FluidSynth's dependency, so it is
+// looked up rather than linked.
+void OneOpenMpThreadHere() {
+  thread_local bool done = false;
+  if (done) return;
+  done = true;
+  using SetThreads = void (*)(int);
+  static const auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  if (set) set(1);
+}
+
 bool IsFile(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -38,8 +55,8 @@ bool IsFile(const std::string& path) {
 
 class FluidMusicSynth final : public MusicSynth {
  public:
-  FluidMusicSynth(fluid_settings_t* settings, fluid_synth_t* synth)
-      : settings_(settings), synth_(synth) {}
+  FluidMusicSynth(fluid_settings_t* settings, fluid_synth_t* synth, int sfont)
+      : settings_(settings), synth_(synth), sfont_(sfont) {}
   ~FluidMusicSynth() override {
     delete_fluid_synth(synth_);
     delete_fluid_settings(settings_);
@@ -91,12 +108,30 @@ class FluidMusicSynth final : public MusicSynth {
   void SetGain(float gain) override { fluid_synth_set_gain(synth_, gain); }
 
   void Render(float* stereo, int frames) override {
+    OneOpenMpThreadHere();
     fluid_synth_write_float(synth_, frames, stereo, 0, 2, stereo, 1, 2);
+  }
+
+  void KeepCurrentInstrument(int channel) override {
+    OneOpenMpThreadHere();
+    int sfont = 0, bank = 0, program = 0;
+    if (fluid_synth_get_program(synth_, channel, &sfont, &bank, &program) != FLUID_OK) return;
+    if (sfont != sfont_) return;  // nothing selected (no such instrument at all)
+    const int key = bank * 128 + program;
+    for (int kept : kept_) {
+      if (kept == key) return;
+    }
+    if (fluid_synth_pin_preset(synth_, sfont, bank, program) == FLUID_OK) {
+      kept_.push_back(key);
+      LogLine("music: instrument %d:%d kept in memory", bank, program);
+    }
   }
 
  private:
   fluid_settings_t* settings_;
   fluid_synth_t* synth_;
+  int sfont_;
+  std::vector<int> kept_;  // bank * 128 + program
 };
 
 }  // namespace
@@ -120,12 +155,25 @@ std::string FindSoundfont() {
   return "";
 }
 
-std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate) {
+namespace {
+void WarnNoSoundfont() {
+  WarnLine("flitcatch: no General MIDI soundfont found (install fluid-soundfont-gm or set "
+           "FLITCATCH_SOUNDFONT); the game runs without music");
+}
+}  // namespace
+
+bool HaveSoundfont() {
+  if (!FindSoundfont().empty()) return true;
+  WarnNoSoundfont();
+  return false;
+}
+
+std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading) {
   RouteFluidLog();
+  OneOpenMpThreadHere();
   const std::string soundfont = FindSoundfont();
   if (soundfont.empty()) {
-    WarnLine("flitcatch: no General MIDI soundfont found (install fluid-soundfont-gm or set "
-             "FLITCATCH_SOUNDFONT); the game runs without music");
+    WarnNoSoundfont();
     return nullptr;
   }
   fluid_settings_t* settings = new_fluid_settings();
@@ -135,10 +183,14 @@ std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate) {
   }
   fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
   // One thread drives the synthesiser at a time, so FluidSynth's own mutex
-  // is not needed; all samples are loaded up front so that no program
-  // change ever reads the disk on the audio thread.
+  // is not needed. A General MIDI soundfont holds 128 instruments and the
+  // drum kits (FluidR3_GM: 148 MB of samples); the tunes use a dozen, so
+  // only the samples of instruments in use are read. The music worker
+  // keeps every instrument the tunes play before the first tune starts
+  // (KeepCurrentInstrument), so a program change never reads the disk
+  // while music plays.
   fluid_settings_setint(settings, "synth.threadsafe-api", 0);
-  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", loading == SampleLoading::InUse ? 1 : 0);
   fluid_settings_setint(settings, "synth.lock-memory", 0);
   fluid_settings_setint(settings, "synth.polyphony", 96);
   fluid_settings_setint(settings, "synth.cpu-cores", 1);
@@ -160,7 +212,8 @@ std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate) {
     WarnLine("flitcatch: the MIDI synthesiser could not be created; the game runs without music");
     return nullptr;
   }
-  if (fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+  const int sfont = fluid_synth_sfload(synth, soundfont.c_str(), 1);
+  if (sfont == FLUID_FAILED) {
     LogLine("music: soundfont %s could not be loaded", soundfont.c_str());
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
@@ -168,8 +221,9 @@ std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate) {
              soundfont.c_str());
     return nullptr;
   }
-  LogLine("music: soundfont %s loaded, %d Hz", soundfont.c_str(), sampleRate);
-  return std::make_unique<FluidMusicSynth>(settings, synth);
+  LogLine("music: soundfont %s loaded, %d Hz%s", soundfont.c_str(), sampleRate,
+          loading == SampleLoading::InUse ? ", samples read for the instruments in use" : "");
+  return std::make_unique<FluidMusicSynth>(settings, synth, sfont);
 }
 
 }  // namespace fc

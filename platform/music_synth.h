@@ -1,8 +1,9 @@
 // The General MIDI synthesiser that renders the tunes: FluidSynth with a
 // soundfont from the system, behind an interface that knows nothing of
 // FluidSynth. The music sequencer (audio/music_sequencer.h) drives it; it is
-// created on the game thread by the sound initialisation and then used only
-// from the audio thread (or from one test thread), never from two at once.
+// made and then used by the music worker thread (audio/music_stream.h), or
+// by one test thread, never from two at once. FluidSynth works on the
+// thread that calls it and starts no threads of its own.
 #pragma once
 
 #include <memory>
@@ -37,7 +38,18 @@ class MusicSynth {
   // Writes `frames` interleaved stereo frames at the rate the synthesiser
   // was made for, overwriting `stereo`.
   virtual void Render(float* stereo, int frames) = 0;
+
+  // The instrument now selected on `channel` stays in memory for the rest
+  // of the run: a synthesiser that reads its samples only for the
+  // instruments in use reads this one's now, on the calling thread, so that
+  // selecting it later reads nothing. Others need not do anything.
+  virtual void KeepCurrentInstrument(int /*channel*/) {}
 };
+
+// Whether the soundfont's samples are all read when it is loaded, or only
+// those of the instruments in use (the soundfont's structure is read in
+// both cases; kept instruments are read at once).
+enum class SampleLoading { All, InUse };
 
 // The soundfont to use: the file named by FLITCATCH_SOUNDFONT when that is
 // set (and only that one), else the first that exists of
@@ -46,10 +58,14 @@ class MusicSynth {
 // none exists.
 std::string FindSoundfont();
 
+// Whether FindSoundfont finds one; when not, the same line on stderr as
+// OpenMusicSynth gives. For deciding about music before the (slow) load.
+bool HaveSoundfont();
+
 // A FluidSynth synthesiser at `sampleRate` with the soundfont loaded,
 // chorus off and a light reverb; FluidSynth's own messages go to the log.
 // Null when no soundfont can be found or loaded, with one line on stderr
 // saying that the game runs without music.
-std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate);
+std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading = SampleLoading::InUse);
 
 }  // namespace fc

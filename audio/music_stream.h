@@ -1,0 +1,116 @@
+// The music as the mixer hears it: the sequencer and its synthesiser,
+// rendered either by a worker thread a few buffers ahead into a lock-free
+// ring, so that the audio callback only copies (the synthesiser allocates
+// and may read the disk), or, for tests and tools that pull the mix
+// themselves, inline by whoever renders.
+//
+// Threads: Play, Stop and Prepare come from the game thread (under the
+// audio lock) through a lock-free command ring; Render comes from the audio
+// callback (or the puller). The worker opens the synthesiser itself, so the
+// soundfont loads while the game goes on, and takes the commands in order:
+// a tune started before the soundfont is ready starts once it is.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "audio/command_queue.h"
+#include "audio/music_sequencer.h"
+
+namespace fc {
+
+class MusicSynth;
+struct MidiTune;
+
+class MusicStream {
+ public:
+  // Opens the synthesiser for a rate on the worker thread; null when there
+  // is no music to be had.
+  using SynthOpener = std::unique_ptr<MusicSynth> (*)(int rate);
+
+  // Frames rendered at a time, and the most kept ready ahead of the audio
+  // callback (the ring holds twice that).
+  static constexpr int kBlockFrames = 256;
+  static constexpr int kRingFrames = 4096;
+
+  // Inline: `synth` is driven by Render itself.
+  MusicStream(int rate, std::unique_ptr<MusicSynth> synth);
+  // Worker: `open` makes the synthesiser once StartWorker runs; `aheadFrames`
+  // (at most kRingFrames - kBlockFrames) are kept ready.
+  MusicStream(int rate, SynthOpener open, int aheadFrames);
+  ~MusicStream();
+  MusicStream(const MusicStream&) = delete;
+  MusicStream& operator=(const MusicStream&) = delete;
+
+  int Rate() const { return rate_; }
+  bool Threaded() const { return open_ != nullptr; }
+
+  // Starts the worker (a no-op inline or when it runs), or stops it and
+  // waits for it; the synthesiser it made stays for the next start. With
+  // the worker stopped nothing sounds; Reset then clears the sequencer.
+  void StartWorker();
+  void StopWorker();
+  void Reset();
+
+  // Game side. See MusicSequencer for Play and Stop. Prepare: the
+  // instruments `tune` plays are kept loaded before any later command runs.
+  void Play(const MidiTune* tune, float gain);
+  void Stop(const MidiTune* tune);
+  void Prepare(const MidiTune* tune);
+
+  // Audio side: writes `frames` interleaved stereo frames (overwriting);
+  // silence while the worker has nothing ready. Never blocks or allocates
+  // in worker mode.
+  void Render(float* stereo, int frames);
+
+  // True once the synthesiser is open (inline: when one was given), false
+  // when opening failed or has not finished.
+  bool SynthReady() const { return synthReady_.load(std::memory_order_acquire); }
+  // Frames the audio side found missing after the synthesiser was ready.
+  uint64_t Underruns() const { return underruns_.load(std::memory_order_relaxed); }
+  const MidiTune* SoundingTune() const { return sequencer_.SoundingTune(); }
+  double SoundingTick() const { return sequencer_.SoundingTick(); }
+
+ private:
+  struct Command {
+    enum class Op : uint8_t { Play, Stop, Prepare } op = Op::Play;
+    const MidiTune* tune = nullptr;
+    float gain = 0.0f;
+  };
+
+  void Send(const Command& command);
+  void Apply(const Command& command);
+  void KeepInstrumentsOf(const MidiTune& tune);
+  void WorkerMain();
+  bool OpenSynth();
+
+  const int rate_;
+  const SynthOpener open_;
+  const int aheadFrames_;
+
+  std::unique_ptr<MusicSynth> synth_;
+  MusicSequencer sequencer_;
+  CommandQueue<Command, 256> commands_;
+  uint64_t dropped_ = 0;  // game side
+
+  std::thread worker_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> synthReady_{false};
+  std::atomic<bool> openTried_{false};
+  // Counted up (and waited on by the worker) when the audio side has made
+  // room in the ring, or when the worker is to stop.
+  std::atomic<uint32_t> wake_{0};
+
+  // The ring of rendered frames: the worker writes whole blocks at
+  // `written_`, the audio side reads at `read_` (both in frames, counting
+  // up for ever).
+  std::array<float, 2 * kRingFrames> ring_{};
+  alignas(64) std::atomic<uint64_t> written_{0};
+  alignas(64) std::atomic<uint64_t> read_{0};
+  std::atomic<uint64_t> underruns_{0};
+};
+
+}  // namespace fc
