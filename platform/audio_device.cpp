@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "core/engine.h"
 
@@ -17,11 +22,37 @@ namespace {
 // fills it in a small fraction of that time.
 constexpr int kBufferFrames = 512;
 
+// Closing waits this long for a callback in progress; one that is still
+// running then is stuck, and SDL would wait for it for ever (in the close
+// and again in SDL_Quit). The device is then left open, and the rest of the
+// shutdown gets kLeaveAfterMs before the process ends without it.
+constexpr int kCloseWaitMs = 1000;
+constexpr int kLeaveAfterMs = 2000;
+
+void LeaveSoonWithoutTheAudioThread() {
+  WarnLine("flitcatch: the audio thread is stuck; the program ends without it");
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLeaveAfterMs));
+    std::fflush(nullptr);
+    std::_Exit(1);
+  }).detach();
+}
+
 class SdlAudioDevice final : public AudioDevice {
  public:
   SdlAudioDevice(AudioRenderFn render, void* user) : render_(render), user_(user) {}
 
   ~SdlAudioDevice() override {
+    // From here on a callback only writes silence; wait for one that is
+    // still inside the render to come out.
+    closing_.store(true);
+    for (int waited = 0; inCallback_.load() != 0; ++waited) {
+      if (waited == kCloseWaitMs) {
+        LeaveSoonWithoutTheAudioThread();
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (id_ != 0) SDL_CloseAudioDevice(id_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -57,12 +88,20 @@ class SdlAudioDevice final : public AudioDevice {
  private:
   static void Callback(void* self, Uint8* stream, int len) {
     auto* device = static_cast<SdlAudioDevice*>(self);
-    device->render_(device->user_, reinterpret_cast<float*>(stream),
-                    len / static_cast<int>(2 * sizeof(float)));
+    device->inCallback_.fetch_add(1);
+    if (device->closing_.load()) {
+      std::memset(stream, 0, static_cast<size_t>(len));
+    } else {
+      device->render_(device->user_, reinterpret_cast<float*>(stream),
+                      len / static_cast<int>(2 * sizeof(float)));
+    }
+    device->inCallback_.fetch_sub(1);
   }
 
   AudioRenderFn render_;
   void* user_;
+  std::atomic<bool> closing_{false};
+  std::atomic<int> inCallback_{0};
   SDL_AudioDeviceID id_ = 0;
   SDL_AudioSpec spec_{};
 };

@@ -29,7 +29,10 @@ class AudioDevice {
   virtual std::string DriverName() const = 0;
 
   // Starts the callbacks. Closing (the destructor) stops them and waits for
-  // a callback in progress to return.
+  // a callback in progress to return, for a second at most: a callback
+  // stuck longer is left running, and the process then ends (status 1) two
+  // seconds later whatever the rest of the shutdown is doing, since SDL
+  // would wait for that callback for ever.
   virtual void Start() = 0;
 };
 

@@ -13,6 +13,9 @@
 #include "audio/music.h"
 #include "audio/sound_cues.h"
 #include "audio_test_util.h"
+#include "platform/audio_device.h"
+
+#include <unistd.h>
 
 namespace fc {
 namespace {
@@ -115,6 +118,35 @@ TEST_F(DeviceTest, ListeningCheck) {
   DOB_MusicPlay(tunes.TuneWinLevel);
   wait(3500);
   cues.Clear();
+}
+
+// A render that never returns (as a damaged tune once made the sequencer
+// do) must not keep the process alive: closing gives up on it after its
+// time limit, and the process ends shortly after even though what follows
+// the close (here: nothing; in the game: SDL_Quit) would wait for ever.
+TEST(DeviceDeathTest, AStuckCallbackCannotKeepTheProcessAlive) {
+  if (Driver() == "disk") GTEST_SKIP() << "listening run";
+  {
+    std::string error;
+    if (!AudioDevice::Open([](void*, float*, int) {}, nullptr, error)) GTEST_SKIP() << "no device: " << error;
+  }
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        static std::atomic<bool> entered{false};
+        auto stuck = [](void*, float*, int) {
+          entered.store(true);
+          for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        };
+        std::string error;
+        std::unique_ptr<AudioDevice> device = AudioDevice::Open(stuck, nullptr, error);
+        if (!device) std::_Exit(2);
+        device->Start();
+        while (!entered.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        device.reset();
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      },
+      ::testing::ExitedWithCode(1), "the audio thread is stuck");
 }
 
 }  // namespace
