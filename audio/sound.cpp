@@ -82,6 +82,12 @@ void TearDownLocked(AudioState& a) {
   }
   a.liveMixer.store(nullptr, std::memory_order_release);
   a.device.reset();  // waits for a callback in progress
+  if (AudioDevice::CallbackStuck()) {
+    // The stuck callback may still read the mixer, its sounds and the
+    // music; all of it stays until the process ends (shortly).
+    (void)a.mixer.release();
+    return;
+  }
   ReleaseAllSounds();
   MusicDeviceDetach();
   a.mixer.reset();
@@ -148,6 +154,7 @@ int DOB_SoundShutdown() {
       a.soundEnabled.store(false);
       a.liveMixer.store(nullptr, std::memory_order_release);
       a.device.reset();
+      if (AudioDevice::CallbackStuck()) (void)a.mixer.release();
       return 0;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

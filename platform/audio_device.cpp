@@ -29,7 +29,10 @@ constexpr int kBufferFrames = 512;
 constexpr int kCloseWaitMs = 1000;
 constexpr int kLeaveAfterMs = 2000;
 
+std::atomic<bool> g_callbackStuck{false};
+
 void LeaveSoonWithoutTheAudioThread() {
+  g_callbackStuck.store(true);
   WarnLine("flitcatch: the audio thread is stuck; the program ends without it");
   std::thread([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(kLeaveAfterMs));
@@ -133,6 +136,8 @@ void RouteAlsaMessages() {
 }
 
 }  // namespace
+
+bool AudioDevice::CallbackStuck() { return g_callbackStuck.load(); }
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(AudioRenderFn render, void* user, std::string& error) {
   RouteAlsaMessages();

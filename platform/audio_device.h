@@ -22,6 +22,10 @@ class AudioDevice {
 
   virtual ~AudioDevice() = default;
 
+  // True once a device was closed with its callback stuck: what that
+  // callback reads must then stay as it is until the process ends.
+  static bool CallbackStuck();
+
   virtual int SampleRate() const = 0;
   // Frames the device asks for per callback: the latency of a sound start.
   virtual int BufferFrames() const = 0;

@@ -5,16 +5,25 @@
 #include <atomic>
 #include <cmath>
 #include <complex>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 
+#include <chrono>
+#include <thread>
+
+#include "audio/midi_file.h"
 #include "audio/mixer.h"
+#include "audio/music_stream.h"
 #include "audio/volume.h"
+#include "audio_test_util.h"
+#include "platform/music_synth.h"
 
 namespace fc {
 namespace {
 
-// Counts heap allocations made on this thread while armed, to show that a
+// Counts heap allocations (malloc and its kin, which operator new and
+// FluidSynth both use) made on this thread while armed, to show that a
 // render allocates nothing. (Sanitizer builds bring their own allocator.)
 #if !defined(__SANITIZE_ADDRESS__)
 thread_local bool g_countAllocations = false;
@@ -394,30 +403,84 @@ TEST(MixerTest, AStalledAudioSideLosesNoAttachOrDetach) {
 }
 
 #if defined(FC_COUNT_ALLOCATIONS)
-TEST(MixerTest, RenderDoesNotAllocate) {
-  Mixer mixer(48000);
-  std::vector<int> voices;
-  for (int i = 0; i < 8; ++i) {
-    voices.push_back(mixer.AttachVoice(Constant(22050, 1000)));
-    mixer.SetGain(voices.back(), 0.5f);
-    mixer.Play(voices.back(), i % 2 == 0);
+// A synthesiser that allocates on every render, as FluidSynth does.
+class AllocatingSynth : public test::RecordingSynth {
+ public:
+  AllocatingSynth() : RecordingSynth(&log_) {}
+  void Render(float* stereo, int frames) override {
+    std::vector<float> scratch(2 * static_cast<size_t>(frames), 0.25f);
+    std::copy(scratch.begin(), scratch.end(), stereo);
   }
-  std::vector<float> out(2 * 512);
-  g_allocations = 0;
-  g_countAllocations = true;
-  for (int i = 0; i < 200; ++i) {
-    mixer.Render(out.data(), 512);
-    if (i == 50) {
-      g_countAllocations = false;
-      mixer.Stop(voices[0]);
-      mixer.DetachVoice(voices[1]);
-      mixer.SetRate(voices[2], 44000);
-      mixer.SetRate(voices[3], 150000);  // faster than the device: another filter
-      g_countAllocations = true;
+
+ private:
+  std::vector<test::SynthCall> log_;
+};
+
+std::unique_ptr<MusicSynth> OpenAllocating(int) { return std::make_unique<AllocatingSynth>(); }
+std::unique_ptr<MusicSynth> OpenFluid(int rate) { return OpenMusicSynth(rate); }
+
+TEST(MixerTest, RenderDoesNotAllocateEvenWithMusic) {
+  struct Case {
+    const char* what;
+    MusicStream::SynthOpener open;  // null: no music
+  };
+  const Case cases[] = {
+      {"voices only", nullptr},
+      {"voices and a synthesiser that allocates", &OpenAllocating},
+      {"voices and FluidSynth", FindSoundfont().empty() ? nullptr : &OpenFluid},
+  };
+  const MidiTune tune = [] {
+    MidiTune t;
+    std::string error;
+    const std::vector<uint8_t> bytes =
+        test::SmfBuilder(96).Track(test::SmfBuilder::BeatNotes(96, 8, 60)).Bytes();
+    EXPECT_TRUE(ParseMidiFile(bytes.data(), bytes.size(), t, error));
+    return t;
+  }();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.open == nullptr && c.what != cases[0].what) continue;  // no soundfont
+    Mixer mixer(48000);
+    std::unique_ptr<MusicStream> music;
+    if (c.open) {
+      music = std::make_unique<MusicStream>(48000, c.open, 3 * 512);
+      mixer.SetMusic(music.get());
+      music->Prepare(&tune);
+      music->Play(&tune, 1.0f);
+      music->StartWorker();
+      for (int i = 0; i < 2000 && !music->SynthReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ASSERT_TRUE(music->SynthReady());
+    }
+    std::vector<int> voices;
+    for (int i = 0; i < 8; ++i) {
+      voices.push_back(mixer.AttachVoice(Constant(22050, 1000)));
+      mixer.SetGain(voices.back(), 0.5f);
+      mixer.Play(voices.back(), i % 2 == 0);
+    }
+    std::vector<float> out(2 * 512);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the worker fill its ring
+    g_allocations = 0;
+    g_countAllocations = true;
+    for (int i = 0; i < 200; ++i) {
+      mixer.Render(out.data(), 512);
+      if (i == 50) {
+        g_countAllocations = false;
+        mixer.Stop(voices[0]);
+        mixer.DetachVoice(voices[1]);
+        mixer.SetRate(voices[2], 44000);
+        mixer.SetRate(voices[3], 150000);  // faster than the device: another filter
+        g_countAllocations = true;
+      }
+      // At the device's pace, so that the worker keeps up.
+      if (music) std::this_thread::sleep_for(std::chrono::microseconds(2000));
+    }
+    g_countAllocations = false;
+    EXPECT_EQ(g_allocations, 0);
+    if (music) {
+      EXPECT_EQ(music->Underruns(), 0u);
+      music->StopWorker();
     }
   }
-  g_countAllocations = false;
-  EXPECT_EQ(g_allocations, 0);
 }
 #endif
 
@@ -425,13 +488,37 @@ TEST(MixerTest, RenderDoesNotAllocate) {
 }  // namespace fc
 
 #if defined(FC_COUNT_ALLOCATIONS)
-// The replacements pair malloc with free themselves.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
+// Every allocation of the process passes here on its way to glibc's own.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+
+void* malloc(size_t size) {
   if (fc::g_countAllocations) ++fc::g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
+  return __libc_malloc(size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* calloc(size_t n, size_t size) {
+  if (fc::g_countAllocations) ++fc::g_allocations;
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t size) {
+  if (fc::g_countAllocations) ++fc::g_allocations;
+  return __libc_realloc(p, size);
+}
+void* memalign(size_t alignment, size_t size) {
+  if (fc::g_countAllocations) ++fc::g_allocations;
+  return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) { return memalign(alignment, size); }
+int posix_memalign(void** out, size_t alignment, size_t size) {
+  void* p = memalign(alignment, size);
+  if (!p) return ENOMEM;
+  *out = p;
+  return 0;
+}
+void free(void* p) { __libc_free(p); }
+}
 #endif

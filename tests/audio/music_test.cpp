@@ -379,8 +379,17 @@ TEST_F(MusicTest, LoadTunesLoadsTheSixGameTunes) {
   EXPECT_NEAR(Level(), std::pow(10.0f, -882 / 2000.0f), 1e-5);
 }
 
+int ThreadCount() {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) n += entry.is_directory();
+  return n;
+}
+
+// ... and starts no threads of its own (FluidSynth's OpenMP pool would be
+// one per core).
 TEST_F(MusicTest, TheSoundfontSynthesiserMakesCleanMusic) {
   if (FindSoundfont().empty()) GTEST_SKIP() << "no soundfont";
+  const int threads = ThreadCount();
   std::unique_ptr<MusicSynth> synth = OpenMusicSynth(kRate);
   ASSERT_NE(synth, nullptr);
   ASSERT_EQ(SoundInitOffline(kRate, std::move(synth)), 0);
@@ -404,6 +413,7 @@ TEST_F(MusicTest, TheSoundfontSynthesiserMakesCleanMusic) {
   const double rms = std::sqrt(sum / out.size());
   EXPECT_GT(rms, 0.01);
   EXPECT_LT(peak, 1.0f);  // no clipping
+  EXPECT_EQ(ThreadCount(), threads);
 }
 
 }  // namespace
