@@ -12,6 +12,7 @@
 
 #include "audio/midi_file.h"
 #include "audio/music_sequencer.h"
+#include "audio/music_stream.h"
 #include "audio_test_util.h"
 #include "res/data_blocks.h"
 
@@ -414,6 +415,59 @@ TEST_F(MusicTest, TheSoundfontSynthesiserMakesCleanMusic) {
   EXPECT_GT(rms, 0.01);
   EXPECT_LT(peak, 1.0f);  // no clipping
   EXPECT_EQ(ThreadCount(), threads);
+}
+
+// Reading only the samples of the instruments in use must not change how
+// any game tune sounds: each is rendered for six seconds with the whole
+// soundfont loaded and with only its kept instruments. The full load is also where FluidSynth would start its
+// thread pool.
+TEST(MusicSoundfontTest, EveryTuneSoundsTheSameWithOnlyItsInstrumentsRead) {
+  if (FindSoundfont().empty()) GTEST_SKIP() << "no soundfont";
+  const char* const names[] = {"data\\music\\start.mid",      "data\\music\\win_game.mid",
+                               "data\\music\\win_level.mid",  "data\\music\\next_level.mid",
+                               "data\\music\\game_over.mid",  "data\\music\\pasue.mid"};
+  std::vector<MidiTune> tunes;
+  for (const char* name : names) {
+    DataBlockView block;
+    if (!FindDataBlock(ToResourceName(name), block)) GTEST_SKIP() << "no music blocks built in";
+    MidiTune tune;
+    std::string error;
+    ASSERT_TRUE(ParseMidiFile(block.data, block.size, tune, error)) << name << ": " << error;
+    tunes.push_back(std::move(tune));
+  }
+  const int threads = ThreadCount();
+  auto render = [&](SampleLoading loading) {
+    std::unique_ptr<MusicSynth> synth = OpenMusicSynth(kRate, loading);
+    EXPECT_NE(synth, nullptr);
+    MusicStream stream(kRate, std::move(synth));
+    for (const MidiTune& tune : tunes) stream.Prepare(&tune);
+    std::vector<std::vector<float>> out;
+    for (const MidiTune& tune : tunes) {
+      stream.Play(&tune, 1.0f);
+      const int frames = 6 * kRate;
+      std::vector<float> buffer(2 * static_cast<size_t>(frames));
+      for (int done = 0; done < frames; done += 512) stream.Render(buffer.data() + 2 * done, std::min(512, frames - done));
+      out.push_back(std::move(buffer));
+    }
+    return out;
+  };
+  const std::vector<std::vector<float>> all = render(SampleLoading::All);
+  EXPECT_EQ(ThreadCount(), threads);
+  const std::vector<std::vector<float>> inUse = render(SampleLoading::InUse);
+  for (size_t t = 0; t < tunes.size(); ++t) {
+    SCOPED_TRACE(names[t]);
+    float most = 0.0f;
+    double level = 0.0;
+    for (size_t i = 0; i < all[t].size(); ++i) {
+      most = std::max(most, std::fabs(all[t][i] - inUse[t][i]));
+      level = std::max(level, double(std::fabs(all[t][i])));
+    }
+    EXPECT_GT(level, 0.01);  // the tune was heard
+    // Not always bit for bit: FluidSynth works the two ways through float
+    // rounding of its own (up to 8e-7 here, -122 dB), far under the
+    // smallest step a 16-bit device can play (3e-5).
+    EXPECT_LT(most, 1.0f / 32768 / 8);
+  }
 }
 
 }  // namespace
