@@ -1,5 +1,7 @@
 #include "audio/music_stream.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -114,6 +116,7 @@ bool MusicStream::OpenSynth() {
 }
 
 void MusicStream::WorkerMain() {
+  pthread_setname_np(pthread_self(), "fc-music");  // for top and the memory bench
   const bool haveSynth = OpenSynth();
   while (!stop_.load(std::memory_order_acquire)) {
     const uint32_t seen = wake_.load(std::memory_order_acquire);
