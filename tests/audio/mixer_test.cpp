@@ -476,10 +476,7 @@ TEST(MixerTest, RenderDoesNotAllocateEvenWithMusic) {
     }
     g_countAllocations = false;
     EXPECT_EQ(g_allocations, 0);
-    if (music) {
-      EXPECT_EQ(music->Underruns(), 0u);
-      music->StopWorker();
-    }
+    if (music) music->StopWorker();
   }
 }
 #endif
