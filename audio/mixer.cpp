@@ -101,6 +101,7 @@ int Mixer::AttachVoice(std::shared_ptr<const PcmBlock> pcm) {
   c.data = pcm->samples.data();
   c.frames = static_cast<uint32_t>(pcm->samples.size());
   c.number = static_cast<uint32_t>(pcm->rate > 0 ? pcm->rate : kSoundRate);
+  resampler_.Prepare(static_cast<double>(FixedStep(c.number, 0)) / kFixedOne);
   owned_[v] = std::move(pcm);
   Send(c);
   return v;
@@ -161,6 +162,11 @@ void Mixer::SetRate(int voice, uint32_t hz) {
   c.op = Command::Op::Rate;
   c.voice = static_cast<int16_t>(voice);
   c.number = hz;
+  // The filter for the new speed is built here, not on the audio thread.
+  if (owned_[voice]) {
+    const uint32_t base = static_cast<uint32_t>(owned_[voice]->rate > 0 ? owned_[voice]->rate : kSoundRate);
+    resampler_.Prepare(static_cast<double>(FixedStep(base, hz)) / kFixedOne);
+  }
   Send(c);
 }
 
@@ -198,11 +204,15 @@ void Mixer::RampTo(Cursor& c, float target, int frames) {
   c.gainStep = (target - c.gain) / static_cast<float>(frames);
 }
 
+uint64_t Mixer::FixedStep(uint32_t baseRate, uint32_t rateHz) const {
+  double rate = baseRate;
+  if (rateHz != 0) rate = static_cast<double>(rateHz) * baseRate / kSoundRate;
+  const uint64_t step = static_cast<uint64_t>(rate / deviceRate_ * kFixedOne);
+  return step == 0 ? 1 : step;
+}
+
 void Mixer::UpdateStep(Voice& v) {
-  double rate = v.baseRate;
-  if (v.rateHz != 0) rate = static_cast<double>(v.rateHz) * v.baseRate / kSoundRate;
-  v.step = static_cast<uint64_t>(rate / deviceRate_ * kFixedOne);
-  if (v.step == 0) v.step = 1;
+  v.step = FixedStep(v.baseRate, v.rateHz);
   v.kernel = &resampler_.KernelFor(static_cast<double>(v.step) / kFixedOne);
 }
 

@@ -137,6 +137,9 @@ class Mixer {
   void Apply(const Command& command);
   void StopVoice(Voice& v);
   void UpdateStep(Voice& v);
+  // Source frames per device frame, 32.32, for a sound of `baseRate` Hz
+  // played at `rateHz` (0: its own rate). Either side.
+  uint64_t FixedStep(uint32_t baseRate, uint32_t rateHz) const;
   void MixCursor(const Voice& v, Cursor& c, float* stereo, int frames);
   static void RampTo(Cursor& c, float target, int frames);
 

@@ -66,7 +66,8 @@ SincKernel MakeKernel(double maxStep) {
 }  // namespace
 
 Resampler::Resampler() {
-  for (double step : kBandSteps) kernels_.push_back(MakeKernel(step));
+  static_assert(sizeof kBandSteps / sizeof kBandSteps[0] == kBands);
+  Prepare(1.0);
 }
 
 const Resampler& Resampler::Shared() {
@@ -76,11 +77,36 @@ const Resampler& Resampler::Shared() {
   return *resampler;
 }
 
-const SincKernel& Resampler::KernelFor(double step) const {
-  for (const SincKernel& kernel : kernels_) {
-    if (step <= kernel.maxStep) return kernel;
+int Resampler::BandFor(double step) const {
+  for (int band = 0; band < kBands; ++band) {
+    if (step <= kBandSteps[band]) return band;
   }
-  return kernels_.back();
+  return kBands - 1;
+}
+
+const SincKernel& Resampler::Prepare(double step) const {
+  const int band = BandFor(step);
+  if (const SincKernel* kernel = kernels_[band].load(std::memory_order_acquire)) return *kernel;
+  std::lock_guard<std::mutex> lock(building_);
+  if (!kernels_[band].load(std::memory_order_relaxed)) {
+    kernels_[band].store(new SincKernel(MakeKernel(kBandSteps[band])), std::memory_order_release);
+  }
+  return *kernels_[band].load(std::memory_order_relaxed);
+}
+
+const SincKernel& Resampler::KernelFor(double step) const {
+  for (int band = BandFor(step); band > 0; --band) {
+    if (const SincKernel* kernel = kernels_[band].load(std::memory_order_acquire)) return *kernel;
+  }
+  return *kernels_[0].load(std::memory_order_acquire);
+}
+
+size_t Resampler::TableBytes() const {
+  size_t bytes = 0;
+  for (const auto& kernel : kernels_) {
+    if (const SincKernel* k = kernel.load(std::memory_order_acquire)) bytes += k->rows.size() * sizeof(float);
+  }
+  return bytes;
 }
 
 }  // namespace fc

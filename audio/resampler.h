@@ -3,13 +3,17 @@
 // samples into device-rate samples without the mirror images and fold-back
 // that straight-line interpolation leaves above a 22 kHz sound's top.
 //
-// Threads: the tables are built once, on the game thread, when the first
-// mixer is made; after that the audio thread's render only reads them, and
+// Threads: each filter is built once, on the game thread, when the first
+// voice needs it (the game's own speeds need only the first, 33 KB; all
+// seven take 819 KB); the audio thread's render only reads built ones, and
 // nothing changes or frees them.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace fc {
@@ -46,12 +50,23 @@ class Resampler {
   // frame. Slower than the device, the filter cuts at 0.45 of the rate the
   // sound is played at; faster, at 0.45 of the device's rate, for the
   // fastest speed of the filter's band, so nothing folds back. Speeds past
-  // the last band share its filter.
+  // the last band share its filter. Game side: builds the filter when it
+  // is not there yet.
+  const SincKernel& Prepare(double step) const;
+  // Audio side: the filter Prepare gave for `step`; should it not have
+  // been asked for, the widest one built below it.
   const SincKernel& KernelFor(double step) const;
 
+  // Bytes of filter tables built.
+  size_t TableBytes() const;
+
  private:
+  static constexpr int kBands = 7;
   Resampler();
-  std::vector<SincKernel> kernels_;
+  int BandFor(double step) const;
+
+  mutable std::mutex building_;
+  mutable std::array<std::atomic<const SincKernel*>, kBands> kernels_{};
 };
 
 inline float SincKernel::At(const int16_t* data, uint32_t frames, uint64_t pos, bool wrapEnd,
