@@ -57,4 +57,4 @@ for key in Return Return Return; do
   sleep 0.7
 done
 report "play"
-grep -E '^music:|^sound:' log.txt | sed 's/^/log: /' | head -20
+grep -E '^music: (sound|synth)|^sound:|first frame' log.txt | sed 's/^/log: /' | head -20
