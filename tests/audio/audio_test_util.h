@@ -40,7 +40,7 @@ inline std::vector<float> PullOffline(int frames, int chunk = 512) {
 
 // What the sequencer told the synthesiser, and when (in frames rendered).
 struct SynthCall {
-  enum Kind { NoteOn, NoteOff, Control, Program, Bend, AllOff, Reset } kind;
+  enum Kind { NoteOn, NoteOff, Control, Program, Bend, AllOff, Reset, Keep } kind;
   uint64_t frame;
   int channel;
   int key;
@@ -61,6 +61,7 @@ class RecordingSynth : public MusicSynth {
   void AllNotesOff() override { Log(SynthCall::AllOff, -1, -1); }
   void ResetChannels() override { Log(SynthCall::Reset, -1, -1); }
   void SetGain(float) override {}
+  void KeepCurrentInstrument(int ch) override { Log(SynthCall::Keep, ch, -1); }
   void Render(float* stereo, int frames) override {
     for (int i = 0; i < 2 * frames; ++i) stereo[i] = 0.5f;
     frame_ += static_cast<uint64_t>(frames);

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <atomic>
+#include <chrono>
 
 #include "audio/midi_file.h"
 #include "audio/music_sequencer.h"
@@ -248,6 +251,56 @@ TEST(MusicSequencerTest, StopOfAnotherTuneChangesNothing) {
   RenderFrames(seq, 2 * kBeat);
   EXPECT_EQ(seq.SoundingTune(), nullptr);
   EXPECT_TRUE(NoteOnFrames(calls, 72).empty());
+}
+
+// The worker: the synthesiser opens on it (here held back until the test
+// lets it go), a tune started before that is silent until then and starts
+// once it is ready, and the instruments of a prepared tune are kept before
+// its first note sounds.
+std::atomic<bool> g_letSynthOpen{false};
+std::vector<SynthCall> g_workerCalls;
+std::unique_ptr<MusicSynth> OpenWhenLet(int) {
+  while (!g_letSynthOpen.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return std::make_unique<RecordingSynth>(&g_workerCalls);
+}
+
+TEST(MusicStreamTest, ATuneStartedWhileTheSynthesiserLoadsStartsOnceItIsReady) {
+  const MidiTune tune = Parse(std::vector<uint8_t>(kFourBeats, kFourBeats + sizeof kFourBeats));
+  g_letSynthOpen = false;
+  g_workerCalls.clear();
+  MusicStream stream(kRate, &OpenWhenLet, 3 * 512);
+  stream.StartWorker();
+  stream.Prepare(&tune);
+  stream.Play(&tune, 1.0f);
+  std::vector<float> out(2 * 512);
+  for (int i = 0; i < 20; ++i) {
+    stream.Render(out.data(), 512);
+    EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f);
+  }
+  EXPECT_FALSE(stream.SynthReady());
+  g_letSynthOpen = true;
+  float heard = 0.0f;
+  for (int i = 0; i < 5000 && heard == 0.0f; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stream.Render(out.data(), 512);
+    heard = *std::max_element(out.begin(), out.end());
+  }
+  EXPECT_FLOAT_EQ(heard, 0.5f);  // the recording synthesiser's level, at gain 1
+  EXPECT_EQ(stream.SoundingTune(), &tune);
+  stream.StopWorker();
+
+  // Program 5 on channel 0 was kept, after the program change and before
+  // the first note.
+  size_t keep = 0, program = 0, note = 0;
+  for (size_t i = 0; i < g_workerCalls.size(); ++i) {
+    const SynthCall& c = g_workerCalls[i];
+    if (c.kind == SynthCall::Program && c.key == 5 && !program) program = i + 1;
+    if (c.kind == SynthCall::Keep && c.channel == 0 && program && !keep) keep = i + 1;
+    if (c.kind == SynthCall::NoteOn && !note) note = i + 1;
+  }
+  EXPECT_GT(program, 0u);
+  EXPECT_GT(keep, program);
+  EXPECT_GT(note, keep);
 }
 
 // ---- the DOB_Music family ----
