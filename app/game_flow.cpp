@@ -81,8 +81,8 @@ void LevelFrame(GameSession& s) {
   // The message object may start the next level from here.
   if (s.Message) s.Message->Update(0, 0);
 
-  if (s.State == StatePlaying && s.LastSecondTick + 1000 <= s.FrameTime) {
-    if (s.Level == 6 && s.NextBirdCry <= s.FrameTime) {
+  if (s.State == StatePlaying && s.FrameTime - s.LastSecondTick >= 1000) {
+    if (s.Level == 6 && int32_t(s.FrameTime - s.NextBirdCry) >= 0) {
       if (s.Cues) s.Cues->PlayCueByName("BirdCry");
       // The generator stops at 32767, so the wait is 10 s to about 43 s.
       s.NextBirdCry = s.LastSecondTick + uint32_t(GameRand()) % 60000 + 10000;
@@ -100,7 +100,7 @@ void LevelFrame(GameSession& s) {
     }
   }
 
-  if (s.ShownScore != s.Score && s.LastScoreTick + 50 <= s.FrameTime) {
+  if (s.ShownScore != s.Score && s.FrameTime - s.LastScoreTick >= 50) {
     s.ShownScore += 3;
     if (s.Panel) s.Panel->ShowScore(s.ShownScore);
     s.LastScoreTick = s.FrameTime;
@@ -163,13 +163,13 @@ void ShowNotice(const char* line1, const char* line2) {
   DOB_PlaceDialogMask("OK_Dialog_Scr", kBoxX, kBoxY);
   DOB_ActivateScreen("OK_Dialog_Scr", true);
   // A notice that nobody closes goes away by itself.
-  const uint32_t until = DOB_GameClock() + kNoticeMs;
+  const uint32_t shownAt = DOB_GameClock();
   DobEvent event;
   do {
     DOB_Sleep(10);
     event = DOB_WaitFrame();
   } while (event != kSelectPressed && event != kBackPressed && event != kQuitEvent && EngineRunning() &&
-           DOB_GameClock() < until);
+           DOB_GameClock() - shownAt < kNoticeMs);
   if (event == kQuitEvent) DOB_PostEventWord(kQuitEvent);
   DOB_ActivateScreen(previous, true);
   s.BoyCommand = cmd::None;

@@ -289,7 +289,11 @@ void InitLevel(bool intro) {
       b->Reset();
     }
   }
-  if (s.Panel) s.Panel->ShowScore(s.ShownScore);
+  if (s.Panel) {
+    s.Panel->ShowScore(s.ShownScore);
+    // The clock shows the level's whole time from the first play frame on.
+    if (!intro) s.Panel->ShowTime(s.TimeLeft);
+  }
   s.BoyCommand = cmd::None;
 }
 
@@ -328,7 +332,7 @@ void LevelTransition() {
 
 void IntroStep() {
   GameSession& s = Session();
-  if (s.IntroStepTime + 5 > DOB_GameClock()) return;
+  if (DOB_GameClock() - s.IntroStepTime < 5) return;
   auto restore = [&s] {
     if (s.Front) s.Front->RestoreDrawn();
     if (s.Message) s.Message->RestoreDrawn();
@@ -375,6 +379,9 @@ void RedrawMenu() {
   SetViewOrigin();
   s.BoyCommand = cmd::None;
   DOB_Sleep(100);
+  // The first second counts from the moment the first play frame goes to
+  // the screen, so it lasts a whole second like the others.
+  s.LastSecondTick = DOB_GameClock();
 }
 
 void FirstPlayFrame() {
@@ -388,6 +395,9 @@ void FirstPlayFrame() {
   SetViewOrigin();
   s.BoyCommand = cmd::None;
   DOB_Sleep(100);
+  // The first second counts from the moment the first play frame goes to
+  // the screen, so it lasts a whole second like the others.
+  s.LastSecondTick = DOB_GameClock();
 }
 
 void FirstMapFrame() {
@@ -402,6 +412,9 @@ void FirstMapFrame() {
   SetViewOrigin();
   s.BoyCommand = cmd::None;
   DOB_Sleep(100);
+  // The first second counts from the moment the first play frame goes to
+  // the screen, so it lasts a whole second like the others.
+  s.LastSecondTick = DOB_GameClock();
 }
 
 void StartChosenGame() {

@@ -39,11 +39,12 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
   Clock& clock = SystemClock();
   HoldGate& hold = GameHold();
   hold.EnterSafe();
+  // A difference, so the wait stays one frame when the 32-bit count wraps.
   uint32_t now;
   do {
     clock.SleepMs(extraMs + kFrameStepMs);
     now = clock.NowMs();
-  } while (now < g_lastFrameTime + kFramePeriodMs);
+  } while (now - g_lastFrameTime < kFramePeriodMs);
   g_lastFrameTime = now;
   DobEvent word = 0;
   {

@@ -27,9 +27,12 @@ constexpr uint32_t kScreenWidth = 640;
 
 uint32_t Facing(uint32_t state) { return state & (Left | Right); }
 
-// Turning round shifts the boy by half a frame; the rules never let that
-// reach past the left edge, and this keeps it so.
+// Turning round shifts the boy by half a frame. At either edge of the world
+// that would take him past it (a squat turned round at the right edge
+// would), so the shift stops at the edge: x 0 on the left, the walking
+// limit on the right.
 uint32_t LessBy(uint32_t value, uint32_t by) { return value > by ? value - by : 0; }
+uint32_t MoreBy(uint32_t value, uint32_t by, uint32_t limit) { return value + by < limit ? value + by : limit; }
 
 }  // namespace
 
@@ -79,6 +82,8 @@ void BoyMachine::Step(GameSession& s, PlayScene& scene) {
   const uint32_t now = s.FrameTime;
   const BoyCommand command = s.BoyCommand;
   auto halfWidth = [this] { return FrameWidth() / 2; };
+  // The last x at which the frame just selected still ends inside the world.
+  auto rightLimit = [this, &s] { return s.WorldWidth > FrameWidth() + 1 ? s.WorldWidth - FrameWidth() - 1 : 0; };
 
   switch (command) {
     case cmd::GoLeft:
@@ -130,7 +135,7 @@ void BoyMachine::Step(GameSession& s, PlayScene& scene) {
         case StandLeft:
           Select(StripWalkRight, 5);
           animationTimer = 0;
-          x += halfWidth();
+          x = MoreBy(x, halfWidth(), rightLimit());
           state = WalkRight;
           break;
         case StandRight:
@@ -141,7 +146,7 @@ void BoyMachine::Step(GameSession& s, PlayScene& scene) {
           break;
         case WalkLeft:
           Select(StripWalkRight, 5);
-          x += halfWidth();
+          x = MoreBy(x, halfWidth(), rightLimit());
           state = WalkRight;
           break;
         case WalkRight:
@@ -150,7 +155,7 @@ void BoyMachine::Step(GameSession& s, PlayScene& scene) {
         case SquatLeft:
           state = SquatRight;
           SquatPose();
-          x += halfWidth();
+          x = MoreBy(x, halfWidth(), rightLimit());
           animationTimer = now;
           s.BoyCommand = cmd::None;
           break;
@@ -301,7 +306,7 @@ void BoyMachine::Idle(GameSession& s, PlayScene& scene) {
   switch (state) {
     case StandLeft:
     case StandRight:
-      if (afterWalk && now >= animationTimer + afterWalkWindow) afterWalk = 0;
+      if (afterWalk && now - animationTimer >= afterWalkWindow) afterWalk = 0;
       return;
     case WalkLeft:
     case WalkRight:
@@ -314,7 +319,7 @@ void BoyMachine::Idle(GameSession& s, PlayScene& scene) {
       return;
     case SquatLeft:
     case SquatRight:
-      if (now >= animationTimer + squatHold) {
+      if (now - animationTimer >= squatHold) {
         y -= squatDrop;
         state = Ground | Facing(state);
         StandPose();
@@ -332,7 +337,7 @@ void BoyMachine::Idle(GameSession& s, PlayScene& scene) {
 
 void BoyMachine::WalkStepLeft(GameSession& s) {
   const uint32_t now = s.FrameTime;
-  if (now < animationTimer + walkInterval) return;
+  if (now - animationTimer < walkInterval) return;
   if (x == 0) return;
   animationTimer = now;
   x = x > walkStep ? x - walkStep : 0;
@@ -342,7 +347,7 @@ void BoyMachine::WalkStepLeft(GameSession& s) {
 
 void BoyMachine::WalkStepRight(GameSession& s) {
   const uint32_t now = s.FrameTime;
-  if (now < animationTimer + walkInterval) return;
+  if (now - animationTimer < walkInterval) return;
   const uint32_t w = FrameWidth();
   if (x + w >= s.WorldWidth - 1) return;
   animationTimer = now;
@@ -420,7 +425,9 @@ void BoyMachine::SideJumpRightStart(GameSession& s, PlayScene& scene) {
   sideStep = 10;
   uint32_t range = kSideRange;
   const uint32_t w = FrameWidth();
-  if (x + w + kSideRange > s.WorldWidth) range = s.WorldWidth - x - w;
+  if (x + w + kSideRange > s.WorldWidth) range = x + w < s.WorldWidth ? s.WorldWidth - x - w : 0;
+  // Too close to the right edge to jump at all, as on the left.
+  if (range < 10) return;
   sideRange = range;
   sideTarget = x + range;
   state = SideJumpRight;
@@ -458,10 +465,10 @@ void BoyMachine::AirSweepStart(GameSession& s, PlayScene& scene) {
 
 void BoyMachine::Tick(GameSession& s, PlayScene& scene) {
   const uint32_t now = s.FrameTime;
-  if (!(now > animationTimer + motionInterval)) return;
+  if (now - animationTimer <= motionInterval) return;
   animationTimer = now;
   if (state & Sweep) AdvanceAirSweep(s, scene);
-  if (now < motionTimer + motionInterval) return;
+  if (now - motionTimer < motionInterval) return;
   motionTimer = now;
 
   const uint32_t w = FrameWidth();
@@ -565,7 +572,7 @@ void BoyMachine::AdvanceAirSweep(GameSession& s, PlayScene& scene) {
 
 void BoyMachine::GroundSweepTick(GameSession& s, PlayScene& scene) {
   const uint32_t now = s.FrameTime;
-  if (now < animationTimer + sweepInterval) return;
+  if (now - animationTimer < sweepInterval) return;
   const uint32_t walkHeight = strips[StripWalkRight].height;
   if (FacingLeft()) {
     if (frame > 0) {

@@ -96,7 +96,7 @@ void ButterflyMachine::Step(GameSession& s, PlayScene& scene) {
 
 void ButterflyMachine::Fly(const GameSession& s) {
   const uint32_t now = s.FrameTime;
-  if (now < moveTimer + stepInterval) return;
+  if (now - moveTimer < stepInterval) return;
   stepsLeft -= 1;
   if (stepsLeft == 0) ChooseCourse(s.Level);
 
@@ -172,7 +172,7 @@ void ButterflyMachine::AdvanceCoinFrame() {
 
 void ButterflyMachine::SpinCoin(GameSession& s, PlayScene& scene) {
   const uint32_t now = s.FrameTime;
-  if (now < coinTimer + coinFrameInterval) return;
+  if (now - coinTimer < coinFrameInterval) return;
   AdvanceCoinFrame();
   coinTimer = now;
   if (spinsLeft != 0) return;
@@ -218,11 +218,11 @@ void ButterflyMachine::Release(GameSession& s, PlayScene& scene) {
 
 void ButterflyMachine::FlyCoin(const GameSession& s) {
   const uint32_t now = s.FrameTime;
-  if (now >= coinTimer + coinFrameInterval) {
+  if (now - coinTimer >= coinFrameInterval) {
     AdvanceCoinFrame();
     coinTimer = now;
   }
-  if (now < flyTimer + flyInterval) return;
+  if (now - flyTimer < flyInterval) return;
   flyTimer = now;
   // The coin icon of the panel, at the top edge of the view.
   const uint32_t tx = s.CameraX + s.PanelX;

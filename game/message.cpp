@@ -75,7 +75,7 @@ int APMessageObj::Update(int, int) {
       pressed_ = 1;
       pressTime_ = s.FrameTime;
       if (s.Cues) s.Cues->PlayCueByName("PressButton");
-    } else if (s.FrameTime >= pressTime_ + 100) {
+    } else if (s.FrameTime - pressTime_ >= 100) {
       // The pressed button has shown long enough: on to the next level.
       LevelTransition();
     }

@@ -92,7 +92,7 @@ bool APStartObj::Reset() {
 
 bool APStartObj::RunDueAction() {
   GameSession& s = Session();
-  if (!pending_ || s.FrameTime < pressTime_ + 100) return true;
+  if (!pending_ || s.FrameTime - pressTime_ < 100) return true;
   switch (selection_) {
     case kMenuStart:
       modeMenuOpen_ = 1;
@@ -289,7 +289,7 @@ void APStartObj::DrawAt(uint32_t stripIndex, uint32_t frameIndex, int32_t atX, i
 
 int APStartObj::Update(int, int) {
   GameSession& s = Session();
-  if (!(s.FrameTime >= lastUpdate_ + updateInterval_ || s.Event != 0)) return 1;
+  if (!(s.FrameTime - lastUpdate_ >= updateInterval_ || s.Event != 0)) return 1;
   if (!lastChoiceKnown_) {
     lastChoiceState_ = choiceOpen_;
     lastChoiceKnown_ = true;

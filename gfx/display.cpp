@@ -1,7 +1,10 @@
 #include "gfx/display.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -231,8 +234,10 @@ int32_t DisplaySurface::Fill(int x, int y, int width, int height, uint16_t value
     width = width_;
     height = height_;
   }
-  SurfaceRect r{x, y, x + width, y + height};
-  if (!RectInside(r, width_, height_)) return kDisplayBadArgument;
+  // In 64 bits: x + width must not overflow before the rectangle is judged.
+  const int64_t right = int64_t(x) + width, bottom = int64_t(y) + height;
+  if (x < 0 || y < 0 || width < 0 || height < 0 || right > width_ || bottom > height_)
+    return kDisplayBadArgument;
   FillPixels(pixels_ + size_t(y) * size_t(width_) + size_t(x), size_t(width_), width, height, value);
   return kDisplayOk;
 }
@@ -285,13 +290,42 @@ int32_t DisplaySurface::BltFrom(const DisplaySurface& source, const SurfaceRect*
 int32_t DisplaySurface::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   if (!live_) return kDisplayNoObject;
+  if (width_ <= 0 || height_ <= 0) return kDisplayOk;
   const uint16_t value = ColorToRgb565(colour);
-  int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-  int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  int x = x1, y = y1;
-  while (x != x2 || y != y2) {
+  // The line is cut to the surface before it is walked, so a line with ends
+  // far outside costs no more than one across the surface, and no difference
+  // of two coordinates can overflow. The end point itself is not drawn; a
+  // cut end lies inside the surface and is.
+  double t0 = 0.0, t1 = 1.0;
+  const double fx = x1, fy = y1, ddx = double(x2) - x1, ddy = double(y2) - y1;
+  auto cut = [&](double p, double q) {
+    // The part where p * t <= q is kept.
+    if (p == 0.0) return q >= 0.0;
+    const double r = q / p;
+    if (p < 0.0) {
+      if (r > t1) return false;
+      if (r > t0) t0 = r;
+    } else {
+      if (r < t0) return false;
+      if (r < t1) t1 = r;
+    }
+    return true;
+  };
+  if (!cut(-ddx, fx) || !cut(ddx, (width_ - 1) - fx) || !cut(-ddy, fy) || !cut(ddy, (height_ - 1) - fy))
+    return kDisplayOk;
+  const bool endCut = t1 < 1.0;
+  const int ax = int(std::lround(fx + t0 * ddx)), ay = int(std::lround(fy + t0 * ddy));
+  const int bx = endCut ? int(std::lround(fx + t1 * ddx)) : x2;
+  const int by = endCut ? int(std::lround(fy + t1 * ddy)) : y2;
+  auto plot = [&](int x, int y) {
     if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[size_t(y) * size_t(width_) + size_t(x)] = value;
+  };
+  int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
+  int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+  int err = dx + dy;
+  int x = ax, y = ay;
+  while (x != bx || y != by) {
+    plot(x, y);
     int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
@@ -302,6 +336,7 @@ int32_t DisplaySurface::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour
       y += sy;
     }
   }
+  if (endCut) plot(bx, by);
   return kDisplayOk;
 }
 

@@ -354,10 +354,20 @@ int DOB_ImageLine(ImageHandle image, int x1, int y1, int x2, int y2, COLORREF co
 }
 
 int DOB_ImageFrameRect(ImageHandle image, int x, int y, int width, int height, COLORREF colour) {
-  DOB_ImageLine(image, x, y, x, y + height, colour);
-  DOB_ImageLine(image, x, y, x + width, y, colour);
-  DOB_ImageLine(image, x + width, y + height, x, y + height, colour);
-  DOB_ImageLine(image, x + width, y + height, x + width, y, colour);
+  if (!EngineRunning()) return 0;
+  ImageEntry* entry = Find(image);
+  if (!entry) return 0;
+  // The corners in 64 bits, then held to one pixel outside the image: the
+  // four sides are upright or level, so that draws the same visible pixels
+  // and no sum can overflow.
+  const int64_t w = entry->surface->Width(), h = entry->surface->Height();
+  auto clampTo = [](int64_t v, int64_t limit) { return int(v < -1 ? -1 : v > limit ? limit : v); };
+  const int left = clampTo(x, w), top = clampTo(y, h);
+  const int right = clampTo(int64_t(x) + width, w), bottom = clampTo(int64_t(y) + height, h);
+  DOB_ImageLine(image, left, top, left, bottom, colour);
+  DOB_ImageLine(image, left, top, right, top, colour);
+  DOB_ImageLine(image, right, bottom, left, bottom, colour);
+  DOB_ImageLine(image, right, bottom, right, top, colour);
   return 0;
 }
 

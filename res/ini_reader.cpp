@@ -73,7 +73,7 @@ int DOB_IniGetElement(int stream, const char* key, int element, char separator, 
 
   if (inSection) {
     for (;;) {
-      if (DOB_StreamReadLine(stream, line, sizeof(line)) != 0) return 3;
+      if (DOB_StreamReadLineCut(stream, line, sizeof(line)) != 0) return 3;
       const char* p = SkipSpaces(line);
       if (!IsCommentStart(*p) && std::strstr(p, section)) break;
     }
@@ -82,7 +82,7 @@ int DOB_IniGetElement(int stream, const char* key, int element, char separator, 
   const size_t keyLength = std::strlen(key);
   const char* keyLine = nullptr;
   for (;;) {
-    if (DOB_StreamReadLine(stream, line, sizeof(line)) != 0) return 2;
+    if (DOB_StreamReadLineCut(stream, line, sizeof(line)) != 0) return 2;
     const char* p = SkipSpaces(line);
     if (inSection && *p == '[') return 2;
     if (IsCommentStart(*p)) continue;

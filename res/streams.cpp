@@ -141,7 +141,12 @@ int DOB_StreamWrite(int handle, const void* buffer, int count) {
   return 1;
 }
 
-int DOB_StreamReadLine(int handle, char* buffer, int size) {
+namespace {
+
+// One line of at most size - 1 characters into buffer; `ended` tells whether
+// the line feed (or the end of the data) came within them.
+int ReadLineInto(int handle, char* buffer, int size, bool& ended) {
+  ended = true;
   if (!EngineRunning()) return -1;
   std::istream* in = InputOf(handle);
   if (!in || !buffer || size <= 0) return -1;
@@ -158,8 +163,29 @@ int DOB_StreamReadLine(int handle, char* buffer, int size) {
   // As getline does: a line feed right after a full buffer still ends this
   // line, so a line of exactly size - 1 characters is not followed by an
   // empty one.
-  if (sb->sgetc() == '\n') sb->sbumpc();
+  const int next = sb->sgetc();
+  if (next == '\n') sb->sbumpc();
+  else ended = traits::eq_int_type(next, traits::eof());
   buffer[n] = '\0';
+  return 0;
+}
+
+}  // namespace
+
+int DOB_StreamReadLine(int handle, char* buffer, int size) {
+  bool ended;
+  return ReadLineInto(handle, buffer, size, ended);
+}
+
+int DOB_StreamReadLineCut(int handle, char* buffer, int size) {
+  bool ended;
+  const int result = ReadLineInto(handle, buffer, size, ended);
+  if (result != 0 || ended) return result;
+  // The rest of the line goes unread, a piece at a time, so that none of it
+  // is ever taken for a line of its own.
+  char rest[256];
+  while (!ended && ReadLineInto(handle, rest, sizeof rest, ended) == 0) {
+  }
   return 0;
 }
 
@@ -167,15 +193,19 @@ int DOB_StreamSeek(int handle, int offset) {
   if (!EngineRunning()) return 0;
   StreamEntry* entry = g_streams.Find(handle);
   if (!entry) return 0;
+  // A buffer refuses a place outside its bytes with -1 and keeps its old
+  // one; the caller must hear that, not read on from the wrong place.
+  const std::streampos failed(std::streamoff(-1));
+  bool moved = true;
   if (entry->in) {
-    entry->in->rdbuf()->pubseekoff(offset, std::ios::beg, std::ios::in);
+    if (entry->in->rdbuf()->pubseekoff(offset, std::ios::beg, std::ios::in) == failed) moved = false;
     entry->in->clear();
   }
   if (entry->out) {
-    entry->out->rdbuf()->pubseekoff(offset, std::ios::beg, std::ios::out);
+    if (entry->out->rdbuf()->pubseekoff(offset, std::ios::beg, std::ios::out) == failed) moved = false;
     entry->out->clear();
   }
-  return 1;
+  return moved ? 1 : 0;
 }
 
 int DOB_StreamClose(int handle) {

@@ -41,6 +41,11 @@ int DOB_StreamWrite(int handle, const void* buffer, int count);
 // when the stream was already at its end.
 int DOB_StreamReadLine(int handle, char* buffer, int size);
 
+// As DOB_StreamReadLine, except that a line longer than size - 1 characters
+// is cut there and the rest of it is skipped: the next call reads the next
+// line, never the tail of this one.
+int DOB_StreamReadLineCut(int handle, char* buffer, int size);
+
 // Moves to offset bytes from the start and clears the end and failure
 // states (0). 1, or 0 for an invalid handle.
 int DOB_StreamSeek(int handle, int offset);
