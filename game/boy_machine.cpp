@@ -82,8 +82,11 @@ void BoyMachine::Step(GameSession& s, PlayScene& scene) {
   const uint32_t now = s.FrameTime;
   const BoyCommand command = s.BoyCommand;
   auto halfWidth = [this] { return FrameWidth() / 2; };
-  // The last x at which the frame just selected still ends inside the world.
-  auto rightLimit = [this, &s] { return s.WorldWidth > FrameWidth() + 1 ? s.WorldWidth - FrameWidth() - 1 : 0; };
+  // The walking limit: the last x at which a walking frame ends inside the world.
+  auto rightLimit = [this, &s] {
+    const uint32_t w = strips[StripWalkRight].width;
+    return s.WorldWidth > w + 1 ? s.WorldWidth - w - 1 : 0;
+  };
 
   switch (command) {
     case cmd::GoLeft:
