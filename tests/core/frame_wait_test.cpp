@@ -1,0 +1,98 @@
+// The frame wait across the wrap of the 32-bit millisecond count, and the
+// present that may copy the back buffer only while the game thread is in its
+// safe stretch, with a real window thread beside a drawing game thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "core/clock.h"
+#include "core/engine.h"
+#include "core/events.h"
+#include "core/hold_gate.h"
+#include "core/window_messages.h"
+
+namespace fc {
+namespace {
+
+class FrameWaitTest : public ::testing::Test {
+ protected:
+  void Start(uint32_t clockMs) {
+    clock_ = std::make_unique<VirtualClock>(clockMs);
+    SetSystemClock(clock_.get());
+    ResetEventsForTest();
+    GameHold().Reset();
+    StartGameClock();
+    TakeWindowMessages();
+  }
+  void TearDown() override {
+    SetEngineRunning(false);
+    SetSystemClock(nullptr);
+    TakeWindowMessages();
+  }
+  std::unique_ptr<VirtualClock> clock_;
+};
+
+// Started a little before the count wraps: every frame still lasts one frame
+// period, also the one that straddles the wrap, and the game clock goes on
+// counting up.
+TEST_F(FrameWaitTest, FramesKeepTheirLengthAcrossTheClockWrap) {
+  struct Case {
+    uint32_t startMs;
+  };
+  for (const Case& c : {Case{0xFFFFFFFFu - 100}, Case{0xFFFFFFFFu - 34}, Case{0xFFFFFFFFu}, Case{5000}}) {
+    SCOPED_TRACE(testing::Message() << "start " << c.startMs);
+    Start(c.startMs);
+    DOB_WaitFrame();
+    uint32_t game = DOB_GameClock();
+    for (int i = 0; i < 10; ++i) {
+      const uint32_t before = clock_->NowMs();
+      DOB_WaitFrame();
+      EXPECT_EQ(clock_->NowMs() - before, kFramePeriodMs);
+      const uint32_t now = DOB_GameClock();
+      EXPECT_EQ(now - game, kFramePeriodMs);
+      game = now;
+    }
+  }
+}
+
+TEST_F(FrameWaitTest, APresentNeverOverlapsTheGamesDrawing) {
+  Start(5000);
+  std::atomic<bool> drawing{false};
+  std::atomic<bool> done{false};
+  std::atomic<int> overlaps{0};
+  std::atomic<int> presents{0};
+  std::thread window([&] {
+    while (!done.load()) {
+      if (!GameHold().TryHoldForPresent()) {
+        std::this_thread::yield();
+        continue;
+      }
+      // The copy: a while of looking for the game at its drawing.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+      while (std::chrono::steady_clock::now() < until) {
+        if (drawing.load()) ++overlaps;
+      }
+      ++presents;
+      GameHold().EndPresent();
+      std::this_thread::yield();
+    }
+  });
+  for (int frame = 0; frame < 2000; ++frame) {
+    drawing.store(true);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    drawing.store(false);
+    DOB_WaitFrame();
+  }
+  done.store(true);
+  window.join();
+  EXPECT_EQ(overlaps.load(), 0);
+  EXPECT_GT(presents.load(), 0);
+}
+
+}  // namespace
+}  // namespace fc
