@@ -132,8 +132,8 @@ def toolbar(data_dir):
     rounded_rect(ctx, CELL_X0 - 3, CELL_Y0 - 2, CELL_W * 10 + 6, CELL_H + 4, 9)
     src(ctx, 0xFFF1CC)
     ctx.fill()
-    for i in range(10):
-        draw_box(ctx, CELL_X0 + CELL_W * i, CELL_Y0)
+    # The slot stays empty: the bar draws box.jpg into it in the modes that
+    # show cells, and the Super sum sits on the plain slot.
     for x, y in ((14, 20), (14, 74), (626, 20), (626, 74)):
         nail(ctx, x, y)
     # small flowers at the two ends
