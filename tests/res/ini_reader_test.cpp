@@ -132,5 +132,37 @@ TEST(ParseHex, ReadsSignsPrefixAndDigits) {
   for (const Case& c : cases) EXPECT_EQ(DOB_ParseHex(c.text), c.value) << (c.text ? c.text : "null");
 }
 
+TEST_F(IniReaderTest, TheRestOfAnOverLongLineIsNoLineOfItsOwn) {
+  // "Long=" and 1018 characters fill the 1023; the line goes on.
+  const std::string filler(1018, 'x');
+  test::WriteFile("fc_long.ini",
+                  "[Sound]\n"
+                  "Long=" + filler + "Volume=99\n"
+                  "Edge=" + std::string(1023 - 5, 'e') + "\n"
+                  "Volume=10\n");
+  int h = DOB_StreamOpen("fc_long.ini");
+  ASSERT_GT(h, 0);
+  struct Case {
+    const char* section;
+    const char* key;
+    int result;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"[Sound]", "Volume", 1, "10"},
+      {"[Sound]", "Long", 1, filler},
+      // A line of exactly 1023 characters is whole; the next line is read.
+      {"[Sound]", "Edge", 1, std::string(1023 - 5, 'e')},
+      {nullptr, "Volume", 1, "10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    char out[kIniLineBytes];
+    EXPECT_EQ(DOB_IniGetElement(h, c.key, 1, ',', out, c.section), c.result);
+    EXPECT_EQ(std::string(out), c.text);
+  }
+  DOB_StreamClose(h);
+}
+
 }  // namespace
 }  // namespace fc

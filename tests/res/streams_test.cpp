@@ -338,5 +338,55 @@ TEST_F(StreamTest, ShutdownWritesOutStreamsStillOpen) {
   EXPECT_EQ(DOB_StreamClose(h), 0);
 }
 
+TEST_F(StreamTest, ARefusedSeekFailsAndKeepsThePlace) {
+  WriteFile("fc_seek.txt", "0123456789");
+  WriteFile("fc_seek.bmp", "ignored");  // reads as the in-memory marker
+  struct Case {
+    const char* name;
+    int offset;
+    int result;
+  };
+  const Case cases[] = {
+      {"fc_seek.txt", 3, 1},      {"fc_seek.txt", -1, 0},     {"fc_seek.bmp", 3, 1},
+      {"fc_seek.bmp", -1, 0},     {"fc_seek.bmp", 1 << 20, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " to " << c.offset);
+    int h = DOB_StreamOpen(c.name);
+    ASSERT_GT(h, 0);
+    const std::string all = ReadAll(h);
+    ASSERT_EQ(DOB_StreamSeek(h, 2), 1);
+    EXPECT_EQ(DOB_StreamSeek(h, c.offset), c.result);
+    EXPECT_EQ(ReadAll(h), all.substr(c.result ? size_t(c.offset) : 2u));
+    DOB_StreamClose(h);
+  }
+}
+
+TEST_F(StreamTest, ACutLineDropsTheRestOfAnOverLongLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;  // buffer of 8: at most 7 characters
+  };
+  const Case cases[] = {
+      {"short lines", "ab\ncd\n", {"ab", "cd"}},
+      {"exactly seven", "abcdefg\nxy\n", {"abcdefg", "xy"}},
+      {"one over", "abcdefgh\nxy\n", {"abcdefg", "xy"}},
+      {"far over", std::string(1000, 'k') + "key=1\nxy", {"kkkkkkk", "xy"}},
+      {"over at the end", "ab\nabcdefghij", {"ab", "abcdefg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("fc_lines.txt", c.text);
+    int h = DOB_StreamOpen("fc_lines.txt");
+    ASSERT_GT(h, 0);
+    std::vector<std::string> lines;
+    char buf[8];
+    while (DOB_StreamReadLineCut(h, buf, sizeof buf) == 0) lines.emplace_back(buf);
+    EXPECT_EQ(lines, c.lines);
+    DOB_StreamClose(h);
+  }
+}
+
 }  // namespace
 }  // namespace fc
