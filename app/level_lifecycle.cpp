@@ -379,9 +379,6 @@ void RedrawMenu() {
   SetViewOrigin();
   s.BoyCommand = cmd::None;
   DOB_Sleep(100);
-  // The first second counts from the moment the first play frame goes to
-  // the screen, so it lasts a whole second like the others.
-  s.LastSecondTick = DOB_GameClock();
 }
 
 void FirstPlayFrame() {
@@ -412,9 +409,6 @@ void FirstMapFrame() {
   SetViewOrigin();
   s.BoyCommand = cmd::None;
   DOB_Sleep(100);
-  // The first second counts from the moment the first play frame goes to
-  // the screen, so it lasts a whole second like the others.
-  s.LastSecondTick = DOB_GameClock();
 }
 
 void StartChosenGame() {
