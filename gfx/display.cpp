@@ -1,7 +1,5 @@
 #include "gfx/display.h"
 
-#include <cmath>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
