@@ -8,7 +8,9 @@
 
 namespace fc {
 
-// Longest line and longest element, terminating zero included.
+// Longest line and longest element, terminating zero included. A longer
+// line keeps its first 1023 characters; the rest of it is skipped, never
+// read as a line of its own (where a long value could plant a key).
 constexpr int kIniLineBytes = 1024;
 
 // Looks up element `element` (counted from 1) of the key line `key` inside

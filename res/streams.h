@@ -47,7 +47,9 @@ int DOB_StreamReadLine(int handle, char* buffer, int size);
 int DOB_StreamReadLineCut(int handle, char* buffer, int size);
 
 // Moves to offset bytes from the start and clears the end and failure
-// states (0). 1, or 0 for an invalid handle.
+// states (0). 1; 0 for an invalid handle or a place the stream refuses
+// (before the start, past the end of an in-memory block), which leaves the
+// old place.
 int DOB_StreamSeek(int handle, int offset);
 
 // Destroys the stream, which writes a disk file or a saved value out, and
