@@ -13,7 +13,7 @@
 #include "game/time_score.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_store.h"
-#include "tests/game/flow_env.h"
+#include "tests/app/flow_env.h"
 
 namespace fc {
 namespace {
@@ -26,13 +26,14 @@ class LevelLifecycleTest : public test::GameTest {
     Press(kSelectPressed);
     ASSERT_TRUE(FramesUntil([&] { return s().State == StateIntro; }));
   }
-  // The clock's digit field as it is now.
+  // The clock's digit field (the panel's strip 2) as it is now.
   std::vector<uint16_t> TimeField() {
     const ImageStrip& strip = s().Panel->strips[2];
-    const uint16_t* p = s().Panel->TimeFieldPixels();
+    const uint16_t* p = DOB_ImageLock(strip.image);
     std::vector<uint16_t> field;
     for (uint32_t y = 0; y < strip.frameHeight; ++y)
       for (uint32_t x = 0; x < strip.frameWidth; ++x) field.push_back(p[y * (strip.pitch / 2) + x]);
+    DOB_ImageUnlock(strip.image);
     return field;
   }
 };

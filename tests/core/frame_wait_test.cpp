@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include "core/clock.h"
@@ -58,33 +59,55 @@ TEST_F(FrameWaitTest, FramesKeepTheirLengthAcrossTheClockWrap) {
   }
 }
 
+// Virtual time, but each sleep also lasts 10 real microseconds, so that the
+// game's safe stretch (five sleeps) is a third as long as its drawing.
+class SlowClock : public VirtualClock {
+ public:
+  void SleepMs(uint32_t ms) override {
+    VirtualClock::SleepMs(ms);
+    SpinFor(10);
+  }
+  static void SpinFor(int microseconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  }
+};
+
 TEST_F(FrameWaitTest, APresentNeverOverlapsTheGamesDrawing) {
   Start(5000);
+  SlowClock clock;
+  SetSystemClock(&clock);
+  StartGameClock();
   std::atomic<bool> drawing{false};
   std::atomic<bool> done{false};
   std::atomic<int> overlaps{0};
   std::atomic<int> presents{0};
+  // The window's side: on each present request, a moment later (anything
+  // from at once to longer than a frame of drawing), try to hold the game
+  // and look for it drawing while the copy runs.
   std::thread window([&] {
+    std::minstd_rand random(7);
     while (!done.load()) {
-      if (!GameHold().TryHoldForPresent()) {
+      bool requested = false;
+      for (WindowMessage m : TakeWindowMessages()) requested = requested || m == WindowMessage::PresentRequest;
+      if (!requested) {
         std::this_thread::yield();
         continue;
       }
-      // The copy: a while of looking for the game at its drawing.
+      SlowClock::SpinFor(int(random() % 300));
+      if (!GameHold().TryHoldForPresent()) continue;
       const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
       while (std::chrono::steady_clock::now() < until) {
         if (drawing.load()) ++overlaps;
       }
       ++presents;
       GameHold().EndPresent();
-      std::this_thread::yield();
     }
   });
-  for (int frame = 0; frame < 2000; ++frame) {
+  for (int frame = 0; frame < 500; ++frame) {
     drawing.store(true);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
-    while (std::chrono::steady_clock::now() < until) {
-    }
+    SlowClock::SpinFor(150);
     drawing.store(false);
     DOB_WaitFrame();
   }

@@ -14,7 +14,7 @@
 #include "game/start.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
-#include "tests/game/flow_env.h"
+#include "tests/app/flow_env.h"
 
 namespace fc {
 namespace {

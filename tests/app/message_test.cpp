@@ -6,7 +6,7 @@
 #include "game/game_session.h"
 #include "game/message.h"
 #include "game/start.h"
-#include "tests/game/flow_env.h"
+#include "tests/app/flow_env.h"
 
 namespace fc {
 namespace {
