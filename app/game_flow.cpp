@@ -1,7 +1,10 @@
 #include "app/game_flow.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/dialogs.h"
@@ -26,6 +29,7 @@
 #include "gfx/image_store.h"
 #include "gfx/scene_view.h"
 #include "help/help_screen.h"
+#include "scores/hiscore_screen.h"
 
 namespace fc {
 
@@ -176,13 +180,11 @@ void ShowNotice(const char* line1, const char* line2) {
 }
 
 void RunHiScoreScreen(bool withNewScore, uint32_t score) {
-  if (withNewScore) {
-    char line[40];
-    std::snprintf(line, sizeof line, "YOUR SCORE: %u", score);
-    ShowNotice(line, "THE HI-SCORE TABLE IS COMING.");
-  } else {
-    ShowNotice("HI-SCORES", "THE TABLE IS COMING.");
-  }
+  const ResponseScreenSwitch screens{[] { return DOB_ActiveScreenName(); },
+                                     [](const std::string& name) { DOB_ActivateScreen(name, true); }};
+  std::optional<int32_t> newScore;
+  if (withNewScore) newScore = static_cast<int32_t>(std::min<uint32_t>(score, INT32_MAX));
+  HiScoreScreen(newScore, screens);
 }
 
 void RunHelpViewer(const char* page) {

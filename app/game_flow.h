@@ -31,8 +31,8 @@ void TogglePause();
 // mode menu, or the leave-game question.
 void GoBack();
 
-// The hi-score screen (until it exists, a short notice that the player
-// closes) and the help screen from the given page; both return to the menu.
+// The hi-score screen (with the score just reached, or only the table) and
+// the help screen from the given page; both return to the menu.
 void RunHiScoreScreen(bool withNewScore, uint32_t score);
 void RunHelpViewer(const char* page);
 

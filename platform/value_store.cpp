@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,15 +39,21 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-std::string ValueStoreDirectory() {
+std::string ValueStoreDirectory(std::string* why) {
   // No organisation part: the folder is just "flitcatch".
   char* path = SDL_GetPrefPath("", "flitcatch");
-  if (!path) return std::string();
+  if (!path) {
+    if (why) *why = std::string("no data folder: ") + SDL_GetError();
+    return std::string();
+  }
   std::string dir(path);
   SDL_free(path);
   // SDL accepts an existing file of that name; the store needs a folder.
   struct stat st;
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (why) *why = dir + " is not a folder";
+    return std::string();
+  }
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;
 }
@@ -106,18 +113,26 @@ bool ValueStoreRead(const std::string& name, void* buffer, size_t capacity, size
   return true;
 }
 
-bool ValueStoreWrite(const std::string& name, const void* data, size_t size) {
+bool ValueStoreWrite(const std::string& name, const void* data, size_t size, std::string* why) {
   std::string file = ValueStoreFileName(name);
-  if (file.empty()) return false;
-  std::string dir = ValueStoreDirectory();
+  if (file.empty()) {
+    if (why) *why = "no value name";
+    return false;
+  }
+  std::string dir = ValueStoreDirectory(why);
   if (dir.empty()) return false;
+  auto failed = [why](const char* step, const std::string& path) {
+    if (why) *why = std::string(step) + " " + path + ": " + std::strerror(errno);
+    return false;
+  };
   // Value files never start with '.', so the temporary one cannot clash.
   std::string temp = dir + "." + file + ".XXXXXX";
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
+  if (fd < 0) return failed("cannot create a file in", dir);
   bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), size) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = std::rename(temp.c_str(), (dir + file).c_str()) == 0;
+  if (!ok) failed("cannot write", temp);
+  if (::close(fd) != 0 && ok) ok = failed("cannot write", temp);
+  if (ok && std::rename(temp.c_str(), (dir + file).c_str()) != 0) ok = failed("cannot replace", dir + file);
   if (!ok) {
     ::unlink(temp.c_str());
     return false;

@@ -10,8 +10,9 @@
 namespace fc {
 
 // The store's directory with a trailing '/', created if missing; empty when it
-// can be neither found nor created (no home, a file in the way, no rights).
-std::string ValueStoreDirectory();
+// can be neither found nor created (no home, a file in the way, no rights),
+// with the reason in *why when given.
+std::string ValueStoreDirectory(std::string* why = nullptr);
 
 // The file name a value is kept under. Value names are compared ignoring
 // letter case, so the name is lower-cased; anything but letters, digits, '_',
@@ -26,7 +27,9 @@ bool ValueStoreRead(const std::string& name, void* buffer, size_t capacity, size
 
 // Replaces the value as a whole: the bytes go to a temporary file in the same
 // directory, which is synced and then renamed over the old one. False when
-// anything fails; the old value is then left as it was.
-bool ValueStoreWrite(const std::string& name, const void* data, size_t size);
+// anything fails, with the failed step and the system's reason in *why when
+// given ("cannot write /home/ann/.local/share/flitcatch/users_list: No space
+// left on device"); the old value is then left as it was.
+bool ValueStoreWrite(const std::string& name, const void* data, size_t size, std::string* why = nullptr);
 
 }  // namespace fc

@@ -36,13 +36,19 @@ bool ireg_stream::read_value(const std::string& name) {
 oreg_stream::oreg_stream() : std::ostream(nullptr) { rdbuf(&buf_); }
 
 oreg_stream::~oreg_stream() {
-  // The whole value is written here, once, so a half-filled list never
-  // reaches the store while the game is still writing it.
-  if (storeOpen_) ValueStoreWrite(valueName_, buf_.block(), buf_.written());
+  // The whole value is written here (or in store()), once, so a half-filled
+  // list never reaches the store while the game is still writing it.
+  store();
 }
 
-bool oreg_stream::open_value(const std::string& name) {
-  if (ValueStoreDirectory().empty()) return false;
+bool oreg_stream::store(std::string* why) {
+  if (!storeOpen_ || stored_) return true;
+  stored_ = true;
+  return ValueStoreWrite(valueName_, buf_.block(), buf_.written(), why);
+}
+
+bool oreg_stream::open_value(const std::string& name, std::string* why) {
+  if (ValueStoreDirectory(why).empty()) return false;
   storeOpen_ = true;
   valueName_ = ToResourceName(name);
   buf_.set_block(new char[kSavedValueMaxBytes], kSavedValueMaxBytes, true);

@@ -45,8 +45,14 @@ class oreg_stream : public std::ostream {
   oreg_stream& operator=(const oreg_stream&) = delete;
   ~oreg_stream() override;
 
-  // False when the store can be neither opened nor created.
-  bool open_value(const std::string& name);
+  // False when the store can be neither opened nor created, with the
+  // reason in *why when given.
+  bool open_value(const std::string& name, std::string* why = nullptr);
+
+  // Stores the bytes written so far now instead of at destruction (which
+  // then stores nothing more). False when the value could not be written;
+  // the old value then stays and *why (when given) says why.
+  bool store(std::string* why = nullptr);
 
   mem_stream_buf& buffer() { return buf_; }
 
@@ -54,6 +60,7 @@ class oreg_stream : public std::ostream {
   mem_stream_buf buf_;
   std::string valueName_;
   bool storeOpen_ = false;
+  bool stored_ = false;
 };
 
 }  // namespace fc

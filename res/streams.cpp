@@ -51,6 +51,7 @@ struct StreamTable {
 };
 
 StreamTable g_streams;
+std::string g_lastError;
 
 std::string Lowered(const std::string& name) {
   std::string r = name;
@@ -113,7 +114,8 @@ int DOB_StreamCreate(const std::string& name) {
   std::unique_ptr<std::ostream> stream;
   if (IsRegistryName(name)) {
     auto value = std::make_unique<oreg_stream>();
-    if (!value->open_value(name)) return -1;
+    g_lastError.clear();
+    if (!value->open_value(name, &g_lastError)) return -1;
     stream = std::move(value);
   } else {
     auto file = std::make_unique<std::ofstream>(DiskPath(name),
@@ -210,10 +212,18 @@ int DOB_StreamSeek(int handle, int offset) {
 
 int DOB_StreamClose(int handle) {
   if (!EngineRunning()) return 0;
-  if (!g_streams.Find(handle)) return 0;
+  StreamEntry* entry = g_streams.Find(handle);
+  if (!entry) return 0;
+  bool written = true;
+  if (auto* value = dynamic_cast<oreg_stream*>(entry->out.get())) {
+    g_lastError.clear();
+    written = value->store(&g_lastError);
+  }
   g_streams.Close(handle);
-  return 1;
+  return written ? 1 : 0;
 }
+
+const std::string& DOB_StreamLastError() { return g_lastError; }
 
 void DOB_StreamShutdown() {
   g_streams.table.Clear();

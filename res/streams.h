@@ -53,8 +53,13 @@ int DOB_StreamReadLineCut(int handle, char* buffer, int size);
 int DOB_StreamSeek(int handle, int offset);
 
 // Destroys the stream, which writes a disk file or a saved value out, and
-// frees the handle for reuse (0). 1, or 0 for an invalid handle.
+// frees the handle for reuse (0). 1, or 0 for an invalid handle and for a
+// saved value that could not be written (the old value then stays).
 int DOB_StreamClose(int handle);
+
+// Why the last DOB_StreamCreate or DOB_StreamClose of a saved value failed
+// (the folder, the step and the system's reason); empty after a success.
+const std::string& DOB_StreamLastError();
 
 // Closes every stream still open, writing them out as DOB_StreamClose does,
 // and frees the table. Runs in the engine shutdown after the running flag is

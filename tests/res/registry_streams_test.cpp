@@ -130,7 +130,8 @@ TEST_F(SavedValueTest, AFailedWriteLeavesTheOldValue) {
   std::signal(SIGXFSZ, oldSignal);
 
   EXPECT_GT(h, 0);
-  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(closed, 0) << "a value that was not written is not reported as saved";
+  EXPECT_NE(DOB_StreamLastError().find("cannot write"), std::string::npos) << DOB_StreamLastError();
   EXPECT_FALSE(direct);
   EXPECT_EQ(Saved("users_list"), "old list");
   int files = 0;
