@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +37,28 @@ void SyncDirectory(const std::string& dir) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// A write killed between creating its temporary file and the rename leaves
+// that file behind. Those of this value older than a minute are removed; a
+// write still going on (another copy of the game) is never that old.
+constexpr time_t kStaleTemporarySeconds = 60;
+
+void RemoveStaleTemporaries(const std::string& dir, const std::string& file) {
+  const std::string prefix = "." + file + ".";
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  const time_t now = std::time(nullptr);
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    // mkstemp's six characters follow the prefix.
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    struct stat st;
+    const std::string path = dir + name;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime + kStaleTemporarySeconds < now)
+      ::unlink(path.c_str());
+  }
+  ::closedir(d);
 }
 
 }  // namespace
@@ -138,6 +162,7 @@ bool ValueStoreWrite(const std::string& name, const void* data, size_t size, std
     return false;
   }
   SyncDirectory(dir);
+  RemoveStaleTemporaries(dir, file);
   return true;
 }
 

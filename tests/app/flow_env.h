@@ -45,8 +45,15 @@ class EngineTest : public ::testing::Test {
     TakeWindowMessages();
     SetHandCursor(false);
     SetMousePosition(0, 0);
+    // The hi-score screen saves its table: never into the user's own folder.
+    char data[] = "/tmp/flitcatch_data_XXXXXX";
+    ASSERT_NE(mkdtemp(data), nullptr);
+    dataDir_ = data;
+    setenv("XDG_DATA_HOME", data, 1);
   }
   void TearDown() override {
+    unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(dataDir_);
     DOB_ReleaseResponseScreens();
     DOB_ImageReleaseAll();
     ResetEventsForTest();
@@ -54,6 +61,7 @@ class EngineTest : public ::testing::Test {
     SetSystemClock(nullptr);
   }
   VirtualClock clock_{5000};
+  std::string dataDir_;
 };
 
 // A 24-bit bottom-up BMP of width x height; colour(x, y) gives 0xRRGGBB.

@@ -16,6 +16,7 @@
 #include "game/start.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_store.h"
+#include "scores/player_list.h"
 #include "tests/app/flow_env.h"
 
 namespace fc {
@@ -116,12 +117,16 @@ TEST_F(FlowTest, StateTransitions) {
          DOB_PostEventWord(kSelectPressed);
          t.Frame();
          EXPECT_EQ(t.s().State, StateHiScores);
-         t.Frames(3);  // the hi-score notice closes by itself
+         // The score does not enter the default table: OK closes the screen.
+         DOB_PostEventWord(kSelectPressed);
+         t.Frames(3);
        },
        StateMenu, "Menu_Scr", 0},
       {"menu: Scores and back", [](FlowTest& t) { t.Tap(kKeyDown, DOB_DOWN); t.Frames(10); },
        [](FlowTest& t) {
-         t.Press(kSelectPressed);
+         DOB_PostEventWord(kSelectPressed);
+         ASSERT_TRUE(t.FramesUntil([&] { return t.s().State == StateHiScores; }));
+         DOB_PostEventWord(kSelectPressed);  // OK on the hi-score screen
          t.Frames(10);
        },
        StateMenu, "Menu_Scr", 0},
@@ -162,8 +167,17 @@ TEST_F(FlowTest, AfterTheTenthLevelTheGameComesBackToTheMenu) {
     Press(kSelectPressed);
     ASSERT_TRUE(FramesUntil([&] { return s().State != StateNextLevel; }));
   }
-  // The end notice and the hi-score notice close by themselves.
+  // The end notice closes by itself; the score enters the hi-score table,
+  // where the player types a name (raw keys: the keyboard is in text mode)
+  // and presses OK.
+  ASSERT_TRUE(FramesUntil([&] { return s().State == StateHiScores; }, 50));
+  const uint32_t score = s().ShownScore;
+  for (DobEvent word : {DOB_EVENT_KEYDOWN | 'A', DOB_EVENT_KEYDOWN | 'B', DOB_EVENT_KEYDOWN | 13u, kSelectPressed})
+    DOB_PostEventWord(word);
   ASSERT_TRUE(FramesUntil([&] { return s().State == StateMenu; }, 50));
+  PlayerList table;
+  LoadPlayers(table);
+  EXPECT_EQ(table[0], (PlayerRecord{"AB", int32_t(score)}));
   EXPECT_EQ(s().Level, 0u);
   EXPECT_NE(s().Start, nullptr);
   EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");

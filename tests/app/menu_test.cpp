@@ -171,7 +171,12 @@ TEST_F(MenuTest, ScoresAndRulesComeBackToTheMenu) {
   for (int downs : {1, 2}) {
     SCOPED_TRACE(downs);
     for (int i = 0; i < downs; ++i) Down();
-    if (downs == 2) {
+    if (downs == 1) {
+      // Scores: the hi-score screen waits for its OK button.
+      Press(kSelectPressed);
+      ASSERT_TRUE(FramesUntil([&] { return s().State == StateHiScores; }, 20));
+      DOB_PostEventWord(kSelectPressed);
+    } else {
       // The help screen runs its own loop, so the words that turn a page and
       // leave it wait in the queue when the Rules action runs: a key release
       // makes the menu update at once, past the 100 ms of the pressed button.
@@ -182,8 +187,6 @@ TEST_F(MenuTest, ScoresAndRulesComeBackToTheMenu) {
       DOB_PostEventWord(kBackPressed);
       Frames(2);
       EXPECT_EQ(PendingEventCount(), 0u);
-    } else {
-      Select();
     }
     Frames(5);
     EXPECT_EQ(s().State, StateMenu);
