@@ -198,6 +198,45 @@ TEST_F(ScoresTest, UntrustworthyStoredValuesGiveTheDefaultTable) {
   EXPECT_EQ(decoded->back(), (PlayerRecord{"LAST", INT32_MIN}));
 }
 
+// Random damage to a good block, in the style of a fuzz run: whatever the
+// decoder accepts is a table the game could have written, and it never reads
+// outside the block (each block lies in a heap buffer of exactly its size).
+TEST(PlayerList, DamagedBlocksAreRefusedOrWhole) {
+  std::mt19937 random(777);
+  const std::string good = kDefaultText;
+  const char alphabet[] = "AZ |#*-09.\0\x7F\xFF";
+  int accepted = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = good;
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int k = 0; k < changes; ++k) {
+      const size_t at = random() % (text.size() + 8);
+      const char c = alphabet[random() % (sizeof alphabet - 1)];
+      if (at < text.size() && random() % 3 == 0) text.erase(at, 1);
+      else if (at < text.size()) text[at] = c;
+      else text += c;
+    }
+    std::vector<uint8_t> block = BlockOf(text, random() % 50 == 0 ? kStoredListBytes - 1 : kStoredListBytes);
+    std::unique_ptr<uint8_t[]> exact(new uint8_t[block.size()]);
+    std::memcpy(exact.get(), block.data(), block.size());
+    auto list = DecodePlayers(exact.get(), block.size());
+    if (!list) continue;
+    ++accepted;
+    ASSERT_EQ(list->size(), kPlayerCount) << text;
+    for (size_t i = 0; i < list->size(); ++i) {
+      const PlayerRecord& p = (*list)[i];
+      ASSERT_LE(p.name.size(), kPlayerNameMax) << text;
+      ASSERT_EQ(p.name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ "), std::string::npos) << text;
+      if (i > 0) {
+        ASSERT_LE(p.score, (*list)[i - 1].score) << text;
+      }
+    }
+    const StoredList again = EncodePlayers(*list);
+    ASSERT_EQ(DecodePlayers(again.data(), again.size()), list) << text;
+  }
+  std::printf("%d of 20000 damaged blocks were still whole tables\n", accepted);
+}
+
 TEST_F(ScoresTest, AFailedSaveKeepsTheOldTableAndSaysWhyOnce) {
   PlayerList old = DefaultPlayers();
   old[0].name = "OLD";
