@@ -168,7 +168,7 @@ TEST_F(ScoresTest, UntrustworthyStoredValuesGiveTheDefaultTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::unique_ptr<uint8_t[]> exact(new uint8_t[std::max<size_t>(c.block.size(), 1)]);
-    std::memcpy(exact.get(), c.block.data(), c.block.size());
+    if (!c.block.empty()) std::memcpy(exact.get(), c.block.data(), c.block.size());
     EXPECT_FALSE(DecodePlayers(exact.get(), c.block.size()).has_value());
 
     ASSERT_TRUE(ValueStoreWrite(kPlayerListName, c.block.data(), c.block.size()));
