@@ -70,10 +70,14 @@ sleep 95          # level 1 gives 80 s, and the clock starts with play
 key Return 3      # game over: on to the hi-scores
 for c in A N N A; do key "$c" 0.2; done
 sleep 0.3
-# The cursor blinks about every 0.3 s: two shots, one with it and one without.
+# The cursor blinks about every 0.3 s: shots until the two phases differ
+# (a busy machine can land both in the same one).
 shot name-entry.png
-sleep 0.3
-shot name-entry-blink.png
+for _ in 1 2 3 4 5; do
+  sleep 0.3
+  shot name-entry-blink.png
+  [ "$(compare -metric AE "$here/name-entry.png" "$here/name-entry-blink.png" /dev/null 2>&1 || true)" != 0 ] && break
+done
 key Return 1
 key Return 1
 key y 1
