@@ -135,13 +135,13 @@ void TakeMaskPixels(ResponseScreen& screen) {
 
 // The colour under the stored pointer position on the active mask; 0 (as
 // black) outside the picture.
-uint16_t PixelUnderPointer(const ResponseScreen& screen) {
-  int32_t x = MouseX();
-  int32_t y = MouseY();
+uint16_t PixelAt(const ResponseScreen& screen, int32_t x, int32_t y) {
   if (!screen.MaskPixels || x < 0 || y < 0 || x >= screen.MaskWidth || y >= screen.MaskHeight) return 0;
   return screen.MaskPixels[static_cast<size_t>(y) * static_cast<size_t>(screen.MaskWidth) +
                            static_cast<size_t>(x)];
 }
+
+uint16_t PixelUnderPointer(const ResponseScreen& screen) { return PixelAt(screen, MouseX(), MouseY()); }
 
 const ColourEvent* FindEntry(const ResponseScreen& screen, uint16_t colour) {
   for (const ColourEvent& e : screen.Entries) {
@@ -370,7 +370,11 @@ DobEvent WordUnderPointer() {
   std::lock_guard<std::recursive_mutex> lock(g_lock);
   const ResponseScreen* screen = ActiveScreen();
   if (!screen) return 0;
-  const ColourEvent* entry = FindEntry(*screen, PixelUnderPointer(*screen));
+  // The game thread reads the pointer of its frame, so that a replay sees
+  // the recorded one.
+  int32_t x, y;
+  FramePointer(x, y);
+  const ColourEvent* entry = FindEntry(*screen, PixelAt(*screen, x, y));
   return entry ? entry->Event : 0;
 }
 

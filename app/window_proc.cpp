@@ -7,6 +7,7 @@
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/hold_gate.h"
+#include "core/recording.h"
 #include "core/shell_cells.h"
 #include "platform/message_box.h"
 
@@ -46,6 +47,13 @@ uint32_t HeldBit(int virtualKey) {
   }
 }
 
+// A replay takes its keys, pointer and focus from the tape; the window keeps
+// only its close button and Y.
+bool Replaying() {
+  const TapeMode mode = CurrentTapeMode();
+  return mode == TapeMode::Replay || mode == TapeMode::Timedemo;
+}
+
 constexpr uint32_t kGameThreadWaitMs = 5000;
 constexpr int kPauseAckTries = 500;
 
@@ -55,6 +63,10 @@ WindowProc::WindowProc(WindowHost& host, GameLink link) : host_(host), link_(std
 
 void WindowProc::KeyDown(int virtualKey) {
   if (closing_) return;
+  if (Replaying()) {
+    if (virtualKey == 'Y') host_.PostDestroy();
+    return;
+  }
   // The poll reads the physical state, whatever the repeat rule says.
   if (uint32_t bit = HeldBit(virtualKey)) SetHeldKey(bit, true);
   if (textMode_) {
@@ -73,7 +85,7 @@ void WindowProc::KeyDown(int virtualKey) {
 }
 
 void WindowProc::KeyUp(int virtualKey) {
-  if (closing_) return;
+  if (closing_ || Replaying()) return;
   if (uint32_t bit = HeldBit(virtualKey)) SetHeldKey(bit, false);
   lastKeyDown_ = -1;
   if (const KeyMapping* key = FindKey(virtualKey); key && key->postsRelease)
@@ -81,7 +93,7 @@ void WindowProc::KeyUp(int virtualKey) {
 }
 
 void WindowProc::FocusLost() {
-  if (closing_ || !EngineRunning() || !eventLockReleased_) return;
+  if (closing_ || !EngineRunning() || !eventLockReleased_ || Replaying()) return;
   // Keys released while we had no focus never report their key-up.
   ClearHeldKeys();
   lastKeyDown_ = -1;
@@ -114,7 +126,7 @@ void WindowProc::Restored() {
 }
 
 void WindowProc::MouseMove(int32_t x, int32_t y) {
-  if (closing_) return;
+  if (closing_ || Replaying()) return;
   if (x == lastMoveX_ && y == lastMoveY_) return;
   lastMoveX_ = x;
   lastMoveY_ = y;
@@ -128,7 +140,7 @@ void WindowProc::HoverAtStoredPosition() {
 }
 
 void WindowProc::MouseButtonDown(int32_t x, int32_t y) {
-  if (closing_) return;
+  if (closing_ || Replaying()) return;
   SetMousePosition(x, y);
   uint32_t word = link_.mouseClick ? link_.mouseClick(x, y) : 0;
   host_.SetHandCursor(HandCursor());

@@ -6,6 +6,8 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/hold_gate.h"
+#include "core/recording.h"
+#include "core/shell_cells.h"
 #include "core/window_messages.h"
 
 namespace fc {
@@ -21,6 +23,11 @@ std::atomic<uint32_t> g_clockBase{0};
 std::atomic<uint32_t> g_heldKeys{0};
 std::atomic<int32_t> g_pauseAcknowledged{0};
 std::atomic<int32_t> g_readySent{0};
+
+// While a tape runs: the frame's input, latched once per frame wait (game
+// thread only).
+FrameInput g_latched;
+std::function<void()> g_fetchHook;
 }  // namespace
 
 std::recursive_mutex& EventLock() { return g_eventLock; }
@@ -35,7 +42,10 @@ void DOB_PostEvent(uint32_t type, uint32_t code) { DOB_PostEventWord(type | code
 
 DobEvent DOB_WaitFrame(uint32_t extraMs) {
   if (!EngineRunning()) return 0;
-  PostWindowMessage(WindowMessage::PresentRequest);
+  const TapeMode tape = CurrentTapeMode();
+  TapeWorkEnds();
+  // The timedemo shows nothing while it runs.
+  if (tape != TapeMode::Timedemo) PostWindowMessage(WindowMessage::PresentRequest);
   Clock& clock = SystemClock();
   HoldGate& hold = GameHold();
   hold.EnterSafe();
@@ -46,11 +56,19 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
     now = clock.NowMs();
   } while (now - g_lastFrameTime < kFramePeriodMs);
   g_lastFrameTime = now;
+  if (g_fetchHook) g_fetchHook();
   DobEvent word = 0;
   {
     // Blocks for as long as the window thread keeps the lock (focus lost).
     std::lock_guard<std::recursive_mutex> lock(g_eventLock);
-    if (!g_queue.empty()) {
+    if (tape == TapeMode::Replay || tape == TapeMode::Timedemo) {
+      // The tape is the input; of the live words only a quit counts (the
+      // window closed, or Y), and the game's own words are on the tape too.
+      for (DobEvent w : g_queue) {
+        if (w == kQuitEvent) word = w;
+      }
+      g_queue.clear();
+    } else if (!g_queue.empty()) {
       word = g_queue.front();
       g_queue.pop_front();
     }
@@ -58,11 +76,22 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
   // Minimised or presenting: the game waits here, holding no lock.
   hold.LeaveSafe();
   g_clockBase.fetch_add(clock.NowMs() - g_lastFrameTime);
-  return word;
+  if (tape == TapeMode::Off) return word;
+  FrameInput live;
+  live.clockMs = clock.NowMs() - g_clockBase.load();
+  live.keys = g_heldKeys.load() & (kKeyLeft | kKeyRight | kKeyUp | kKeyDown);
+  live.mouseX = MouseX();
+  live.mouseY = MouseY();
+  live.word = word;
+  g_latched = TapeFrame(live);
+  if (tape != TapeMode::Record) SetMousePosition(g_latched.mouseX, g_latched.mouseY);
+  TapeWorkBegins();
+  return g_latched.word;
 }
 
 uint32_t DOB_GameClock() {
   if (!EngineRunning()) return 0;
+  if (CurrentTapeMode() != TapeMode::Off) return g_latched.clockMs;
   return SystemClock().NowMs() - g_clockBase.load();
 }
 
@@ -73,7 +102,8 @@ void DOB_Sleep(uint32_t ms) {
 
 uint32_t DOB_PollKeys(DobEvent current) {
   if (!EngineRunning()) return 0;
-  uint32_t bits = g_heldKeys.load() & (kKeyLeft | kKeyRight | kKeyUp | kKeyDown);
+  uint32_t bits = CurrentTapeMode() != TapeMode::Off ? g_latched.keys
+                                                     : g_heldKeys.load() & (kKeyLeft | kKeyRight | kKeyUp | kKeyDown);
   if (current == kSelectPressed) bits |= kKeySelect;
   return bits;
 }
@@ -88,6 +118,7 @@ bool DOB_PauseAcknowledged() { return g_pauseAcknowledged.load() != 0; }
 void StartGameClock() {
   g_clockBase.store(SystemClock().NowMs());
   g_lastFrameTime = 0;
+  g_latched = FrameInput{};
   SetEngineRunning(true);
   DOB_SetPauseAcknowledged(false);
 }
@@ -98,6 +129,18 @@ void SetHeldKey(uint32_t bit, bool held) {
 }
 
 void ClearHeldKeys() { g_heldKeys.store(0); }
+
+void FramePointer(int32_t& x, int32_t& y) {
+  if (CurrentTapeMode() == TapeMode::Off) {
+    x = MouseX();
+    y = MouseY();
+  } else {
+    x = g_latched.mouseX;
+    y = g_latched.mouseY;
+  }
+}
+
+void SetFrameFetchHook(std::function<void()> hook) { g_fetchHook = std::move(hook); }
 
 size_t PendingEventCount() {
   std::lock_guard<std::recursive_mutex> lock(g_eventLock);

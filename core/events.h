@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace fc {
@@ -101,6 +102,14 @@ void StartGameClock();
 // The held-key cell behind DOB_PollKeys, written by the window thread.
 void SetHeldKey(uint32_t bit, bool held);
 void ClearHeldKeys();
+
+// The pointer position the game thread should read this frame: the one
+// latched at the frame wait while a tape runs, the live one otherwise.
+void FramePointer(int32_t& x, int32_t& y);
+
+// Runs inside every frame wait just before the word is taken (tests that
+// play the window's part on the game thread); an empty one removes it.
+void SetFrameFetchHook(std::function<void()> hook);
 
 // Number of words waiting (tests).
 size_t PendingEventCount();

@@ -1,6 +1,6 @@
 #include "core/game_random.h"
 
-#include "core/clock.h"
+#include "core/recording.h"
 
 namespace fc {
 
@@ -17,6 +17,6 @@ int GameRand() {
   return static_cast<int>((g_state >> 16) & 0x7FFF);
 }
 
-void GameSrandFromTime() { GameSrand(SystemClock().WallSeconds()); }
+void GameSrandFromTime() { GameSrand(GameWallSeconds()); }
 
 }  // namespace fc
