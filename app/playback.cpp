@@ -137,9 +137,9 @@ std::string TimedemoLine(const TapeFigures& f, const GameSession& s) {
   const double fps = f.wallSeconds > 0 ? f.frames / f.wallSeconds : 0;
   std::snprintf(line, sizeof line,
                 "timedemo: %u frames, %.3f s, %.0f fps, game thread median %.3f ms, p99 %.3f ms, "
-                "screen %016" PRIx64 ", session %016" PRIx64 ", score %u, state %u, level %u",
+                "screen %016" PRIx64 ", session %016" PRIx64 ", score %u, shown %u, state %u, level %u",
                 f.frames, f.wallSeconds, fps, f.medianFrameMs, f.p99FrameMs, BackBufferHash(), SessionHash(s),
-                s.Score, static_cast<uint32_t>(s.State), s.Level);
+                s.Score, s.ShownScore, static_cast<uint32_t>(s.State), s.Level);
   return line;
 }
 

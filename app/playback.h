@@ -30,7 +30,7 @@ uint64_t SessionHash(const GameSession& s);
 
 // "timedemo: 1234 frames, 0.210 s, 5876 fps, game thread median 0.090 ms,
 // p99 0.310 ms, screen 0123456789abcdef, session 0123456789abcdef, score 120,
-// state 6, level 3"
+// shown 120, state 6, level 3"
 std::string TimedemoLine(const TapeFigures& figures, const GameSession& s);
 
 }  // namespace fc

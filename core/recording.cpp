@@ -21,6 +21,8 @@ constexpr uint32_t kArrowBits = kKeyLeft | kKeyRight | kKeyUp | kKeyDown;
 // Pointer positions beyond this are no window's (the window is 640 x 480;
 // SDL reports a little outside it while a button is held).
 constexpr int32_t kPointerLimit = 100000;
+// About 39 hours of frames: more is no game, and would only fill memory.
+constexpr unsigned long long kMaxFrames = 4000000;
 
 std::atomic<TapeMode> g_mode{TapeMode::Off};
 
@@ -147,7 +149,7 @@ bool ParseRecording(const std::string& text, Recording& out, std::string& error)
       std::string extra;
       if (!(in >> frames) || (in >> extra)) return fail("a bad end line");
       if (frames < out.frames.size()) return fail("the end line counts fewer frames than the file has");
-      if (frames > 100000000ull) return fail("too many frames");
+      if (frames > kMaxFrames) return fail("too many frames");
       while (out.frames.size() < frames) {
         previous = Quiet(previous);
         out.frames.push_back(previous);
@@ -168,7 +170,7 @@ bool ParseRecording(const std::string& text, Recording& out, std::string& error)
     if (*after != '\0' || errno || word > UINT32_MAX) return fail("a bad event word");
     if (frame <= out.frames.size())
       return fail("frame " + std::to_string(frame) + " after frame " + std::to_string(out.frames.size()));
-    if (frame > 100000000ull) return fail("too many frames");
+    if (frame > kMaxFrames) return fail("too many frames");
     if (keys < 0 || (static_cast<uint64_t>(keys) & ~uint64_t(kArrowBits))) return fail("bad key bits");
     if (x < -kPointerLimit || x > kPointerLimit || y < -kPointerLimit || y > kPointerLimit)
       return fail("a pointer outside any window");
