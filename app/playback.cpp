@@ -82,7 +82,10 @@ bool StartPlayback(PlaybackKind kind, const std::string& path, std::string& erro
     });
   } else {
     SetTapeEndHandler([](const TapeFigures& figures) {
-      WarnLine("flitcatch: the replay ended after frame %u; the keys are yours again", figures.frames);
+      const GameSession& s = Session();
+      WarnLine("flitcatch: the replay ended after frame %u (screen %016" PRIx64 ", session %016" PRIx64
+               ", score %u); the keys are yours again",
+               figures.frames, BackBufferHash(), SessionHash(s), s.Score);
     });
   }
   StartReplay(std::move(recording), timedemo);
