@@ -1,8 +1,12 @@
 #include "app/playback.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +16,7 @@
 #include "game/butterfly.h"
 #include "game/game_session.h"
 #include "gfx/image_store.h"
+#include "platform/value_store.h"
 
 namespace fc {
 
@@ -44,12 +49,56 @@ class Fnv {
 };
 
 VirtualClock g_timedemoClock{1000};
+std::string g_privateStore;
+
+// Every saved value in the store, as the game would find it now.
+std::vector<SavedValue> ReadSavedValues() {
+  std::vector<SavedValue> values;
+  const std::string dir = ValueStoreDirectory();
+  if (dir.empty()) return values;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return values;
+  while (dirent* e = ::readdir(d)) {
+    const std::string file = e->d_name;
+    struct stat st;
+    if (!SavedValueFileName(file) || ::stat((dir + file).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<uint64_t>(st.st_size) > kMaxSavedValueBytes)
+      continue;
+    std::ifstream in(dir + file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    values.push_back({file, bytes.str()});
+  }
+  ::closedir(d);
+  return values;
+}
+
+// A replay must neither read nor change the player's own saved values: it
+// gets a store of its own, holding what the recorded game started with.
+bool UsePrivateStore(const std::vector<SavedValue>& values, std::string& error) {
+  char pattern[] = "/tmp/flitcatch-replay-XXXXXX";
+  if (!::mkdtemp(pattern)) {
+    error = "cannot make a folder for the replay's saved values";
+    return false;
+  }
+  g_privateStore = pattern;
+  setenv("XDG_DATA_HOME", pattern, 1);
+  const std::string dir = ValueStoreDirectory();
+  if (dir.empty()) {
+    error = "cannot make a folder for the replay's saved values";
+    return false;
+  }
+  for (const SavedValue& v : values) {
+    std::ofstream(dir + v.file, std::ios::binary).write(v.bytes.data(), static_cast<std::streamsize>(v.bytes.size()));
+  }
+  return true;
+}
 
 }  // namespace
 
 bool StartPlayback(PlaybackKind kind, const std::string& path, std::string& error) {
   if (kind == PlaybackKind::None) return true;
-  if (kind == PlaybackKind::Record) return StartRecording(path, RealClock().WallSeconds(), error);
+  if (kind == PlaybackKind::Record) return StartRecording(path, RealClock().WallSeconds(), ReadSavedValues(), error);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be read";
@@ -71,6 +120,7 @@ bool StartPlayback(PlaybackKind kind, const std::string& path, std::string& erro
   }
   if (!recording.complete)
     WarnLine("flitcatch: %s is cut short; the replay ends after frame %zu", path.c_str(), recording.frames.size());
+  if (!UsePrivateStore(recording.values, error)) return false;
   const bool timedemo = kind == PlaybackKind::Timedemo;
   if (timedemo) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -92,7 +142,14 @@ bool StartPlayback(PlaybackKind kind, const std::string& path, std::string& erro
   return true;
 }
 
-void FinishPlayback() { StopTape(); }
+void FinishPlayback() {
+  StopTape();
+  if (!g_privateStore.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_privateStore, ignored);
+    g_privateStore.clear();
+  }
+}
 
 uint64_t BackBufferHash() {
   const GameSession& s = Session();

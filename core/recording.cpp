@@ -82,7 +82,24 @@ void EndReplay() {
   if (g_endHandler) g_endHandler(figures);
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 }  // namespace
+
+bool SavedValueFileName(const std::string& file) {
+  if (file.empty() || file.size() > 200 || file[0] == '.') return false;
+  for (char c : file) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '%' ||
+                    c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
 
 bool KnownEventWord(DobEvent word) {
   const DobEvent type = EventType(word);
@@ -144,6 +161,23 @@ bool ParseRecording(const std::string& text, Recording& out, std::string& error)
       continue;
     }
     if (out.complete) return fail("text after the end line");
+    if (key == "value") {
+      // value <file> <bytes in hex, '-' when empty>
+      std::string file, hex, extra;
+      if (!(in >> file >> hex) || (in >> extra)) return fail("a bad value line");
+      if (!out.frames.empty()) return fail("a value line after the first frame");
+      if (!SavedValueFileName(file)) return fail("a bad value name");
+      if (hex == "-") hex.clear();
+      if (hex.size() % 2 || hex.size() / 2 > kMaxSavedValueBytes) return fail("a bad value");
+      SavedValue value{file, std::string(hex.size() / 2, '\0')};
+      for (size_t i = 0; i < value.bytes.size(); ++i) {
+        const int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) return fail("a bad value");
+        value.bytes[i] = static_cast<char>(hi * 16 + lo);
+      }
+      out.values.push_back(std::move(value));
+      continue;
+    }
     if (key == "end") {
       unsigned long long frames = 0;
       std::string extra;
@@ -202,15 +236,22 @@ bool ParseRecording(const std::string& text, Recording& out, std::string& error)
 
 TapeMode CurrentTapeMode() { return g_mode.load(); }
 
-bool StartRecording(const std::string& path, uint32_t seed, std::string& error) {
+bool StartRecording(const std::string& path, uint32_t seed, const std::vector<SavedValue>& values,
+                    std::string& error) {
   StopTape();
   g_out = std::fopen(path.c_str(), "w");
   if (!g_out) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  std::fprintf(g_out, "%s %u\nseed %u\n# frame clock_ms keys pointer_x pointer_y word\n", kRecordingMagic,
-               kRecordingVersion, seed);
+  std::fprintf(g_out, "%s %u\nseed %u\n", kRecordingMagic, kRecordingVersion, seed);
+  for (const SavedValue& v : values) {
+    if (!SavedValueFileName(v.file) || v.bytes.size() > kMaxSavedValueBytes) continue;
+    std::fprintf(g_out, "value %s ", v.file.c_str());
+    for (unsigned char c : v.bytes) std::fprintf(g_out, "%02x", c);
+    std::fprintf(g_out, "%s\n", v.bytes.empty() ? "-" : "");
+  }
+  std::fprintf(g_out, "# frame clock_ms keys pointer_x pointer_y word\n");
   std::fflush(g_out);
   g_seed = seed;
   g_frame = 0;

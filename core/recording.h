@@ -31,8 +31,17 @@ struct FrameInput {
   DobEvent word = 0;
 };
 
+// One saved value as the game found it when the recording began: the file
+// name in the value store and its bytes.
+struct SavedValue {
+  std::string file;
+  std::string bytes;
+};
+
 struct Recording {
   uint32_t seed = 0;
+  // The saved values (the player list) the game started with.
+  std::vector<SavedValue> values;
   // One entry per frame, 1-based frame n at index n - 1.
   std::vector<FrameInput> frames;
   // False when the file ends without its end line (cut short).
@@ -51,9 +60,15 @@ bool KnownEventWord(DobEvent word);
 enum class TapeMode { Off, Record, Replay, Timedemo };
 TapeMode CurrentTapeMode();
 
-// Opens `path` and writes the header with `seed`; false with `error` when
-// the file cannot be made.
-bool StartRecording(const std::string& path, uint32_t seed, std::string& error);
+// Opens `path` and writes the header with `seed` and the saved values;
+// false with `error` when the file cannot be made.
+bool StartRecording(const std::string& path, uint32_t seed, const std::vector<SavedValue>& values,
+                    std::string& error);
+
+// A name the value store could have made: letters, digits, '_', '-', '%'
+// and '.', not starting with '.', at most 200 characters.
+bool SavedValueFileName(const std::string& file);
+constexpr size_t kMaxSavedValueBytes = 65536;
 // Feeds `recording` to the frame wait. Replay hands the controls back to the
 // live input when the tape ends; timedemo ends the game there.
 void StartReplay(Recording recording, bool timedemo);

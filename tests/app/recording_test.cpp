@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -236,6 +237,13 @@ struct Outcome {
 // start-up, the frame loop to the quit, the leave. The window's side of a
 // frame is the hover re-check.
 Outcome RunGame(VirtualClock& clock) {
+  // An empty store of saved values, as a replay starts with (the program
+  // gives a replay a store of its own).
+  char store[] = "/tmp/flitcatch_store_XXXXXX";
+  EXPECT_NE(mkdtemp(store), nullptr);
+  const char* oldHome = std::getenv("XDG_DATA_HOME");
+  const std::string previous = oldHome ? oldHome : "";
+  setenv("XDG_DATA_HOME", store, 1);
   SetSystemClock(&clock);
   ResetEventsForTest();
   GameHold().Reset();
@@ -270,6 +278,9 @@ Outcome RunGame(VirtualClock& clock) {
   SetSystemClock(nullptr);
   Session() = GameSession{};
   Scene() = SceneView{};
+  if (oldHome) setenv("XDG_DATA_HOME", previous.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+  std::filesystem::remove_all(store);
   return out;
 }
 
@@ -277,7 +288,7 @@ Outcome Record(Goal goal, const std::string& path, uint32_t seed) {
   VirtualClock clock{5000};
   Director director(goal, clock);
   std::string error;
-  EXPECT_TRUE(StartRecording(path, seed, error)) << error;
+  EXPECT_TRUE(StartRecording(path, seed, {}, error)) << error;
   SetFrameFetchHook([&] { director.OnFetch(); });
   Outcome out = RunGame(clock);
   SetFrameFetchHook({});

@@ -44,6 +44,13 @@ TEST(RecordingFormat, FilesGoodCutAndBad) {
       {"the end counting too few", kHead + "7 245 0 0 0 0\nend 3\n", false, 0, false, "fewer frames"},
       {"lines after the end", kHead + "end 2\n3 105 0 0 0 0\n", false, 0, false, "after the end line"},
       {"a frame number far too large", kHead + "99999999999 35 0 0 0 0\n", false, 0, false, "too many frames"},
+      {"saved values before the frames", kHead + "value players.dat 0a0b\nvalue empty -\n1 35 0 0 0 0\nend 1\n",
+       true, 1, true, ""},
+      {"a saved value after a frame", kHead + "1 35 0 0 0 0\nvalue players.dat 0a\n", false, 0, false,
+       "after the first frame"},
+      {"a saved value leaving its folder", kHead + "value ../../.bashrc 0a\n", false, 0, false, "bad value name"},
+      {"a saved value of odd hex", kHead + "value players.dat 0a0\n", false, 0, false, "bad value"},
+      {"a saved value not in hex", kHead + "value players.dat zz\n", false, 0, false, "bad value"},
       {"a pointer off any screen", kHead + "1 35 0 9999999 0 0\n", false, 0, false, "pointer"},
   };
   for (const Case& c : cases) {
@@ -65,7 +72,11 @@ TEST(RecordingFormat, FilesGoodCutAndBad) {
 TEST(RecordingFormat, QuietFramesKeepKeysAndPointerAndStepTheClock) {
   Recording rec;
   std::string error;
-  ASSERT_TRUE(ParseRecording(kHead + "2 100 4 10 20 10085\nend 4\n", rec, error)) << error;
+  ASSERT_TRUE(ParseRecording(kHead + "value players.dat 41ff00\n2 100 4 10 20 10085\nend 4\n", rec, error))
+      << error;
+  ASSERT_EQ(rec.values.size(), 1u);
+  EXPECT_EQ(rec.values[0].file, "players.dat");
+  EXPECT_EQ(rec.values[0].bytes, std::string("A\xff\0", 3));
   ASSERT_EQ(rec.frames.size(), 4u);
   EXPECT_EQ(rec.frames[0].clockMs, 35u);
   EXPECT_EQ(rec.frames[0].word, 0u);
