@@ -5,7 +5,8 @@
 // and the same session, run after run.
 //
 // With FLITCATCH_RECORD_DIR set, WritesTheCommittedRecordings writes the
-// recordings under tests/recordings/ again and prints their figures:
+// recordings under tests/recordings/ again, with expected.txt, the lines
+// their replays must end on:
 //   FLITCATCH_RECORD_DIR=$PWD/tests/recordings build/tests/test_app --gtest_filter=Recording.Writes*
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -71,11 +72,14 @@ class Director {
       lastLevel_ = s.Level;
       lastScreen_ = screen;
     }
-    // The whole game ends with the window closed on the hi-score screen.
-    if (goal_ == Goal::Arcade && Session().State == StateHiScores && DOB_ActiveScreenName() == "OK_Dialog_Scr" &&
-        !quit_) {
+    // The whole game ends on the hi-score screen: a name typed into the new
+    // place (text mode sends raw virtual keys), Enter, and the window closed
+    // while the table shows.
+    if (goal_ == Goal::Arcade && Session().State == StateHiScores && !quit_) {
       script_.clear();
-      Wait(30);
+      Wait(20);
+      for (char c : std::string("ANNA")) Press(DOB_EVENT_KEYDOWN | static_cast<uint32_t>(c), 4);
+      Press(DOB_EVENT_KEYDOWN | 13, 40);
       Quit();
     }
     if (script_.empty()) Plan();
@@ -206,6 +210,8 @@ class Director {
       case StatePlaying: return Play(s);
       case StateLevelDone: Wait(15); return Press(kSelectPressed, 4);
       case StateTimeOver: Wait(30); return Press(kSelectPressed, 4);
+      // The map takes a select only once its pieces have all turned.
+      case StateMapScreen: Wait(40); return Press(kSelectPressed, 0);
       default: return Wait(1);
     }
   }
@@ -357,20 +363,25 @@ TEST(Recording, WritesTheCommittedRecordings) {
     Goal goal;
     uint32_t seed;
   } cases[] = {
-      {"super-lost-at-level-3.rec", Goal::SuperLostAt3, 1700000301},
-      {"alphabet-hard-pause-focus-leave.rec", Goal::AlphabetHard, 1700000202},
-      {"arcade-whole-game.rec", Goal::Arcade, 1700000103},
+      {"super-lost-at-level-3", Goal::SuperLostAt3, 1700000301},
+      {"alphabet-hard-pause-focus-leave", Goal::AlphabetHard, 1700000202},
+      {"arcade-whole-game", Goal::Arcade, 1700000103},
   };
+  // What CTest's Replay.* tests expect (tests/CMakeLists.txt reads it).
+  std::FILE* expected = std::fopen((std::string(dir) + "/expected.txt").c_str(), "w");
+  ASSERT_NE(expected, nullptr);
   for (const Case& c : cases) {
-    const std::string path = std::string(dir) + "/" + c.file;
+    const std::string path = std::string(dir) + "/" + c.file + ".rec";
     Outcome recorded = Record(c.goal, path, c.seed);
     const Outcome replayed = Replay(path);
     ExpectSame(replayed, recorded);
     recorded.frames = replayed.frames;
-    std::printf("%s: %u frames, screen %016llx, session %016llx, score %u, shown %u, state %u, level %u\n", c.file,
-                recorded.frames, static_cast<unsigned long long>(recorded.screen),
-                static_cast<unsigned long long>(recorded.session), recorded.score, recorded.shown, recorded.state, recorded.level);
+    std::fprintf(expected, "%s screen %016llx, session %016llx, score %u, shown %u, state %u, level %u\n", c.file,
+                 static_cast<unsigned long long>(recorded.screen), static_cast<unsigned long long>(recorded.session),
+                 recorded.score, recorded.shown, recorded.state, recorded.level);
+    std::printf("%s: %u frames\n", c.file, recorded.frames);
   }
+  std::fclose(expected);
 }
 
 }  // namespace
