@@ -6,7 +6,6 @@
 #include <span>
 
 #include "audio/sound.h"
-#include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/hold_gate.h"
@@ -176,8 +175,9 @@ void WaitForOk(ImageHandle screen, const ResponseScreenSwitch& screens) {
   ImageHandle saved = DOB_ImageCreate(savedWidth, savedHeight);
   DOB_ImageBlit(saved, 0, 0, screen, kOkButtonX, kOkButtonY, savedWidth, savedHeight);
 
-  // The jitter has its own generator, so the game's sequence stays as it is.
-  std::minstd_rand jitter(SystemClock().NowMs());
+  // The jitter has its own generator, so the game's sequence stays as it is;
+  // seeded from the game clock, so that a replay shakes it the same way.
+  std::minstd_rand jitter(DOB_GameClock());
   while (EngineRunning()) {
     button.destX = static_cast<uint32_t>(kOkButtonX) + jitter() % 3;
     button.destY = static_cast<uint32_t>(kOkButtonY) + jitter() % 3;

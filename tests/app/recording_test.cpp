@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -47,12 +48,37 @@ enum class Goal {
 
 constexpr uint32_t kMaxFrames = 120000;
 
+struct Outcome {
+  uint64_t screen = 0;
+  uint64_t session = 0;
+  uint32_t score = 0;
+  uint32_t shown = 0;
+  uint32_t state = 0;
+  uint32_t level = 0;
+  uint32_t frames = 0;
+};
+
+// Where the game is now: the back buffer and the session.
+Outcome Snapshot() {
+  const GameSession& s = Session();
+  Outcome out;
+  out.screen = BackBufferHash();
+  out.session = SessionHash(s);
+  out.score = s.Score;
+  out.shown = s.ShownScore;
+  out.state = s.State;
+  out.level = s.Level;
+  return out;
+}
+
 struct Step {
   DobEvent word = 0;
   uint32_t keys = 0;
   // Game time the window keeps the game stopped before this frame (focus
   // lost); it is left out of the game clock.
   uint32_t heldMs = 0;
+  // The recording ends with this frame: the rest of the game is not on it.
+  bool cut = false;
 };
 
 // Plays the window's part: what the player presses at each frame wait.
@@ -62,6 +88,11 @@ class Director {
 
   void OnFetch() {
     ++frames_;
+    // The frame before was the last one on the tape.
+    if (stopNext_) {
+      StopTape();
+      stopNext_ = false;
+    }
     if (std::getenv("FLITCATCH_RECORD_TRACE")) {
       const GameSession& s = Session();
       const std::string screen = DOB_ActiveScreenName();
@@ -80,6 +111,8 @@ class Director {
       Wait(20);
       for (char c : std::string("ANNA")) Press(DOB_EVENT_KEYDOWN | static_cast<uint32_t>(c), 4);
       Press(DOB_EVENT_KEYDOWN | 13, 40);
+      // The recording ends on the table with its OK button.
+      script_.push_back({0, 0, 0, true});
       Quit();
     }
     if (script_.empty()) Plan();
@@ -90,7 +123,14 @@ class Director {
       if (step.keys & bit) SetHeldKey(bit, true);
     if (step.heldMs) clock_.Advance(step.heldMs);
     if (step.word) DOB_PostEventWord(step.word);
+    if (step.cut) {
+      cut_ = Snapshot();
+      stopNext_ = true;
+    }
   }
+
+  // Where the game was at the cut, if the recording was cut.
+  const std::optional<Outcome>& Cut() const { return cut_; }
 
  private:
   void Wait(int frames) {
@@ -225,19 +265,12 @@ class Director {
   uint32_t frames_ = 0;
   bool chosen_ = false;
   bool quit_ = false;
+  bool stopNext_ = false;
+  std::optional<Outcome> cut_;
   uint32_t lastState_ = 99, lastLevel_ = 99;
   std::string lastScreen_;
 };
 
-struct Outcome {
-  uint64_t screen = 0;
-  uint64_t session = 0;
-  uint32_t score = 0;
-  uint32_t shown = 0;
-  uint32_t state = 0;
-  uint32_t level = 0;
-  uint32_t frames = 0;
-};
 
 // The game thread's life as the program runs it, on the test thread: the
 // start-up, the frame loop to the quit, the leave. The window's side of a
@@ -261,21 +294,12 @@ Outcome RunGame(VirtualClock& clock) {
   StartGameClock();
   EXPECT_EQ(DOB_LoadResponseScreens(), 0);
   GameStartUp();
-  Outcome out;
   while (GameFrame()) {
-    ++out.frames;
     for (WindowMessage m : TakeWindowMessages()) {
       if (m == WindowMessage::HoverRecheck) DOB_MouseHover();
     }
   }
-  ++out.frames;
-  const GameSession& s = Session();
-  out.screen = BackBufferHash();
-  out.session = SessionHash(s);
-  out.score = s.Score;
-  out.shown = s.ShownScore;
-  out.state = s.State;
-  out.level = s.Level;
+  Outcome out = Snapshot();
   GameLeave();
   DOB_ReleaseResponseScreens();
   DOB_ImageReleaseAll();
@@ -299,7 +323,7 @@ Outcome Record(Goal goal, const std::string& path, uint32_t seed) {
   Outcome out = RunGame(clock);
   SetFrameFetchHook({});
   StopTape();
-  return out;
+  return director.Cut() ? *director.Cut() : out;
 }
 
 std::string ReadFile(const std::string& path) {
