@@ -18,6 +18,7 @@
 #include "game/boy.h"
 #include "game/butterfly.h"
 #include "game/butterfly_bar.h"
+#include "game/flow_calls.h"
 #include "game/front.h"
 #include "game/message.h"
 #include "game/start.h"
@@ -121,6 +122,18 @@ void LevelFrame(GameSession& s) {
     DOB_ActivateScreen("NextLevel_Scr", true);
   }
 }
+
+// What the menu and the message object below ask of the flow.
+class GameFlowCalls final : public FlowCalls {
+ public:
+  void ActivateScreen(const char* name, bool resetHover) override { DOB_ActivateScreen(name, resetHover); }
+  std::string ActiveScreenName() override { return DOB_ActiveScreenName(); }
+  void RedrawMenu() override { fc::RedrawMenu(); }
+  void StartChosenGame() override { fc::StartChosenGame(); }
+  void ShowHelp(const char* page) override { RunHelpViewer(page); }
+  void AskToLeave() override { DOB_ShowDialog(kLeaveGameDialog); }
+  void LevelTransition() override { fc::LevelTransition(); }
+};
 
 // The visible part of the world, to the top left of the back buffer.
 void CopyViewToScreen(GameSession& s) {
@@ -226,6 +239,8 @@ void GoBack() {
     return;
   }
   DOB_ActivateScreen("Menu_Scr", true);
+  // A button pressed just before must not act once the question is answered.
+  if (s.Start) s.Start->CancelPress();
   if (s.Start && s.Start->ModeMenuOpen()) {
     s.Start->RestoreDrawn();
     s.Start->Reset();
@@ -247,6 +262,8 @@ void GameStartUp() {
   s.TuneGameOver = tunes.TuneGameOver;
   s.TunePause = tunes.TunePause;
 
+  static GameFlowCalls flowCalls;
+  s.Flow = &flowCalls;
   s.LevelButterflies.fill(nullptr);
   s.Cues = new SoundCueTable();
   s.Cues->LoadConfig("Flitcatcher.cfg");

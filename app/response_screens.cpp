@@ -315,12 +315,14 @@ int DOB_ReleaseResponseScreens() {
   return 0;
 }
 
-int DOB_MouseHover(int32_t x, int32_t y) {
-  SetMousePosition(x, y);
-  return DOB_MouseHover();
-}
+namespace {
 
-int DOB_MouseHover() {
+// The hover at the stored pointer position. Only a pointer that moved
+// announces a region: after a screen change a resting pointer may lie over a
+// button of the new screen that the player never went to, and announcing it
+// would pick that button for them. Such a region stays unannounced, so the
+// first real move inside it is announced.
+int HoverAtPointer(bool moved) {
   if (!EngineRunning()) return -1;
   // The event lock before the screen lock, always: a hover posts its word
   // under both, and a window that lost focus already holds the event lock.
@@ -339,12 +341,22 @@ int DOB_MouseHover() {
   }
   if (!HandCursor()) SetHandCursor(true);
   if (pixel == g_lastHover) return 0;
-  g_lastHover = pixel;
   const ColourEvent* entry = FindEntry(*screen, pixel);
+  if (!moved) return entry ? 0 : 1;
+  g_lastHover = pixel;
   if (!entry) return 1;
   if (EventCode(entry->Event) == DOB_MOUSESTANDART) DOB_PostEvent(EventType(entry->Event), DOB_MOUSEOVER);
   return 0;
 }
+
+}  // namespace
+
+int DOB_MouseHover(int32_t x, int32_t y) {
+  SetMousePosition(x, y);
+  return HoverAtPointer(true);
+}
+
+int DOB_MouseHover() { return HoverAtPointer(false); }
 
 int32_t DOB_MouseClick(int32_t x, int32_t y) {
   SetMousePosition(x, y);

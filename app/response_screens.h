@@ -36,7 +36,8 @@ int DOB_LoadResponseScreens();
 
 // Makes the named screen active (case does not matter); 0, or -1 when no
 // screen has that name (no screen is then active). A reset hover forgets the
-// last hover colour, so the region under a still pointer is announced again.
+// last hover colour, so the region the pointer is in is announced again at
+// its next move.
 int DOB_ActivateScreen(const std::string& name, bool resetHover);
 
 // The active screen's name; "NoRegion" when none is active or none loaded.
@@ -53,10 +54,14 @@ int DOB_PlaceDialogMask(const std::string& name, int32_t x, int32_t y);
 // Releases every mask and forgets the list. 0; -1 while the engine is off.
 int DOB_ReleaseResponseScreens();
 
-// Window thread. Stores the pointer position, then evaluates the hover there:
-// 0, 1 for a colour the screen does not list, -1 with no active screen.
+// Window thread, on a pointer move. Stores the position, shows the hand or
+// the arrow, and announces a standard button the pointer has just entered
+// (its type with DOB_MOUSEOVER): 0, 1 for a colour the screen does not list,
+// -1 with no active screen.
 int DOB_MouseHover(int32_t x, int32_t y);
-// The same at the stored position (after a screen change).
+// Window thread, after a screen change: the cursor for the new mask under the
+// resting pointer. It announces nothing, since the pointer has not moved; the
+// first move inside the region it rests on is announced.
 int DOB_MouseHover();
 
 // Window thread. Stores the click position and answers it: 0 (a word was

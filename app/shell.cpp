@@ -102,6 +102,7 @@ int RunApplication() {
     return true;
   };
   game.mouseHover = [](int32_t x, int32_t y) { DOB_MouseHover(x, y); };
+  game.hoverRecheck = [] { DOB_MouseHover(); };
   game.mouseClick = [](int32_t x, int32_t y) {
     return static_cast<uint32_t>(DOB_MouseClick(x, y));
   };

@@ -131,11 +131,7 @@ void WindowProc::MouseMove(int32_t x, int32_t y) {
   lastMoveX_ = x;
   lastMoveY_ = y;
   SetMousePosition(x, y);
-  HoverAtStoredPosition();
-}
-
-void WindowProc::HoverAtStoredPosition() {
-  if (link_.mouseHover) link_.mouseHover(MouseX(), MouseY());
+  if (link_.mouseHover) link_.mouseHover(x, y);
   host_.SetHandCursor(HandCursor());
 }
 
@@ -193,7 +189,9 @@ void WindowProc::Message(WindowMessage message) {
     case WindowMessage::TextModeOff: textMode_ = false; break;
     case WindowMessage::PresentRequest: TimerTick(); break;
     case WindowMessage::HoverRecheck:
-      if (!closing_) HoverAtStoredPosition();
+      if (closing_) break;
+      if (link_.hoverRecheck) link_.hoverRecheck();
+      host_.SetHandCursor(HandCursor());
       break;
     case WindowMessage::Destroy: Destroy(); break;
   }

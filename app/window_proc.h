@@ -22,6 +22,8 @@ struct GameLink {
   // Hover and click on the active response screen (client coordinates).
   // Click returns the word it posted (0 for none).
   std::function<void(int32_t x, int32_t y)> mouseHover;
+  // The cursor for a new mask under the resting pointer (no hover word).
+  std::function<void()> hoverRecheck;
   std::function<uint32_t(int32_t x, int32_t y)> mouseClick;
   // Waits up to timeoutMs for the game thread to end; true when it ended.
   std::function<bool(uint32_t timeoutMs)> waitForGameThread;
@@ -53,7 +55,6 @@ class WindowProc : public WindowEvents {
 
  private:
   bool TimedPresent();
-  void HoverAtStoredPosition();
 
   WindowHost& host_;
   GameLink link_;

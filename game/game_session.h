@@ -27,6 +27,7 @@ class APOtherImgObj;
 class APGameFontObj;
 class APMapCollectObj;
 class SoundCueTable;
+class FlowCalls;
 
 // The screen the frame loop is running. 4 is not used.
 enum GameState : uint32_t {
@@ -163,6 +164,9 @@ struct GameSession {
   APGameFontObj* Font = nullptr;
   APMapCollectObj* Map = nullptr;
   SoundCueTable* Cues = nullptr;
+  // What the menu and the message object ask of the game flow; handed over
+  // by the flow at start-up.
+  FlowCalls* Flow = nullptr;
 
   // The six tunes (music handles, 0 when not loaded).
   int32_t TuneStart = 0;

@@ -1,9 +1,9 @@
 #include "game/message.h"
 
-#include "core/game_random.h"
-#include "game/game_session.h"
-#include "app/level_lifecycle.h"
 #include "audio/sound_cues.h"
+#include "core/game_random.h"
+#include "game/flow_calls.h"
+#include "game/game_session.h"
 #include "game/scene_drawing.h"
 
 namespace fc {
@@ -77,7 +77,7 @@ int APMessageObj::Update(int, int) {
       if (s.Cues) s.Cues->PlayCueByName("PressButton");
     } else if (s.FrameTime - pressTime_ >= 100) {
       // The pressed button has shown long enough: on to the next level.
-      LevelTransition();
+      Flow().LevelTransition();
     }
   }
   return 1;

@@ -41,8 +41,6 @@ class APMessageObj : public APImageObj {
   // screen itself.
   ImageHandle LoadingImage() const;
 
-  bool NextPressed() const { return pressed_ != 0; }
-
  private:
   void DrawCentred(uint32_t strip, bool mark);
   void DrawAt(uint32_t strip, uint32_t frame, int32_t x, int32_t y, bool mark);

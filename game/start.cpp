@@ -1,13 +1,10 @@
 #include "game/start.h"
 
-#include "app/dialogs.h"
-#include "core/events.h"
-#include "app/game_flow.h"
-#include "core/game_random.h"
-#include "game/game_session.h"
-#include "app/level_lifecycle.h"
-#include "app/response_screens.h"
 #include "audio/sound_cues.h"
+#include "core/events.h"
+#include "core/game_random.h"
+#include "game/flow_calls.h"
+#include "game/game_session.h"
 #include "game/scene_drawing.h"
 
 namespace fc {
@@ -45,6 +42,9 @@ constexpr Button kModeButtons[] = {
     {kMenuNumeric, kStripNumeric, 217, 274},
     {kMenuSuper, kStripSuper, 228, 350},
 };
+
+// The response screen that switches the mouse off.
+constexpr const char* kMouseOff = "NoRegion";
 
 void Cue(const char* name) {
   if (SoundCueTable* cues = Session().Cues) cues->PlayCueByName(name);
@@ -90,6 +90,11 @@ bool APStartObj::Reset() {
   return true;
 }
 
+void APStartObj::CancelPress() {
+  pending_ = 0;
+  pressed_ = 0;
+}
+
 bool APStartObj::RunDueAction() {
   GameSession& s = Session();
   if (!pending_ || s.FrameTime - pressTime_ < 100) return true;
@@ -99,7 +104,7 @@ bool APStartObj::RunDueAction() {
       selection_ = kMenuArcade;
       pending_ = 0;
       pressed_ = 0;
-      RedrawMenu();
+      Flow().RedrawMenu();
       return false;
     case kMenuScores:
       s.State = StateHiScores;
@@ -109,12 +114,12 @@ bool APStartObj::RunDueAction() {
     case kMenuRules:
       pending_ = 0;
       pressed_ = 0;
-      RunHelpViewer("data/help/index.hvl");
+      Flow().ShowHelp("data/help/index.hvl");
       return false;
     case kMenuArcade:
       s.Mode = GameMode::Arcade;
       s.Difficulty = Difficulty::Easy;
-      StartChosenGame();  // deletes this menu
+      Flow().StartChosenGame();  // deletes this menu
       return false;
     case kMenuAlphabet:
       s.Mode = GameMode::Alphabet;
@@ -127,7 +132,7 @@ bool APStartObj::RunDueAction() {
     case kMenuSuper:
       s.Mode = GameMode::Numeric;
       s.Difficulty = Difficulty::Super;
-      StartChosenGame();  // deletes this menu
+      Flow().StartChosenGame();  // deletes this menu
       return false;
     default:
       return true;
@@ -168,11 +173,10 @@ bool APStartObj::HandleCommand() {
       pressed_ = 1;
       Cue("PressButton");
       if (choiceOpen_) {
-        DOB_ActivateScreen(kNoRegion, true);
+        Flow().ActivateScreen(kMouseOff, true);
         s.Difficulty = easy_ ? Difficulty::Easy : Difficulty::Hard;
         choiceOpen_ = 0;
-        lastChoiceState_ = 0;
-        StartChosenGame();  // deletes this menu
+        Flow().StartChosenGame();  // deletes this menu
         return false;
       }
       break;
@@ -184,8 +188,8 @@ bool APStartObj::HandleCommand() {
 
 // Clicks and hovers are taken only from the buttons of the menu level on
 // show: the masks of both levels overlap (Start lies where Alphabet is), and
-// the mode mask goes live while Start still shows pressed, so the hover that
-// the pointer over Start announces must not move the main menu's selection.
+// a word the main menu's mask posted just before the mode menu opened must
+// not pick a mode, nor a mode word move the main menu's selection.
 void APStartObj::HandleClick() {
   GameSession& s = Session();
   uint32_t n = UserNumber(s.EventType);
@@ -222,8 +226,10 @@ void APStartObj::HandleHover() {
     pressed_ = 0;
   } else if (n >= 14 && n <= 17) {
     if (!modeMenuOpen_) return;
-    selection_ = kMenuArcade + (n - 14);
-    choiceOpen_ = 0;
+    const uint32_t over = kMenuArcade + (n - 14);
+    // The button the choice opened beside keeps it; another mode closes it.
+    if (over != selection_) choiceOpen_ = 0;
+    selection_ = over;
     pending_ = 0;
     pressed_ = 0;
   } else if (n >= 18 && n <= 21) {
@@ -261,7 +267,6 @@ bool APStartObj::DrawMenu() {
       }
       bool trembles = b.selection == selection_;
       DrawAt(b.strip, frame, b.x + (trembles ? dx : 0), b.y + (trembles ? dy : 0));
-      if (b.selection == kMenuStart && frame == 2) DOB_ActivateScreen("Diff_Scr", true);
     }
   } else {
     DrawAt(kStripCaptionMode, 0, 152, 20);
@@ -270,8 +275,6 @@ bool APStartObj::DrawMenu() {
       bool trembles = b.selection == selection_ &&
                       !(choiceOpen_ && (b.selection == kMenuAlphabet || b.selection == kMenuNumeric));
       DrawAt(b.strip, frame, b.x + (trembles ? dx : 0), b.y + (trembles ? dy : 0));
-      if (frame == 2 && b.selection == kMenuAlphabet) DOB_ActivateScreen("Diff2_Scr", false);
-      if (frame == 2 && b.selection == kMenuNumeric) DOB_ActivateScreen("Diff3_Scr", false);
     }
     if (choiceOpen_ && (selection_ == kMenuAlphabet || selection_ == kMenuNumeric)) {
       int32_t x = selection_ == kMenuAlphabet ? 426 : 406;
@@ -279,8 +282,30 @@ bool APStartObj::DrawMenu() {
       DrawAt(kStripChoice, easy_ ? 0 : 1, x + dx, y + dy);
     }
   }
+  FollowMask();
   lastUpdate_ = s.FrameTime;
   return askLeave;
+}
+
+void APStartObj::FollowMask() {
+  const char* mask = "Menu_Scr";
+  // A new mask forgets the region last announced, so the first move inside
+  // the one the pointer rests on is announced for the new buttons.
+  bool resetHover = true;
+  if (modeMenuOpen_) {
+    mask = "Diff_Scr";
+    // The choice's masks keep the mode buttons: the pointer that chose the
+    // mode is still on its button, which is not announced again.
+    if (choiceOpen_ && selection_ == kMenuAlphabet) {
+      mask = "Diff2_Scr";
+      resetHover = false;
+    } else if (choiceOpen_ && selection_ == kMenuNumeric) {
+      mask = "Diff3_Scr";
+      resetHover = false;
+    }
+  }
+  FlowCalls& flow = Flow();
+  if (flow.ActiveScreenName() != mask) flow.ActivateScreen(mask, resetHover);
 }
 
 void APStartObj::DrawAt(uint32_t stripIndex, uint32_t frameIndex, int32_t atX, int32_t atY) {
@@ -290,19 +315,11 @@ void APStartObj::DrawAt(uint32_t stripIndex, uint32_t frameIndex, int32_t atX, i
 int APStartObj::Update(int, int) {
   GameSession& s = Session();
   if (!(s.FrameTime - lastUpdate_ >= updateInterval_ || s.Event != 0)) return 1;
-  if (!lastChoiceKnown_) {
-    lastChoiceState_ = choiceOpen_;
-    lastChoiceKnown_ = true;
-  }
   if (!RunDueAction()) return 1;
   if (!HandleCommand()) return 1;
   if (s.EventCode == DOB_SELECT && EventType(s.Event) != DOB_EVENT_KEYDOWN) HandleClick();
   if (s.EventCode == DOB_MOUSEOVER) HandleHover();
-  if (choiceOpen_ != lastChoiceState_) {
-    if (!choiceOpen_) DOB_ActivateScreen("Diff_Scr", true);
-    lastChoiceState_ = choiceOpen_;
-  }
-  if (DrawMenu()) DOB_ShowDialog(kLeaveGameDialog);
+  if (DrawMenu()) Flow().AskToLeave();
   return 1;
 }
 

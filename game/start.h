@@ -1,7 +1,9 @@
 // The start menu over the start screen picture: the main menu (Start,
 // Scores, Rules, Exit), the mode menu (Arcade, Alphabet, Numeric, Super) and
 // the small Easy/Hard choice beside Alphabet and Numeric. Keyboard through
-// the BoyCommand, mouse through the menu's response screens. The frame loop
+// the BoyCommand, mouse through the menu's response screens, whose mask
+// always matches the menu drawn. What it asks of the game flow (starting a
+// game, the help pages, the leave question) goes through Flow(). The frame loop
 // calls Update every frame of StateMenu; the level lifecycle makes it when a
 // menu is prepared and deletes it when the first level of a game is built.
 // Game thread only.
@@ -33,11 +35,14 @@ class APStartObj : public APImageObj {
   int Update(int, int) override;
   bool Reset() override;
 
+  // The back key: a press whose action is still due is dropped, so the
+  // button does not act after the leave-game question.
+  void CancelPress();
+
   uint32_t Selection() const { return selection_; }
   bool ModeMenuOpen() const { return modeMenuOpen_ != 0; }
   bool ChoiceOpen() const { return choiceOpen_ != 0; }
   bool Pressed() const { return pressed_ != 0; }
-  bool Pending() const { return pending_ != 0; }
   bool Easy() const { return easy_ != 0; }
 
  private:
@@ -50,6 +55,10 @@ class APStartObj : public APImageObj {
   void HandleHover();
   // Draws the menu; true when the leave-game question is due.
   bool DrawMenu();
+  // Switches the mouse to the mask of the menu just drawn (main menu, mode
+  // menu, or the mode menu with the Easy/Hard choice of Alphabet or
+  // Numeric) when another one is active.
+  void FollowMask();
   // Frame of a button: 0 normal, 1 selected, 2 pressed (which makes the
   // action due).
   uint32_t ButtonFrame(uint32_t button);
@@ -64,8 +73,6 @@ class APStartObj : public APImageObj {
   uint32_t pressTime_ = 0;
   uint32_t lastUpdate_ = 0;
   uint32_t updateInterval_ = 200;
-  uint8_t lastChoiceState_ = 0;
-  bool lastChoiceKnown_ = false;
 };
 
 }  // namespace fc

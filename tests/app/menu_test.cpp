@@ -3,6 +3,7 @@
 // the held-key rate, the items that lead elsewhere, and Exit.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "game/game_session.h"
@@ -15,6 +16,8 @@ namespace {
 
 class MenuTest : public test::GameTest {
  public:
+  using GameTest::Frames;
+  using GameTest::Press;
   APStartObj& menu() { return *s().Start; }
   void Up() { Tap(kKeyUp, DOB_UP); }
   void Down() { Tap(kKeyDown, DOB_DOWN); }
@@ -207,6 +210,129 @@ TEST_F(MenuTest, ClosingTheWindowDuringTheHelpEndsTheGameLoop) {
   for (int i = 0; i < 10 && going; ++i) going = Frame();
   EXPECT_FALSE(going);
   EXPECT_EQ(s().World, Scene().World);
+  EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");
+}
+
+// X leaves the pointer where it was when the window opened: over the
+// window's centre, which is Start on the main menu and Alphabet on the mode
+// menu. The one move the window sees is the pointer entering it; after that
+// the menu must go by the keys alone.
+TEST_F(MenuTest, RestingPointerLeavesEnterEnterToArcade) {
+  struct Case {
+    const char* what;
+    int x, y;
+  };
+  const Case cases[] = {
+      {"window centre: Start, then Alphabet", 320, 240},
+      {"above Start: then Arcade", 320, 170},
+      {"between Rules and Exit: then Super", 320, 385},
+      {"beside Numeric, where its Easy/Hard choice opens", 470, 315},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    MoveMouse(c.x, c.y);
+    Frames(3);
+    Select();
+    ASSERT_TRUE(menu().ModeMenuOpen());
+    EXPECT_EQ(menu().Selection(), kMenuArcade);
+    Select();
+    ASSERT_TRUE(Started());
+    EXPECT_EQ(s().Mode, GameMode::Arcade);
+    EXPECT_EQ(s().Level, 1u);
+  }
+}
+
+// The pointer rests on Alphabet while the keys open its choice; the first
+// small move is announced on the choice's mask, and must not close it.
+TEST_F(MenuTest, NudgingThePointerOnTheChosenModeKeepsItsChoice) {
+  MoveMouse(320, 240);
+  Frames(2);
+  Select();
+  Down();
+  Select();
+  ASSERT_TRUE(menu().ChoiceOpen());
+  MoveMouse(322, 241);
+  Frames(2);
+  EXPECT_TRUE(menu().ChoiceOpen());
+  EXPECT_EQ(menu().Selection(), kMenuAlphabet);
+  MoveMouse(320, 310);  // Numeric
+  Frames(2);
+  EXPECT_FALSE(menu().ChoiceOpen());
+}
+
+// The mouse answers on the menu that is on screen, whatever way it got there.
+TEST_F(MenuTest, TheMaskFollowsTheMenuOnScreen) {
+  struct Step {
+    const char* what;
+    std::function<void(MenuTest&)> act;
+    const char* mask;
+  };
+  const Step steps[] = {
+      {"the main menu", [](MenuTest&) {}, "Menu_Scr"},
+      {"Start pressed, not yet open", [](MenuTest& t) { t.Press(kSelectPressed); }, "Menu_Scr"},
+      {"the mode menu", [](MenuTest& t) { t.Frames(8); }, "Diff_Scr"},
+      {"Alphabet's choice", [](MenuTest& t) { t.Down(); t.Select(); }, "Diff2_Scr"},
+      {"the choice closed", [](MenuTest& t) { t.Left(); }, "Diff_Scr"},
+      {"Numeric's choice", [](MenuTest& t) { t.Down(); t.Select(); }, "Diff3_Scr"},
+      {"back to the main menu", [](MenuTest& t) { t.Press(kBackPressed); }, "Menu_Scr"},
+      {"Scores and back", [](MenuTest& t) { t.Down(); t.Select(); t.Frames(5); }, "Menu_Scr"},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.act(*this);
+    EXPECT_EQ(DOB_ActiveScreenName(), st.mask);
+  }
+}
+
+// Enter, then Escape while Start still shows pressed, then No.
+TEST_F(MenuTest, BackDuringAPressCancelsItAndTheMouseStillWorks) {
+  MoveMouse(320, 240);
+  Frames(2);
+  Press(kSelectPressed);
+  ASSERT_TRUE(menu().Pressed());
+  DOB_PostEventWord(kBackPressed);
+  DOB_PostEventWord(kSelectPressed);  // No, chosen at first
+  Frames(12);
+  EXPECT_FALSE(menu().ModeMenuOpen());
+  EXPECT_FALSE(menu().Pressed());
+  EXPECT_EQ(menu().Selection(), kMenuStart);
+  EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");
+
+  MoveMouse(320, 295);  // Scores
+  Frames(2);
+  EXPECT_EQ(menu().Selection(), kMenuScores);
+  Click(320, 235);  // Start
+  Frames(10);
+  ASSERT_TRUE(menu().ModeMenuOpen());
+  MoveMouse(320, 385);  // Super
+  Frames(2);
+  EXPECT_EQ(menu().Selection(), kMenuSuper);
+  Click(320, 170);  // Arcade
+  Frames(12);
+  ASSERT_TRUE(Started());
+  EXPECT_EQ(s().Mode, GameMode::Arcade);
+}
+
+// Start, Alphabet, then the back key: the main menu takes the mouse again.
+TEST_F(MenuTest, BackFromTheChoiceGivesTheMainMenuItsMouse) {
+  Click(320, 235);  // Start
+  Frames(10);
+  Click(320, 240);  // Alphabet
+  Frames(10);
+  ASSERT_TRUE(menu().ChoiceOpen());
+  Press(kBackPressed);
+  ASSERT_FALSE(menu().ModeMenuOpen());
+  Frames(7);
+  EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");
+  MoveMouse(320, 295);  // Scores
+  Frames(2);
+  EXPECT_EQ(menu().Selection(), kMenuScores);
+  Click(320, 295);
+  ASSERT_TRUE(FramesUntil([&] { return s().State == StateHiScores; }, 20));
+  Frame();  // the scores notice comes and goes
+  EXPECT_EQ(s().State, StateMenu);
   EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");
 }
 

@@ -194,18 +194,41 @@ TEST_F(ScreensTest, ActivationSwitchesTheMaskAndAsksForARecheck) {
   EXPECT_FALSE(HandCursor());
 }
 
-TEST_F(ScreensTest, HoverResetAnnouncesTheRegionUnderAStillPointer) {
+// The window re-checks the hover after each activation at the same place;
+// only a pointer that moves announces the region it is in.
+TEST_F(ScreensTest, ARestingPointerAnnouncesNothingUntilItMoves) {
   LoadGood();
-  DOB_ActivateScreen("A_Scr", true);
-  DOB_MouseHover(3, 3);
-  DrainEvents();
-  // The window re-checks after each activation at the same position.
-  DOB_ActivateScreen("A_Scr", false);
-  DOB_MouseHover();
-  EXPECT_TRUE(DrainEvents().empty());
-  DOB_ActivateScreen("A_Scr", true);
-  DOB_MouseHover();
-  EXPECT_EQ(DrainEvents(), std::vector<DobEvent>{DOB_EVENT_USER10 | DOB_MOUSEOVER});
+  struct Step {
+    const char* what;
+    const char* activate;  // nullptr: none
+    bool resetHover;
+    int moveX, moveY;      // -1: the re-check at the stored position
+    DobEvent posted;       // 0: nothing
+  };
+  const Step steps[] = {
+      {"the pointer enters red", "A_Scr", true, 3, 3, DOB_EVENT_USER10 | DOB_MOUSEOVER},
+      {"same screen, hover kept", "A_Scr", false, -1, -1, 0},
+      {"hover reset, the pointer rests", "A_Scr", true, -1, -1, 0},
+      {"then it moves inside red", nullptr, false, 4, 4, DOB_EVENT_USER10 | DOB_MOUSEOVER},
+      {"and on inside red", nullptr, false, 5, 5, 0},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    if (st.activate) DOB_ActivateScreen(st.activate, st.resetHover);
+    SetHandCursor(false);
+    if (st.moveX < 0) {
+      EXPECT_EQ(DOB_MouseHover(), 0);
+    } else {
+      EXPECT_EQ(DOB_MouseHover(st.moveX, st.moveY), 0);
+    }
+    EXPECT_TRUE(HandCursor());  // the cursor follows the mask either way
+    std::vector<DobEvent> words = DrainEvents();
+    if (st.posted) {
+      EXPECT_EQ(words, std::vector<DobEvent>{st.posted});
+    } else {
+      EXPECT_TRUE(words.empty());
+    }
+  }
 }
 
 TEST_F(ScreensTest, DialogMaskFollowsThePlaceOfTheDialog) {

@@ -179,17 +179,21 @@ TEST_F(WindowProcTest, AFailedPresentStopsTheTimerAndEndsTheGame) {
   GameHold().LeaveSafe();
 }
 
-TEST_F(WindowProcTest, MovingToTheSamePositionTwiceHoversOnce) {
-  int hovers = 0;
+// A move to where the pointer already is, and the re-check after a screen
+// change, are no movement: they must not reach the hover as one.
+TEST_F(WindowProcTest, OnlyARealMoveHovers) {
+  int hovers = 0, rechecks = 0;
   GameLink link;
   link.mouseHover = [&](int32_t, int32_t) { ++hovers; };
+  link.hoverRecheck = [&] { ++rechecks; };
   WindowProc proc(host_, link);
   proc.MouseMove(10, 20);
   proc.MouseMove(10, 20);
   proc.MouseMove(11, 20);
   EXPECT_EQ(hovers, 2);
   proc.Message(WindowMessage::HoverRecheck);
-  EXPECT_EQ(hovers, 3);
+  EXPECT_EQ(hovers, 2);
+  EXPECT_EQ(rechecks, 1);
 }
 
 TEST_F(WindowProcTest, FeedbackClickPausesAndOpensThePage) {
