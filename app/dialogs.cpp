@@ -27,12 +27,6 @@ DobEvent NextEvent() {
   return DOB_WaitFrame();
 }
 
-// The menu's buttons post the same user words as Yes and No: the hover the
-// menu's mask announced just before the question opened (Start, under a
-// resting pointer) must not pick Yes. Only a word of the button under the
-// pointer counts.
-bool FromOwnButton(DobEvent event) { return EventType(WordUnderPointer()) == EventType(event); }
-
 }  // namespace
 
 int DOB_YesNoDialog(const std::string& noPicture, const std::string& yesPicture) {
@@ -50,6 +44,10 @@ int DOB_YesNoDialog(const std::string& noPicture, const std::string& yesPicture)
   DOB_ImageBlitWhole(BackBuffer(), x, y, no);
   DOB_PlaceDialogMask("YESNO_Dialog_Scr", x, y);
   DOB_ActivateScreen("YESNO_Dialog_Scr", true);
+  // The menu's buttons post the same user words as Yes and No; those posted
+  // before the question's mask went live (a hover or click on Start or
+  // Scores) are no answer. Keys typed ahead still count.
+  const uint64_t postedBefore = PostedBeforeActivation();
 
   int selection = kNo;
   int shown = kNo;
@@ -61,7 +59,7 @@ int DOB_YesNoDialog(const std::string& noPicture, const std::string& yesPicture)
     } else if (event == (DOB_EVENT_KEYDOWN | DOB_RIGHT)) {
       selection = kNo;
     } else if ((EventType(event) == DOB_EVENT_USER10 || EventType(event) == DOB_EVENT_USER11) &&
-               FromOwnButton(event)) {
+               TakenEventCount() > postedBefore) {
       // Hovering over a button lights it; clicking it answers.
       selection = EventType(event) == DOB_EVENT_USER10 ? kYes : kNo;
       if (EventCode(event) == DOB_SELECT) break;

@@ -89,9 +89,10 @@ void ShowLoadingPicture() {
   DOB_ImageUnlock(s.ScreenImage);
   // The window presents only while the game waits at its hold point, and
   // the building that follows draws nothing to the screen: wait there for a
-  // moment so the notice is seen while the level loads.
-  PostWindowMessage(WindowMessage::PresentRequest);
+  // moment so the notice is seen while the level loads. The request goes
+  // out once the game is there, or the window finds it busy and skips it.
   GameHold().EnterSafe();
+  PostWindowMessage(WindowMessage::PresentRequest);
   DOB_Sleep(kLoadingShowMs);
   GameHold().LeaveSafe();
 }

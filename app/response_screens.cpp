@@ -48,6 +48,8 @@ std::vector<ResponseScreen> g_screens;
 std::atomic<int32_t> g_active{-1};
 std::atomic<int32_t> g_loaded{0};
 uint16_t g_lastHover = 0;
+// PostedEventCount() when the last activation switched the mask.
+std::atomic<uint64_t> g_activationMark{0};
 
 bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
@@ -265,6 +267,7 @@ int DOB_ActivateScreen(const std::string& name, bool resetHover) {
     if (resetHover) g_lastHover = 0;
     int32_t index = FindScreen(name);
     g_active.exchange(index);
+    g_activationMark.store(PostedEventCount());
     result = index >= 0 ? 0 : -1;
     // Evaluate hover and cursor again for the new mask under a still pointer.
     PostWindowMessage(WindowMessage::HoverRecheck);
@@ -377,18 +380,7 @@ int32_t DOB_MouseClick(int32_t x, int32_t y) {
   return 0;
 }
 
-DobEvent WordUnderPointer() {
-  if (!EngineRunning()) return 0;
-  std::lock_guard<std::recursive_mutex> lock(g_lock);
-  const ResponseScreen* screen = ActiveScreen();
-  if (!screen) return 0;
-  // The game thread reads the pointer of its frame, so that a replay sees
-  // the recorded one.
-  int32_t x, y;
-  FramePointer(x, y);
-  const ColourEvent* entry = FindEntry(*screen, PixelAt(*screen, x, y));
-  return entry ? entry->Event : 0;
-}
+uint64_t PostedBeforeActivation() { return g_activationMark.load(); }
 
 DobEvent ResponseScreenWord(const std::string& name, uint16_t colour) {
   std::lock_guard<std::recursive_mutex> lock(g_lock);

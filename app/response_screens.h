@@ -69,11 +69,11 @@ int DOB_MouseHover();
 // which is not posted: the window opens the feedback page itself.
 int32_t DOB_MouseClick(int32_t x, int32_t y);
 
-// The word of the active screen's region under the stored pointer position
-// (0 over magenta, a colour without entry, or with no active screen). The
-// dialogs use it to tell their own buttons' words from words another screen
-// posted a moment before.
-DobEvent WordUnderPointer();
+// PostedEventCount() at the moment the last activation switched the mask:
+// every word posted up to there came from the screen before (hover and
+// click post under the same lock). The dialogs tell their own buttons' words
+// from the menu's by it.
+uint64_t PostedBeforeActivation();
 
 // --- tests and the engine shutdown ---
 

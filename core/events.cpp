@@ -28,6 +28,9 @@ std::atomic<int32_t> g_readySent{0};
 // thread only).
 FrameInput g_latched;
 std::function<void()> g_fetchHook;
+// Both change under the event lock, as the queue does.
+std::atomic<uint64_t> g_posted{0};
+std::atomic<uint64_t> g_taken{0};
 }  // namespace
 
 std::recursive_mutex& EventLock() { return g_eventLock; }
@@ -36,6 +39,7 @@ void DOB_PostEventWord(DobEvent word) {
   if (!EngineRunning()) return;
   std::lock_guard<std::recursive_mutex> lock(g_eventLock);
   g_queue.push_back(word);
+  g_posted.fetch_add(1);
 }
 
 void DOB_PostEvent(uint32_t type, uint32_t code) { DOB_PostEventWord(type | code); }
@@ -44,11 +48,13 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
   if (!EngineRunning()) return 0;
   const TapeMode tape = CurrentTapeMode();
   TapeWorkEnds();
-  // The timedemo shows nothing while it runs.
-  if (tape != TapeMode::Timedemo) PostWindowMessage(WindowMessage::PresentRequest);
   Clock& clock = SystemClock();
   HoldGate& hold = GameHold();
   hold.EnterSafe();
+  // Only now: the window may take the request at once, and a request that
+  // finds the game still drawing is not tried again. The timedemo shows
+  // nothing while it runs.
+  if (tape != TapeMode::Timedemo) PostWindowMessage(WindowMessage::PresentRequest);
   // A difference, so the wait stays one frame when the 32-bit count wraps.
   uint32_t now;
   do {
@@ -67,10 +73,12 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
       for (DobEvent w : g_queue) {
         if (w == kQuitEvent) word = w;
       }
+      g_taken.fetch_add(g_queue.size());
       g_queue.clear();
     } else if (!g_queue.empty()) {
       word = g_queue.front();
       g_queue.pop_front();
+      g_taken.fetch_add(1);
     }
   }
   // Minimised or presenting: the game waits here, holding no lock.
@@ -84,6 +92,13 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
   live.mouseY = MouseY();
   live.word = word;
   g_latched = TapeFrame(live);
+  if (tape != TapeMode::Record && g_latched.word) {
+    // A word from the tape counts as posted just now, so the checks that
+    // drop words queued before a screen went live never drop it.
+    std::lock_guard<std::recursive_mutex> lock(g_eventLock);
+    g_posted.fetch_add(1);
+    g_taken.fetch_add(1);
+  }
   if (tape != TapeMode::Record) SetMousePosition(g_latched.mouseX, g_latched.mouseY);
   TapeWorkBegins();
   return g_latched.word;
@@ -142,6 +157,9 @@ void FramePointer(int32_t& x, int32_t& y) {
 
 void SetFrameFetchHook(std::function<void()> hook) { g_fetchHook = std::move(hook); }
 
+uint64_t PostedEventCount() { return g_posted.load(); }
+uint64_t TakenEventCount() { return g_taken.load(); }
+
 size_t PendingEventCount() {
   std::lock_guard<std::recursive_mutex> lock(g_eventLock);
   return g_queue.size();
@@ -149,6 +167,7 @@ size_t PendingEventCount() {
 
 void ResetEventsForTest() {
   std::lock_guard<std::recursive_mutex> lock(g_eventLock);
+  g_taken.fetch_add(g_queue.size());
   g_queue.clear();
   g_readySent.store(0);
   g_lastFrameTime = 0;

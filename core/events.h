@@ -70,9 +70,9 @@ std::recursive_mutex& EventLock();
 void DOB_PostEvent(uint32_t type, uint32_t code);
 void DOB_PostEventWord(DobEvent word);
 
-// Posts the present request, sleeps out the rest of the 35 ms frame in
-// steps of extraMs + 7 ms, passes the hold point, then takes at most one word
-// from the queue (0 when empty). Time spent held or blocked on the event lock
+// Enters the hold point, posts the present request, sleeps out the rest of
+// the 35 ms frame in steps of extraMs + 7 ms, takes at most one word from the
+// queue (0 when empty) and leaves the hold point. Time spent held or blocked on the event lock
 // is left out of the game clock.
 DobEvent DOB_WaitFrame(uint32_t extraMs = 0);
 
@@ -110,6 +110,13 @@ void FramePointer(int32_t& x, int32_t& y);
 // Runs inside every frame wait just before the word is taken (tests that
 // play the window's part on the game thread); an empty one removes it.
 void SetFrameFetchHook(std::function<void()> hook);
+
+// Words posted since the start (any thread), and words the frame wait has
+// taken (game thread). The queue keeps its order, so the word a fetch has
+// just returned is the TakenEventCount()-th word posted: comparing it with a
+// PostedEventCount() read earlier tells whether it was posted before then.
+uint64_t PostedEventCount();
+uint64_t TakenEventCount();
 
 // Number of words waiting (tests).
 size_t PendingEventCount();

@@ -61,37 +61,45 @@ constexpr DobEvent kClickNo = DOB_EVENT_USER11 | DOB_SELECT;
 
 TEST_F(DialogsTest, QuestionIsAnsweredBySelectArrowsAndMouse) {
   // The question lies at (168, 170); its Yes and No buttons, and a place off
-  // it (over the menu's Start button behind).
+  // them (over the menu's Start button behind).
   struct Point {
     int x, y;
   };
   const Point overYes{168 + 89, 170 + 98}, overNo{168 + 217, 170 + 100}, off{320, 235};
   struct Case {
     const char* what;
-    Point pointer;
-    std::vector<DobEvent> input;
+    Point pointer;                // where it is while the question reads
+    std::vector<DobEvent> ahead;  // queued before the question opened
+    std::vector<DobEvent> input;  // posted once its mask is live
     int answer;
     size_t left;  // words still queued after the answer
   };
   const Case cases[] = {
-      {"select at once is No", off, {kSelectPressed}, 0, 0},
-      {"Left then select", off, {kLeft, kSelectPressed}, 1, 0},
-      {"Left, Right, select", off, {kLeft, kRight, kSelectPressed}, 0, 0},
-      {"Escape does not answer", off, {kBackPressed, kLeft, kSelectPressed}, 1, 0},
-      {"a key-up does not answer", off, {DOB_EVENT_KEYUP | DOB_SELECT, kSelectPressed}, 0, 0},
-      {"hover lights Yes without answering", overYes, {kHoverYes, kSelectPressed}, 1, 0},
-      {"hover No after Left", overNo, {kLeft, kHoverNo, kSelectPressed}, 0, 0},
-      {"click on Yes answers", overYes, {kClickYes, kSelectPressed}, 1, 1},
-      {"click on No answers", overNo, {kLeft, kClickNo, kSelectPressed}, 0, 1},
+      {"select at once is No", off, {}, {kSelectPressed}, 0, 0},
+      {"Left then select", off, {}, {kLeft, kSelectPressed}, 1, 0},
+      {"Left, Right, select", off, {}, {kLeft, kRight, kSelectPressed}, 0, 0},
+      {"Escape does not answer", off, {}, {kBackPressed, kLeft, kSelectPressed}, 1, 0},
+      {"a key-up does not answer", off, {}, {DOB_EVENT_KEYUP | DOB_SELECT, kSelectPressed}, 0, 0},
+      {"keys typed ahead answer", off, {kLeft, kSelectPressed}, {}, 1, 0},
+      {"hover lights Yes without answering", overYes, {}, {kHoverYes, kSelectPressed}, 1, 0},
+      {"hover No after Left", overNo, {}, {kLeft, kHoverNo, kSelectPressed}, 0, 0},
+      {"click on Yes answers", overYes, {}, {kClickYes, kSelectPressed}, 1, 1},
+      {"click on No answers", overNo, {}, {kLeft, kClickNo, kSelectPressed}, 0, 1},
+      {"a click on Yes, then a quick move off it", off, {}, {kClickYes, kSelectPressed}, 1, 1},
       // The menu posted these for Start a moment before the question.
-      {"a hover from the menu is not Yes", off, {kHoverYes, kSelectPressed}, 0, 0},
-      {"a click from the menu is not Yes", off, {kClickYes, kSelectPressed}, 0, 0},
+      {"a hover from the menu is not Yes", overYes, {kHoverYes}, {kSelectPressed}, 0, 0},
+      {"a click from the menu is not Yes", overYes, {kClickYes}, {kSelectPressed}, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetMousePosition(c.pointer.x, c.pointer.y);
+    Post(c.ahead);
+    std::atomic<int> answer{-2};
+    std::thread game([&] { answer = DOB_YesNoDialog(kNo, kYes); });
+    while (DOB_ActiveScreenName() != "YESNO_Dialog_Scr" && answer == -2) std::this_thread::yield();
     Post(c.input);
-    EXPECT_EQ(DOB_YesNoDialog(kNo, kYes), c.answer);
+    game.join();
+    EXPECT_EQ(answer.load(), c.answer);
     EXPECT_EQ(PendingEventCount(), c.left);
     EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");
     DrainEvents();

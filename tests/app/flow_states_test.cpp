@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_flow.h"
+#include "app/level_lifecycle.h"
 #include "game/game_session.h"
 #include "app/response_screens.h"
 #include "game/butterfly.h"
@@ -363,6 +364,35 @@ TEST_F(FlowTest, LeavingTheMenuForALevelAndBackBuildsItAgain) {
   EXPECT_EQ(s().Boy, nullptr);
   ToPlaying();
   EXPECT_EQ(s().Level, 1u);
+}
+
+// The window answers a present request at once, and copies the frame only
+// if the game is at its hold point then; one that finds it busy skips the
+// frame, which for the loading picture means it is never seen.
+TEST_F(FlowTest, PresentRequestsFindTheGameAtItsHoldPoint) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"the frame wait", [] { DOB_WaitFrame(); }},
+      {"the loading picture", [] { ShowLoadingPicture(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<bool> held;
+    SetWindowMessageWaker([&held] {
+      for (WindowMessage m : TakeWindowMessages()) {
+        if (m != WindowMessage::PresentRequest) continue;
+        const bool got = GameHold().TryHoldForPresent();
+        held.push_back(got);
+        if (got) GameHold().EndPresent();
+      }
+    });
+    c.run();
+    SetWindowMessageWaker(nullptr);
+    EXPECT_EQ(held, std::vector<bool>{true});
+  }
 }
 
 TEST_F(FlowTest, LeavingTheGameFadesAndFreesEverything) {
