@@ -62,11 +62,14 @@ constexpr int kPauseAckTries = 500;
 WindowProc::WindowProc(WindowHost& host, GameLink link) : host_(host), link_(std::move(link)) {}
 
 void WindowProc::KeyDown(int virtualKey) {
+  // Keys sent to the window while another one has the focus would wait in
+  // the held queue and all be played at once when the focus comes back.
   if (closing_) return;
   if (Replaying()) {
     if (virtualKey == 'Y') host_.PostDestroy();
     return;
   }
+  if (!focused_) return;
   // The poll reads the physical state, whatever the repeat rule says.
   if (uint32_t bit = HeldBit(virtualKey)) SetHeldKey(bit, true);
   if (textMode_) {
@@ -85,7 +88,7 @@ void WindowProc::KeyDown(int virtualKey) {
 }
 
 void WindowProc::KeyUp(int virtualKey) {
-  if (closing_ || Replaying()) return;
+  if (closing_ || Replaying() || !focused_) return;
   if (uint32_t bit = HeldBit(virtualKey)) SetHeldKey(bit, false);
   lastKeyDown_ = -1;
   if (const KeyMapping* key = FindKey(virtualKey); key && key->postsRelease)
@@ -93,7 +96,9 @@ void WindowProc::KeyUp(int virtualKey) {
 }
 
 void WindowProc::FocusLost() {
-  if (closing_ || !EngineRunning() || !eventLockReleased_ || Replaying()) return;
+  if (closing_) return;
+  focused_ = false;
+  if (!EngineRunning() || !eventLockReleased_ || Replaying()) return;
   // Keys released while we had no focus never report their key-up.
   ClearHeldKeys();
   lastKeyDown_ = -1;
@@ -105,6 +110,7 @@ void WindowProc::FocusLost() {
 
 void WindowProc::FocusGained() {
   if (closing_) return;
+  focused_ = true;
   if (!eventLockReleased_ && EngineRunning()) {
     eventLockReleased_ = true;
     EventLock().unlock();

@@ -60,6 +60,9 @@ class WindowProc : public WindowEvents {
   GameLink link_;
   bool closing_ = false;
   bool active_ = false;
+  // Until told otherwise the window has the focus (a desktop without a
+  // window manager never says).
+  bool focused_ = true;
   bool minimised_ = false;
   bool textMode_ = false;
   bool eventLockReleased_ = true;

@@ -131,6 +131,31 @@ TEST_F(WindowProcTest, FocusLossPostsPauseOnlyUntilAcknowledged) {
   }
 }
 
+// A child mashing keys over another window: nothing of it may reach the
+// game when the focus comes back, in game mode or in text mode.
+TEST_F(WindowProcTest, KeysWhileUnfocusedAreDropped) {
+  for (bool textMode : {false, true}) {
+    SCOPED_TRACE(textMode ? "text mode" : "game keys");
+    WindowProc proc(host_, {});
+    if (textMode) proc.Message(WindowMessage::TextModeOn);
+    DOB_SetPauseAcknowledged(true);  // so the focus loss posts no pause
+    proc.FocusLost();
+    proc.KeyDown(vk::kReturn);
+    proc.KeyUp(vk::kReturn);
+    proc.KeyDown(vk::kLeft);
+    proc.KeyDown('Y');
+    proc.FocusGained();
+    EXPECT_EQ(DOB_PollKeys(0), 0u);
+    EXPECT_EQ(host_.destroyPosts, 0);
+    EXPECT_TRUE(Drain().empty());
+    // With the focus back, keys count again.
+    proc.KeyUp(vk::kLeft);
+    proc.KeyDown(vk::kReturn);
+    EXPECT_EQ(Drain().size(), 2u);
+    if (textMode) proc.Message(WindowMessage::TextModeOff);
+  }
+}
+
 TEST_F(WindowProcTest, FocusLossHoldsTheGameAtItsNextFetch) {
   WindowProc proc(host_, {});
   DOB_SetPauseAcknowledged(true);
