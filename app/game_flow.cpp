@@ -37,6 +37,9 @@ namespace fc {
 namespace {
 
 constexpr uint32_t kNoticeMs = 5000;
+
+// The state last written to the log, so each change shows once.
+uint32_t g_loggedState = ~0u;
 // RGB565 of a pale cream.
 constexpr uint16_t kNoticeCard = 0xFFBB;
 
@@ -287,6 +290,12 @@ void GameStartUp() {
 bool GameFrame() {
   GameSession& s = Session();
   s.FrameTime = DOB_GameClock();
+  if (s.State != g_loggedState) {
+    // The real-window checks follow the game through these lines.
+    LogLine("state %u level %u mode %u difficulty %u at %u ms", uint32_t(s.State), s.Level, uint32_t(s.Mode),
+            uint32_t(s.Difficulty), MsSinceProcessStart());
+    g_loggedState = s.State;
+  }
   s.ScreenPixels = DOB_ImageLock(s.ScreenImage);
   if (s.CameraMoved) {
     SetViewOrigin();

@@ -2,6 +2,11 @@
 # Real-window checks, run under Xvfb by run-tests.sh: the game opens its
 # window, and Y, the leave dialog (Escape, Left for Yes, Enter), closing the
 # window, and closing it while the help pages show each end it with status 0.
+# Then a few games played as a child
+# does: the pointer left where X puts it (the window's centre), keys through
+# xdotool, arrows held for a moment, the mouse moved and clicked; each play
+# follows the game through the state lines of its log. SHOT_DIR, when set,
+# gets a screenshot at the end of each play.
 set -uo pipefail
 build="$1"
 bin="$build/flitcatch"
@@ -13,6 +18,8 @@ unset SDL_VIDEODRIVER
 # checked by the test programs, so the real window runs without that check.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 passed=0 failed=0
+log=$(mktemp /tmp/flitcatch-window-XXXXXX.log)
+trap 'rm -f "$log"' EXIT
 
 wait_window() {
   for _ in $(seq 1 100); do
@@ -21,6 +28,17 @@ wait_window() {
     sleep 0.1
   done
   return 1
+}
+
+# Waits for the game to end; its exit status, or 124 after 10 s.
+wait_exit() {
+  local pid="$1"
+  for _ in $(seq 1 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; return $?; fi
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null
+  return 124
 }
 
 check() {  # name, how to end it
@@ -48,15 +66,114 @@ check() {  # name, how to end it
       xdotool keydown --window "$wid" Right; sleep 0.1; xdotool keyup --window "$wid" Right; sleep 0.5
       "$(dirname "$0")/x11-close.py" "$wid" ;;
   esac
-  local status=124
-  for _ in $(seq 1 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; status=$?; break; fi
-    sleep 0.1
-  done
+  wait_exit "$pid"
+  local status=$?
   if [ "$status" -eq 0 ]; then
     echo "ok   $name"; passed=$((passed + 1))
   else
-    echo "FAIL $name: exit status $status"; kill -9 "$pid" 2>/dev/null; failed=$((failed + 1))
+    echo "FAIL $name: exit status $status"; failed=$((failed + 1))
+  fi
+}
+
+# --- the plays ---
+
+key() { xdotool key --window "$wid" "$@"; }
+# Arrows are read from the held-key state: down, a moment, up.
+arrow() { xdotool keydown --window "$wid" "$1"; sleep 0.1; xdotool keyup --window "$wid" "$1"; }
+# A point of the 640 x 480 client area.
+point() { xdotool mousemove --window "$wid" "$1" "$2"; }
+click() { point "$1" "$2"; sleep 0.2; xdotool click 1; }
+# A state line of the log: "state S level L mode M difficulty D".
+seen() { grep -q "^state $1" "$log"; }
+expect() {  # state line, within seconds (default 5)
+  for _ in $(seq 1 $(( ${2:-5} * 10 ))); do seen "$1" && return 0; sleep 0.1; done
+  echo "  no 'state $1' in the log" >&2
+  return 1
+}
+absent() {  # state line that must not come within the next seconds
+  sleep "$2"
+  if seen "$1"; then echo "  'state $1' came by itself" >&2; return 1; fi
+}
+
+play_enter_enter() {
+  key Return; sleep 0.6
+  key Return
+  expect "5 level 1 mode 0 difficulty 0" || return 1
+  sleep 1; key Return  # skips the intro
+  expect "1 level 1 mode 0"
+}
+
+play_back_during_press() {
+  key Return Escape  # Escape within a frame or two of Enter
+  sleep 0.8; key Return  # No
+  absent "5 level" 1.5 || return 1
+  point 320 295; sleep 0.3  # hover over Scores, back to Start
+  click 320 235; sleep 0.8  # Start: the mode menu
+  point 320 385; sleep 0.3  # over Super, then Arcade
+  click 320 170
+  expect "5 level 1 mode 0 difficulty 0"
+}
+
+play_back_from_choice() {
+  click 320 235; sleep 0.8   # Start
+  click 320 240; sleep 0.8   # Alphabet: Easy or Hard
+  key Escape; sleep 0.5      # back to the main menu
+  click 320 295              # Scores
+  expect "11 level 0"
+}
+
+play_arrows() {
+  arrow Down; sleep 0.3      # Scores
+  arrow Up; sleep 0.3        # Start
+  key Return; sleep 0.6
+  arrow Down; sleep 0.3      # Alphabet
+  arrow Down; sleep 0.3      # Numeric
+  key Return; sleep 0.6      # its Easy/Hard choice
+  arrow Down; sleep 0.3      # Hard
+  key Return
+  expect "5 level 1 mode 2 difficulty 1"
+}
+
+play_keys_while_unfocused() {
+  xmessage -geometry +0+0 "another window" & local other=$!
+  local owid=""
+  for _ in $(seq 1 50); do
+    owid=$(xdotool search --name '^xmessage$' 2>/dev/null | head -1)
+    [ -n "$owid" ] && break; sleep 0.1
+  done
+  [ -n "$owid" ] || { kill "$other"; echo "  no other window" >&2; return 1; }
+  xdotool windowfocus --sync "$owid"; sleep 0.5
+  # Mashed over the other window, sent to ours.
+  key Return Return Return Return Return Return Return Return
+  sleep 0.5
+  xdotool windowfocus --sync "$wid"
+  kill "$other"
+  absent "5 level" 2 || return 1
+  play_enter_enter
+}
+
+play() {  # name, play function
+  local name="$1" how="$2"
+  FLITCATCH_LOG=1 "$bin" 2>"$log" & local pid=$!
+  if ! wid=$(wait_window); then
+    echo "FAIL $name: no window"; kill "$pid" 2>/dev/null; failed=$((failed + 1)); return
+  fi
+  local ok=1
+  expect "0 level 0" 20 || ok=0
+  sleep 2  # the menu's tune and pictures settle
+  [ "$ok" -eq 1 ] && { "$how" || ok=0; }
+  if [ -n "${SHOT_DIR:-}" ]; then
+    mkdir -p "$SHOT_DIR"
+    import -window root "$SHOT_DIR/$how.png" 2>/dev/null
+  fi
+  xdotool key --window "$wid" y
+  wait_exit "$pid"
+  local status=$?
+  if [ "$ok" -eq 1 ] && [ "$status" -eq 0 ]; then
+    echo "ok   $name"; passed=$((passed + 1))
+  else
+    echo "FAIL $name (exit status $status)"; failed=$((failed + 1))
+    grep '^state' "$log" | sed 's/^/  /'
   fi
 }
 
@@ -64,5 +181,10 @@ check "Y quits" key
 check "Escape, then Yes in the leave dialog" dialog
 check "closing the window" close
 check "closing the window on a help page" help-close
+play "Enter, Enter under a resting pointer starts Arcade; Enter skips the intro" play_enter_enter
+play "Escape during Start's press, then No: the mouse still works" play_back_during_press
+play "Back out of Alphabet's choice: the main menu's mouse works" play_back_from_choice
+play "Arrows held a moment pick Numeric Hard" play_arrows
+play "Keys mashed over another window start nothing" play_keys_while_unfocused
 echo "window-tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
