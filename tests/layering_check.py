@@ -22,20 +22,13 @@ RANK = {"core": 0, "platform": 1, "res": 2, "gfx": 3, "audio": 3, "game": 4,
 # The layer a test folder stands for: its own, but tests/data for gfx.
 TEST_LAYER = dict({layer: layer for layer in RANK}, data="gfx")
 
-# Upward includes that stand until the start menu reports its choice to the
-# flow instead of calling it: (file, included folder).
-UPWARD_ALLOWED = {
-    ("game/start.cpp", "app"),
-    ("game/message.cpp", "app"),
-}
-
 PLATFORM_LIBRARIES = re.compile(
     r"^(SDL2?/|SDL[_.A-Za-z0-9]*\.h$|fontconfig/|fluidsynth|jpeglib\.h|jerror\.h|"
     r"jconfig\.h|jmorecfg\.h|turbojpeg\.h|gif_lib\.h|vorbis/|ogg/)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
-def check_file(path, rel, folder, is_test, errors, allowed_used):
+def check_file(path, rel, folder, is_test, errors):
     own_rank = RANK[folder]
     for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
         m = INCLUDE.match(line)
@@ -59,24 +52,19 @@ def check_file(path, rel, folder, is_test, errors, allowed_used):
             continue
         if target == folder or target_rank < own_rank:
             continue
-        if (rel, target) in UPWARD_ALLOWED:
-            allowed_used.add((rel, target))
-            continue
         errors.append(f"{where}: \"{name}\" climbs from {folder}/ up to {target}/")
 
 
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
-    errors, allowed_used = [], set()
+    errors = []
     sources = lambda d: sorted(p for p in d.rglob("*") if p.suffix in (".h", ".cpp"))
     for layer in RANK:
         for path in sources(root / layer):
-            check_file(path, path.relative_to(root).as_posix(), layer, False, errors, allowed_used)
+            check_file(path, path.relative_to(root).as_posix(), layer, False, errors)
     for test_folder, layer in TEST_LAYER.items():
         for path in sources(root / "tests" / test_folder):
-            check_file(path, path.relative_to(root).as_posix(), layer, True, errors, allowed_used)
-    for rel, target in sorted(UPWARD_ALLOWED - allowed_used):
-        print(f"{rel}: no longer includes {target}/; take it off UPWARD_ALLOWED")
+            check_file(path, path.relative_to(root).as_posix(), layer, True, errors)
     for e in errors:
         print(e)
     if errors:
