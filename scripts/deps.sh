@@ -14,6 +14,8 @@ PACKAGES=(
   fluid-soundfont-gm fonts-liberation fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 sound-theme-freedesktop
+  # the real-window checks: another window to take the focus (xmessage)
+  x11-utils
 )
 
 if [ "${1:-}" = "--generators" ]; then

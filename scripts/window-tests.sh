@@ -6,7 +6,7 @@
 # does: the pointer left where X puts it (the window's centre), keys through
 # xdotool, arrows held for a moment, the mouse moved and clicked; each play
 # follows the game through the state lines of its log. SHOT_DIR, when set,
-# gets a screenshot at the end of each play.
+# gets a screenshot at the end of each play (ImageMagick's import).
 set -uo pipefail
 build="$1"
 bin="$build/flitcatch"
@@ -135,7 +135,7 @@ play_arrows() {
 }
 
 play_keys_while_unfocused() {
-  xmessage -geometry +0+0 "another window" & local other=$!
+  xmessage -geometry +0+0 "another window" 2>/dev/null & local other=$!
   local owid=""
   for _ in $(seq 1 50); do
     owid=$(xdotool search --name '^xmessage$' 2>/dev/null | head -1)
