@@ -2,11 +2,11 @@
 # Real-window checks, run under Xvfb by run-tests.sh: the game opens its
 # window, and Y, the leave dialog (Escape, Left for Yes, Enter), closing the
 # window, and closing it while the help pages show each end it with status 0.
-# Then a few games played as a child
-# does: the pointer left where X puts it (the window's centre), keys through
-# xdotool, arrows held for a moment, the mouse moved and clicked; each play
-# follows the game through the state lines of its log. SHOT_DIR, when set,
-# gets a screenshot at the end of each play (ImageMagick's import).
+# Then a few games played as a child does: the pointer left where X puts it
+# (the window's centre), keys through xdotool, arrows held for a moment, the
+# mouse moved and clicked; each play follows the game through the state lines
+# of its log. SHOT_DIR, when set, gets a screenshot at the end of each play
+# (ImageMagick's import).
 set -uo pipefail
 build="$1"
 bin="$build/flitcatch"
