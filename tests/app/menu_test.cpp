@@ -17,6 +17,7 @@ namespace {
 class MenuTest : public test::GameTest {
  public:
   using GameTest::Frames;
+  using GameTest::FramesUntil;
   using GameTest::Press;
   APStartObj& menu() { return *s().Start; }
   void Up() { Tap(kKeyUp, DOB_UP); }
@@ -277,7 +278,15 @@ TEST_F(MenuTest, TheMaskFollowsTheMenuOnScreen) {
       {"the choice closed", [](MenuTest& t) { t.Left(); }, "Diff_Scr"},
       {"Numeric's choice", [](MenuTest& t) { t.Down(); t.Select(); }, "Diff3_Scr"},
       {"back to the main menu", [](MenuTest& t) { t.Press(kBackPressed); }, "Menu_Scr"},
-      {"Scores and back", [](MenuTest& t) { t.Down(); t.Select(); t.Frames(5); }, "Menu_Scr"},
+      {"Scores and back",
+       [](MenuTest& t) {
+         t.Down();
+         t.Press(kSelectPressed);
+         ASSERT_TRUE(t.FramesUntil([&] { return t.s().State == StateHiScores; }, 20));
+         DOB_PostEventWord(kSelectPressed);  // the hi-score screen's OK
+         t.Frames(5);
+       },
+       "Menu_Scr"},
   };
   for (const Step& st : steps) {
     SCOPED_TRACE(st.what);
@@ -331,7 +340,8 @@ TEST_F(MenuTest, BackFromTheChoiceGivesTheMainMenuItsMouse) {
   EXPECT_EQ(menu().Selection(), kMenuScores);
   Click(320, 295);
   ASSERT_TRUE(FramesUntil([&] { return s().State == StateHiScores; }, 20));
-  Frame();  // the scores notice comes and goes
+  DOB_PostEventWord(kSelectPressed);  // the hi-score screen's OK
+  Frames(5);
   EXPECT_EQ(s().State, StateMenu);
   EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");
 }
