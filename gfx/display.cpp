@@ -20,8 +20,8 @@ namespace fc {
 namespace {
 
 // Pictures larger than this are refused rather than risk a giant allocation
-// from a corrupt header.
-constexpr size_t kMaxSurfacePixels = size_t(1) << 26;
+// from a corrupt header; the decoders refuse the same from the header alone.
+constexpr size_t kMaxSurfacePixels = kMaxPicturePixels;
 
 struct KeyCacheEntry {
   COLORREF masked;
@@ -92,31 +92,33 @@ void ConvertRow(const DecodedPicture& picture, const uint16_t* palette565, int s
   }
 }
 
-// Level backgrounds are JPEG and the largest pictures the game loads: they
-// decode straight into the new surface's rows, without a decoded copy.
-int32_t CreateSurfaceFromJpeg(CDisplay& display, std::unique_ptr<DisplaySurface>& out,
-                              const uint8_t* bytes, size_t count) {
+// JPEG (the level backgrounds, the largest pictures the game loads) and GIF
+// (every sprite) decode straight into the new surface's rows, without a
+// decoded copy. Decoder is JpegRgb565Decoder or GifRgb565Decoder.
+template <typename Decoder>
+int32_t CreateSurfaceFromDecoder(CDisplay& display, std::unique_ptr<DisplaySurface>& out,
+                                 const uint8_t* bytes, size_t count) {
   std::string error;
-  JpegRgb565Decoder jpeg(bytes, count);
-  if (!jpeg.ReadHeader(&error)) {
+  Decoder decoder(bytes, count);
+  if (!decoder.ReadHeader(&error)) {
     LogLine("Picture not decoded: %s", error.c_str());
     return kDisplayFailure;
   }
-  if (jpeg.Width() & 1) {
+  if (decoder.Width() & 1) {
     // The surface of an odd picture stops the game; damaged data still
     // fails plainly first, so it is decoded over a single row beforehand.
-    std::unique_ptr<uint16_t[]> row(new (std::nothrow) uint16_t[size_t(jpeg.Width())]);
+    std::unique_ptr<uint16_t[]> row(new (std::nothrow) uint16_t[size_t(decoder.Width())]);
     if (!row) return kDisplayOutOfMemory;
-    if (!jpeg.DecodeInto(row.get(), 0, &error)) {
+    if (!decoder.DecodeInto(row.get(), 0, &error)) {
       LogLine("Picture not decoded: %s", error.c_str());
       return kDisplayFailure;
     }
-    return display.CreateSurface(out, jpeg.Width(), jpeg.Height());
+    return display.CreateSurface(out, decoder.Width(), decoder.Height());
   }
   std::unique_ptr<DisplaySurface> surface;
-  int32_t result = display.CreateSurface(surface, jpeg.Width(), jpeg.Height());
+  int32_t result = display.CreateSurface(surface, decoder.Width(), decoder.Height());
   if (result != kDisplayOk) return result;
-  if (!jpeg.DecodeInto(surface->Pixels(), size_t(surface->Width()), &error)) {
+  if (!decoder.DecodeInto(surface->Pixels(), size_t(surface->Width()), &error)) {
     LogLine("Picture not decoded: %s", error.c_str());
     return kDisplayFailure;
   }
@@ -381,10 +383,14 @@ int32_t CDisplay::CreateSurface(std::unique_ptr<DisplaySurface>& out, int width,
   if (!pixels) return kDisplayOutOfMemory;
   if (width & 1) {
     // Sprite strips are cut and copied in pixel pairs; an odd picture would
-    // draw garbage, so the game stops here, as it always has.
+    // draw garbage, so the game stops here, at once, as it always has. At
+    // once means without static destructors: the audio thread is still
+    // rendering from objects they would free. Nothing waits to be saved:
+    // a saved value is written whole when its stream closes.
     delete[] pixels;
     ShowErrorBox("Loading error", "Can`t load images...");
-    std::exit(1);
+    std::fflush(nullptr);
+    std::_Exit(1);
   }
   std::unique_ptr<DisplaySurface> surface(new DisplaySurface());
   surface->pixels_ = pixels;
@@ -400,8 +406,11 @@ int32_t CDisplay::CreateSurfaceFromPicture(std::unique_ptr<DisplaySurface>& out,
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   out.reset();
   if (!bytes || count == 0) return kDisplayBadArgument;
-  if (SniffPictureFormat(bytes, count) == PictureFormat::Jpeg)
-    return CreateSurfaceFromJpeg(*this, out, bytes, count);
+  switch (SniffPictureFormat(bytes, count)) {
+    case PictureFormat::Jpeg: return CreateSurfaceFromDecoder<JpegRgb565Decoder>(*this, out, bytes, count);
+    case PictureFormat::Gif: return CreateSurfaceFromDecoder<GifRgb565Decoder>(*this, out, bytes, count);
+    default: break;
+  }
   std::string error;
   std::unique_ptr<DecodedPicture> picture = DecodePicture(bytes, count, &error);
   if (!picture) {

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
+#include <new>
 
+#include <gif_lib.h>
 #include <jpeglib.h>
 #include <jerror.h>
 #if defined(__SSE2__)
@@ -29,6 +32,8 @@ uint32_t ReadLe32(const uint8_t* p) {
 
 uint16_t ReadLe16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
+uint16_t ReadBe16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+
 // Skips a chain of GIF data sub-blocks starting at p; false when the data
 // ends before the zero-length terminator.
 bool SkipGifSubBlocks(const uint8_t* b, size_t n, size_t& p) {
@@ -38,6 +43,30 @@ bool SkipGifSubBlocks(const uint8_t* b, size_t n, size_t& p) {
     if (len == 0) return true;
     p += len;
   }
+}
+
+// Finds the first image descriptor: on success p is just past its ','.
+bool FindGifImage(const uint8_t* b, size_t n, size_t& p) {
+  if (n < 13) return false;
+  p = 13;
+  uint8_t screenFlags = b[10];
+  if (screenFlags & 0x80) p += 3u << ((screenFlags & 7) + 1);
+  for (;;) {
+    if (p >= n) return false;
+    uint8_t introducer = b[p++];
+    if (introducer == 0x2C) return p + 9 <= n;
+    if (introducer != 0x21) return false;  // trailer before any image, or no GIF at all
+    if (++p > n) return false;
+    if (!SkipGifSubBlocks(b, n, p)) return false;
+  }
+}
+
+bool GifSize(const uint8_t* b, size_t n, int& width, int& height) {
+  size_t p = 0;
+  if (!FindGifImage(b, n, p)) return false;
+  width = ReadLe16(b + p + 4);
+  height = ReadLe16(b + p + 6);
+  return true;
 }
 
 bool GifComplete(const uint8_t* b, size_t n) {
@@ -93,21 +122,80 @@ bool JpegComplete(const uint8_t* b, size_t n) {
   return false;
 }
 
+// The frame header (SOF0 to SOF15, less the table markers that share the
+// range) of the first frame.
+bool JpegSize(const uint8_t* b, size_t n, int& width, int& height) {
+  size_t p = 2;
+  for (;;) {
+    if (p + 1 >= n || b[p] != 0xFF) return false;
+    while (p + 1 < n && b[p + 1] == 0xFF) ++p;
+    if (p + 1 >= n) return false;
+    uint8_t marker = b[p + 1];
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      p += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA || p + 3 >= n) return false;  // no frame before the scan
+    size_t len = size_t(b[p + 2]) << 8 | b[p + 3];
+    if (len < 2) return false;
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      if (len < 8 || p + 9 > n) return false;
+      height = ReadBe16(b + p + 5);
+      width = ReadBe16(b + p + 7);
+      return true;
+    }
+    p += 2 + len;
+  }
+}
+
+// The bitmap header's fields that size the pixels. Windows headers (40
+// bytes and more) and the OS/2 2.x header (64 bytes) hold 32-bit sizes, the
+// OS/2 1.x header (12 bytes) 16-bit ones.
+struct BmpHeader {
+  uint32_t pixelOffset = 0;
+  int64_t width = 0;
+  int64_t height = 0;  // made positive: a negative one only means top-down rows
+  uint32_t bits = 0;
+  uint32_t compression = 0;
+};
+
+bool ReadBmpHeader(const uint8_t* b, size_t n, BmpHeader& h) {
+  if (n < 18 || b[0] != 'B' || b[1] != 'M') return false;
+  h.pixelOffset = ReadLe32(b + 10);
+  const uint32_t headerSize = ReadLe32(b + 14);
+  if (headerSize == 12) {
+    if (n < 26) return false;
+    h.width = ReadLe16(b + 18);
+    h.height = ReadLe16(b + 20);
+    h.bits = ReadLe16(b + 24);
+    h.compression = 0;
+    return true;
+  }
+  if (headerSize < 16 || n < 30) return false;
+  h.width = int32_t(ReadLe32(b + 18));
+  h.height = int32_t(ReadLe32(b + 22));
+  if (h.height < 0) h.height = -h.height;
+  h.bits = ReadLe16(b + 28);
+  h.compression = headerSize >= 20 && n >= 34 ? ReadLe32(b + 30) : 0;
+  return true;
+}
+
+bool SizeWithinCap(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= int64_t(kMaxPicturePixels) &&
+         height <= int64_t(kMaxPicturePixels) && uint64_t(width) * uint64_t(height) <= kMaxPicturePixels;
+}
+
 bool BmpComplete(const uint8_t* b, size_t n) {
-  if (n < 26) return false;
-  uint32_t pixelOffset = ReadLe32(b + 10);
-  uint32_t headerSize = ReadLe32(b + 14);
-  if (headerSize < 40) return pixelOffset < n;  // old OS/2 header: the library checks its rows
-  if (n < 34) return false;
-  int64_t width = int32_t(ReadLe32(b + 18));
-  int64_t height = int32_t(ReadLe32(b + 22));
-  uint16_t bits = ReadLe16(b + 28);
-  uint32_t compression = ReadLe32(b + 30);
-  if (width <= 0 || height == 0 || bits == 0) return false;
-  if (height < 0) height = -height;
-  if (compression != 0 && compression != 3) return pixelOffset < n;  // run-length data
-  int64_t rowBytes = (width * bits + 31) / 32 * 4;
-  return int64_t(pixelOffset) + rowBytes * height <= int64_t(n);
+  BmpHeader h;
+  if (!ReadBmpHeader(b, n, h)) return false;
+  if (!SizeWithinCap(h.width, h.height) || h.bits == 0 || h.bits > 32) return false;
+  const uint32_t headerSize = ReadLe32(b + 14);
+  if (headerSize < 40) return h.pixelOffset < n;  // OS/2 header: the library checks its rows
+  if (h.compression != 0 && h.compression != 3) return h.pixelOffset < n;  // run-length data
+  // Both factors are capped above (2^26 pixels a side, 32 bits a pixel), so
+  // none of this can overflow.
+  const uint64_t rowBytes = (uint64_t(h.width) * h.bits + 31) / 32 * 4;
+  return uint64_t(h.pixelOffset) + rowBytes * uint64_t(h.height) <= uint64_t(n);
 }
 
 void SetError(std::string* error, const std::string& text) {
@@ -239,6 +327,10 @@ bool JpegRgb565Decoder::ReadHeader(std::string* error) {
   s.info.dct_method = JDCT_ISLOW;
   s.info.do_fancy_upsampling = TRUE;
   jpeg_calc_output_dimensions(&s.info);
+  if (!SizeWithinCap(s.info.output_width, s.info.output_height)) {
+    SetError(error, "picture is too large");
+    return false;
+  }
   width_ = int(s.info.output_width);
   height_ = int(s.info.output_height);
   s.headerRead = true;
@@ -283,6 +375,204 @@ bool JpegRgb565Decoder::DecodeInto(uint16_t* pixels, size_t pitch, std::string* 
   }
   jpeg_finish_decompress(&s.info);
   return true;
+}
+
+// ---- GIF through giflib ----
+
+namespace {
+
+// What giflib reads from: the bytes in memory and its position in them.
+struct GifSource {
+  const uint8_t* bytes = nullptr;
+  size_t count = 0;
+  size_t position = 0;
+};
+
+int ReadGifBytes(GifFileType* gif, GifByteType* out, int wanted) {
+  auto* s = static_cast<GifSource*>(gif->UserData);
+  if (wanted <= 0) return 0;
+  size_t n = std::min(size_t(wanted), s->count - s->position);
+  std::memcpy(out, s->bytes + s->position, n);
+  s->position += n;
+  return int(n);
+}
+
+std::string GifError(int code) {
+  const char* text = GifErrorString(code);
+  return text ? text : "GIF decoder failure";
+}
+
+}  // namespace
+
+struct GifRgb565Decoder::State {
+  const uint8_t* bytes = nullptr;
+  size_t count = 0;
+  GifSource source;
+  GifFileType* gif = nullptr;
+  bool headerRead = false;
+  bool decoded = false;
+  std::array<uint8_t, 768> palette{};  // r, g, b; black past the GIF's own entries
+  uint16_t palette565[256] = {};
+};
+
+GifRgb565Decoder::GifRgb565Decoder(const uint8_t* bytes, size_t count) : state_(new State()) {
+  state_->bytes = bytes;
+  state_->count = count;
+}
+
+GifRgb565Decoder::~GifRgb565Decoder() {
+  if (state_->gif) DGifCloseFile(state_->gif, nullptr);
+}
+
+bool GifRgb565Decoder::ReadHeader(std::string* error) {
+  State& s = *state_;
+  if (s.gif || s.headerRead) {
+    SetError(error, "GIF headers already read");
+    return false;
+  }
+  if (SniffPictureFormat(s.bytes, s.count) != PictureFormat::Gif) {
+    SetError(error, "not a GIF picture");
+    return false;
+  }
+  if (!GifComplete(s.bytes, s.count)) {
+    SetError(error, "picture data is cut short");
+    return false;
+  }
+  int code = 0;
+  if (!GifSize(s.bytes, s.count, width_, height_) || !SizeWithinCap(width_, height_)) {
+    SetError(error, "picture is empty or too large");
+    return false;
+  }
+  s.source = GifSource{s.bytes, s.count, 0};
+  s.gif = DGifOpen(&s.source, ReadGifBytes, &code);
+  if (!s.gif) {
+    SetError(error, GifError(code));
+    return false;
+  }
+  for (;;) {
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(s.gif, &type) == GIF_ERROR) {
+      SetError(error, GifError(s.gif->Error));
+      return false;
+    }
+    if (type == IMAGE_DESC_RECORD_TYPE) break;
+    if (type != EXTENSION_RECORD_TYPE) {
+      SetError(error, "GIF holds no image");
+      return false;
+    }
+    int label = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(s.gif, &label, &block) == GIF_ERROR) {
+      SetError(error, GifError(s.gif->Error));
+      return false;
+    }
+    while (block) {
+      if (DGifGetExtensionNext(s.gif, &block) == GIF_ERROR) {
+        SetError(error, GifError(s.gif->Error));
+        return false;
+      }
+    }
+  }
+  if (DGifGetImageDesc(s.gif) == GIF_ERROR) {
+    SetError(error, GifError(s.gif->Error));
+    return false;
+  }
+  if (s.gif->Image.Width != width_ || s.gif->Image.Height != height_) {
+    SetError(error, "GIF image header damaged");
+    return false;
+  }
+  const ColorMapObject* map = s.gif->Image.ColorMap ? s.gif->Image.ColorMap : s.gif->SColorMap;
+  const int colours = map ? std::min(map->ColorCount, 256) : 0;
+  for (int i = 0; i < colours; ++i) {
+    const GifColorType& c = map->Colors[i];
+    s.palette[size_t(i) * 3] = c.Red;
+    s.palette[size_t(i) * 3 + 1] = c.Green;
+    s.palette[size_t(i) * 3 + 2] = c.Blue;
+    s.palette565[i] = Pack565(c.Red, c.Green, c.Blue);
+  }
+  s.headerRead = true;
+  return true;
+}
+
+bool GifRgb565Decoder::DecodeRows(void (*row)(void* target, int y, const uint8_t* indices),
+                                  void* target, std::string* error) {
+  State& s = *state_;
+  if (!s.headerRead || s.decoded || !target) {
+    SetError(error, "GIF decoder not ready");
+    return false;
+  }
+  s.decoded = true;
+  std::unique_ptr<GifPixelType[]> line(new (std::nothrow) GifPixelType[size_t(width_)]);
+  if (!line) {
+    SetError(error, "out of memory");
+    return false;
+  }
+  // An interlaced image stores every 8th row from 0, every 8th from 4, every
+  // 4th from 2, then every 2nd from 1.
+  static constexpr int kFirst[4] = {0, 4, 2, 1};
+  static constexpr int kStep[4] = {8, 8, 4, 2};
+  const bool interlaced = s.gif->Image.Interlace;
+  for (int pass = interlaced ? 0 : 3; pass < 4; ++pass) {
+    const int first = interlaced ? kFirst[pass] : 0;
+    const int step = interlaced ? kStep[pass] : 1;
+    for (int y = first; y < height_; y += step) {
+      if (DGifGetLine(s.gif, line.get(), width_) == GIF_ERROR) {
+        SetError(error, GifError(s.gif->Error));
+        return false;
+      }
+      row(target, y, line.get());
+    }
+  }
+  return true;
+}
+
+bool GifRgb565Decoder::DecodeInto(uint16_t* pixels, size_t pitch, std::string* error) {
+  struct Target {
+    uint16_t* pixels;
+    size_t pitch;
+    int width;
+    const uint16_t* palette;
+  } target{pixels, pitch, width_, state_->palette565};
+  return DecodeRows(
+      [](void* t, int y, const uint8_t* indices) {
+        const Target& d = *static_cast<Target*>(t);
+        uint16_t* __restrict out = d.pixels + size_t(y) * d.pitch;
+        for (int i = 0; i < d.width; ++i) out[i] = d.palette[indices[i]];
+      },
+      pixels ? &target : nullptr, error);
+}
+
+bool GifRgb565Decoder::DecodeIndexedInto(uint8_t* pixels, size_t pitch, uint8_t* palette,
+                                         std::string* error) {
+  struct Target {
+    uint8_t* pixels;
+    size_t pitch;
+    int width;
+  } target{pixels, pitch, width_};
+  if (palette) std::memcpy(palette, state_->palette.data(), state_->palette.size());
+  return DecodeRows(
+      [](void* t, int y, const uint8_t* indices) {
+        const Target& d = *static_cast<Target*>(t);
+        std::memcpy(d.pixels + size_t(y) * d.pitch, indices, size_t(d.width));
+      },
+      pixels && palette ? &target : nullptr, error);
+}
+
+bool ReadPictureSize(const uint8_t* bytes, size_t count, int& width, int& height) {
+  width = height = 0;
+  switch (SniffPictureFormat(bytes, count)) {
+    case PictureFormat::Gif: return GifSize(bytes, count, width, height);
+    case PictureFormat::Jpeg: return JpegSize(bytes, count, width, height);
+    case PictureFormat::Bmp: {
+      BmpHeader h;
+      if (!ReadBmpHeader(bytes, count, h)) return false;
+      width = int(std::clamp<int64_t>(h.width, INT32_MIN, INT32_MAX));
+      height = int(std::clamp<int64_t>(h.height, INT32_MIN, INT32_MAX));
+      return true;
+    }
+    case PictureFormat::Unknown: break;
+  }
+  return false;
 }
 
 PictureFormat SniffPictureFormat(const uint8_t* bytes, size_t count) {
@@ -366,12 +656,37 @@ std::unique_ptr<DecodedPicture> DecodePicture(const uint8_t* bytes, size_t count
     SetError(error, "picture data too large");
     return nullptr;
   }
+  int width = 0, height = 0;
+  if (!ReadPictureSize(bytes, count, width, height) || !SizeWithinCap(width, height)) {
+    SetError(error, "picture is empty or too large");
+    return nullptr;
+  }
+  if (format == PictureFormat::Gif) {
+    GifRgb565Decoder gif(bytes, count);
+    if (!gif.ReadHeader(error)) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
+    if (!surface) {
+      SetError(error, SDL_GetError());
+      return nullptr;
+    }
+    std::array<uint8_t, 768> palette{};
+    if (!gif.DecodeIndexedInto(static_cast<uint8_t*>(surface->pixels), size_t(surface->pitch),
+                               palette.data(), error)) {
+      SDL_FreeSurface(surface);
+      return nullptr;
+    }
+    SDL_Color colours[256];
+    for (int i = 0; i < 256; ++i)
+      colours[i] = SDL_Color{palette[size_t(i) * 3], palette[size_t(i) * 3 + 1], palette[size_t(i) * 3 + 2], 255};
+    SDL_SetPaletteColors(surface->format->palette, colours, 0, 256);
+    return PictureSurfaceWrapper::Wrap(surface, error);
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(count));
   if (!rw) {
     SetError(error, SDL_GetError());
     return nullptr;
   }
-  const char* type = format == PictureFormat::Gif ? "GIF" : format == PictureFormat::Jpeg ? "JPG" : "BMP";
+  const char* type = format == PictureFormat::Jpeg ? "JPG" : "BMP";
   SDL_Surface* surface = IMG_LoadTyped_RW(rw, 1, type);
   if (!surface) {
     SetError(error, IMG_GetError());

@@ -9,13 +9,15 @@ PACKAGES=(
   build-essential cmake pkg-config
   # platform libraries
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
-  libfluidsynth-dev libvorbis-dev libogg-dev libjpeg62-turbo-dev
+  libfluidsynth-dev libvorbis-dev libogg-dev libjpeg62-turbo-dev libgif-dev
   # run time data: the General MIDI soundfont and the fonts
   fluid-soundfont-gm fonts-liberation fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 sound-theme-freedesktop
   # the real-window checks: another window to take the focus (xmessage)
   x11-utils
+  # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 if [ "${1:-}" = "--generators" ]; then
