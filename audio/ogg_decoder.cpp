@@ -1,11 +1,22 @@
 #include "audio/ogg_decoder.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "core/engine.h"
 #include "platform/vorbis_file.h"
 
 namespace fc {
+
+namespace {
+
+// The longest sound kept, in samples: ten minutes at 48 kHz. The length a
+// file states comes from its last page and may be anything; memory is taken
+// for what really decodes, up to this.
+constexpr size_t kMaxSoundSamples = size_t(10) * 60 * 48000;
+
+}  // namespace
 
 std::shared_ptr<PcmBlock> DecodeOggBlock(const uint8_t* data, size_t size) {
   auto pcm = std::make_shared<PcmBlock>();
@@ -21,11 +32,12 @@ std::shared_ptr<PcmBlock> DecodeOggBlock(const uint8_t* data, size_t size) {
       pcm->sourceChannels = channels > 0 ? channels : 1;
     }
     if (total > 0) {
-      pcm->samples.assign(static_cast<size_t>(total), 0);
+      const size_t wanted = std::min(static_cast<uint64_t>(total), uint64_t(kMaxSoundSamples));
+      pcm->samples.assign(std::min(wanted, size_t(1) << 20), 0);
       std::vector<char> buffer(4096 * 8);
       size_t filled = 0;
       int link = 0;
-      while (filled < pcm->samples.size()) {
+      while (filled < wanted) {
         const long got = file.Read(buffer.data(), static_cast<int>(buffer.size()), link);
         if (got <= 0) break;  // end of data or a damaged page: the rest stays silent
         int linkRate = 0, linkChannels = 0;
@@ -33,12 +45,17 @@ std::shared_ptr<PcmBlock> DecodeOggBlock(const uint8_t* data, size_t size) {
         const int channels = known && linkChannels > 0 ? linkChannels : 1;
         const size_t frames = static_cast<size_t>(got) / (2u * static_cast<size_t>(channels));
         const auto* in = reinterpret_cast<const int16_t*>(buffer.data());
-        for (size_t f = 0; f < frames && filled < pcm->samples.size(); ++f) {
+        for (size_t f = 0; f < frames && filled < wanted; ++f) {
+          // Grown in steps as the data really decodes; the stated length
+          // only bounds it.
+          if (filled == pcm->samples.size()) pcm->samples.resize(std::min(wanted, filled * 2));
           int sum = 0;
           for (int c = 0; c < channels; ++c) sum += in[f * channels + c];
           pcm->samples[filled++] = static_cast<int16_t>(sum / channels);
         }
       }
+      // A sound cut short keeps its stated length, the rest silent.
+      pcm->samples.resize(wanted);
     }
   }  // the file closes here, before an empty result is reported
 

@@ -1,16 +1,18 @@
 #include "platform/value_store.h"
 
-#include <SDL.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/disk_file.h"
+#include "platform/user_dirs.h"
 
 namespace fc {
 
@@ -65,20 +67,13 @@ void RemoveStaleTemporaries(const std::string& dir, const std::string& file) {
 
 std::string ValueStoreDirectory(std::string* why) {
   // No organisation part: the folder is just "flitcatch".
-  char* path = SDL_GetPrefPath("", "flitcatch");
-  if (!path) {
-    if (why) *why = std::string("no data folder: ") + SDL_GetError();
+  const std::string base = UserDataHome();
+  if (base.empty()) {
+    if (why) *why = "no data folder: neither XDG_DATA_HOME nor HOME is an absolute path";
     return std::string();
   }
-  std::string dir(path);
-  SDL_free(path);
-  // SDL accepts an existing file of that name; the store needs a folder.
-  struct stat st;
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    if (why) *why = dir + " is not a folder";
-    return std::string();
-  }
-  if (dir.empty() || dir.back() != '/') dir += '/';
+  std::string dir = MakeUserFolder(base, "flitcatch");
+  if (dir.empty() && why) *why = base + "/flitcatch is not a folder and cannot be made";
   return dir;
 }
 
@@ -107,32 +102,10 @@ bool ValueStoreRead(const std::string& name, void* buffer, size_t capacity, size
   if (file.empty()) return false;
   std::string dir = ValueStoreDirectory();
   if (dir.empty()) return false;
-  int fd = ::open((dir + file).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            static_cast<unsigned long long>(st.st_size) <= capacity;
+  std::unique_ptr<char[]> block;
   size_t got = 0;
-  unsigned char* dst = static_cast<unsigned char*>(buffer);
-  // Read one byte more than fits, so a value that grew after fstat still fails.
-  while (ok) {
-    unsigned char extra;
-    unsigned char* at = got < capacity ? dst + got : &extra;
-    size_t want = got < capacity ? capacity - got : 1;
-    ssize_t n = ::read(fd, at, want);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-    } else if (n == 0) {
-      break;
-    } else if (got >= capacity) {
-      ok = false;
-    } else {
-      got += static_cast<size_t>(n);
-    }
-  }
-  ::close(fd);
-  if (!ok) return false;
+  if (ReadDiskFile(dir + file, capacity, block, got) != DiskFileStatus::Ok) return false;
+  if (got > 0) std::memcpy(buffer, block.get(), got);
   size = got;
   return true;
 }

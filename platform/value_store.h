@@ -1,6 +1,7 @@
 // The small persistent store that keeps the game's saved values (the player
 // list) between runs: one file per value in the user's data directory
-// ($XDG_DATA_HOME/flitcatch/, else ~/.local/share/flitcatch/). The registry
+// ($XDG_DATA_HOME/flitcatch/ when that is an absolute path, else
+// ~/.local/share/flitcatch/). The registry
 // streams of res/registry_streams.h are its only users; game thread only.
 #pragma once
 
@@ -22,7 +23,8 @@ std::string ValueStoreDirectory(std::string* why = nullptr);
 std::string ValueStoreFileName(const std::string& name);
 
 // Copies the value into buffer and sets size. False when the value is
-// missing, unreadable or longer than capacity bytes (size is then 0).
+// missing, unreadable, not a regular file (a FIFO does not block) or longer
+// than capacity bytes (size is then 0).
 bool ValueStoreRead(const std::string& name, void* buffer, size_t capacity, size_t& size);
 
 // Replaces the value as a whole: the bytes go to a temporary file in the same

@@ -6,9 +6,9 @@
 #include <memory>
 #include <new>
 #include <ostream>
-#include <sys/stat.h>
 #include <vector>
 
+#include "core/disk_file.h"
 #include "core/engine.h"
 #include "core/handle_table.h"
 #include "res/registry_streams.h"
@@ -70,11 +70,6 @@ std::string DiskPath(const std::string& name) {
   return path;
 }
 
-// A folder of that name is not a data file.
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 std::istream* InputOf(int handle) {
   StreamEntry* entry = g_streams.Find(handle);
@@ -95,13 +90,16 @@ int DOB_StreamOpen(const std::string& name) {
     auto resource = std::make_unique<ires_stream>();
     if (!resource->open_resource(lower)) {
       const std::string path = DiskPath(lower);
-      if (!IsRegularFile(path)) return -1;
       if (HasBitmapExtension(lower)) {
+        // The image layer reads the bitmap itself; only its presence counts.
+        size_t size = 0;
+        if (DiskFileSize(path, kDataFileMaxBytes, size) != DiskFileStatus::Ok) return -1;
         resource->set_bitmap_marker(name);
       } else {
-        auto file = std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary);
-        if (!file->is_open()) return -1;
-        stream = std::move(file);
+        std::unique_ptr<char[]> block;
+        size_t size = 0;
+        if (ReadDiskFile(path, kDataFileMaxBytes, block, size) != DiskFileStatus::Ok) return -1;
+        resource->buffer().set_block(block.release(), size, true);
       }
     }
     if (!stream) stream = std::move(resource);
@@ -247,13 +245,9 @@ int DOB_DataGetSize(const std::string& name) {
   // the file DOB_DataRead will read.
   const std::string lower = Lowered(name);
   const std::string path = DiskPath(lower);
-  if (!IsRegularFile(path)) return -1;
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  if (!file.is_open()) return -1;
+  size_t length = 0;
+  if (DiskFileSize(path, kDataFileMaxBytes, length) != DiskFileStatus::Ok) return -1;
   if (HasBitmapExtension(lower)) return BitmapMarkerSize(name);
-  file.seekg(0, std::ios::end);
-  std::streamoff length = file.tellg();
-  if (length < 0 || length > INT_MAX) return -1;
   return static_cast<int>(length);
 }
 

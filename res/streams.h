@@ -16,9 +16,14 @@ namespace fc {
 // engine is not running. Handles are positive; 0 and negatives are never
 // valid, and an invalid or closed handle gives the same neutral value.
 
+// The largest disk file read in place of a data block, in bytes.
+constexpr size_t kDataFileMaxBytes = size_t(64) << 20;
+
 // A new input stream (-1): the saved value for "users_list", else the data
 // block of that name, else the file "./" + the lower-cased name ('\' read as
 // '/'); a disk file whose name ends in ".bmp" reads as the bitmap marker.
+// A disk file counts only as a regular file of at most kDataFileMaxBytes
+// (no folder, FIFO or device) and is read whole when the stream opens.
 // -1 when none of them opens.
 int DOB_StreamOpen(const std::string& name);
 

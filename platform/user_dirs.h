@@ -1,0 +1,22 @@
+// The user's base folders by the XDG base directory rules: $XDG_DATA_HOME
+// and $XDG_CONFIG_HOME when they hold an absolute path, else ~/.local/share
+// and ~/.config. An empty or relative value is ignored, as the rules say
+// (taken as it stands it would put the game's files at the root or in
+// whatever folder the game was started from). Any thread.
+#pragma once
+
+#include <string>
+
+namespace fc {
+
+// Without a trailing '/'; empty when there is neither a usable variable nor
+// an absolute home folder.
+std::string UserDataHome();
+std::string UserConfigHome();
+
+// base + "/" + name, made with its missing parents (mode 0700, as the rules
+// ask). Empty when base is empty or the folder can be neither found nor
+// made; a file in the way counts as failure. Trailing '/' included.
+std::string MakeUserFolder(const std::string& base, const std::string& name);
+
+}  // namespace fc
