@@ -1,5 +1,8 @@
 // MIDI files: the reader, then the sequencer playing what it read for a few
-// seconds into a synthesiser that only counts the messages.
+// seconds into a synthesiser that checks the messages. With
+// FC_FUZZ_MIDI_READER_ONLY set in the environment only the reader runs
+// (to go on fuzzing it while a sequencer finding is open).
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fc::ParseMidiFile(data, size, tune, error)) return 0;
   for (size_t i = 1; i < tune.events.size(); ++i)
     if (tune.events[i].tick < tune.events[i - 1].tick) __builtin_trap();
+  static const bool readerOnly = std::getenv("FC_FUZZ_MIDI_READER_ONLY") != nullptr;
+  if (readerOnly) return 0;
   CountingSynth synth;
   fc::MusicSequencer sequencer(&synth, kRate);
   sequencer.Play(&tune, 1.0f);

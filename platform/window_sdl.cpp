@@ -10,6 +10,7 @@
 #include "core/virtual_keys.h"
 #include "core/window_messages.h"
 #include "platform/message_box.h"
+#include "platform/shutdown_signals.h"
 #include "platform/video_output_sdl.h"
 
 namespace fc {
@@ -245,13 +246,33 @@ int VirtualKeyFromSdl(int32_t sym) {
   }
 }
 
+bool VisibleVideoDriver() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return true;  // whatever was asked for explicitly
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const std::string name = driver;
+  return name != "offscreen" && name != "dummy" && name != "evdev";
+}
+
 int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Our own handlers cover SIGHUP too and reach the same shutdown.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  InstallShutdownSignals();
   // No SDL timer: the loop keeps its own deadline, and SDL's timer thread
   // would only sit there.
   const bool started = InitVideoWithoutComposeTable();
   if (!started) {
     ShowErrorBox("Flitcatch", std::string("The display could not be opened: ") + SDL_GetError());
+    return 1;
+  }
+  if (!VisibleVideoDriver()) {
+    // Without a display SDL falls back to a driver that shows nothing, and
+    // the game would run on with nobody able to see or end it.
+    WarnLine("flitcatch: no display to open a window on (set DISPLAY or WAYLAND_DISPLAY, "
+             "or SDL_VIDEODRIVER to choose a driver)");
+    SDL_Quit();
     return 1;
   }
   int status = 0;
@@ -299,6 +320,7 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
         window.output().RepaintNext();
         proc.TimerTick();
       }
+      if (!window.quit() && PendingShutdownSignal() != 0) proc.Destroy();
     }
     status = window.exitCode();
     SetWindowMessageWaker(nullptr);

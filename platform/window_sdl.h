@@ -29,8 +29,14 @@ struct WindowCallbacks {
 };
 
 // Runs the window until the shutdown sequence ends the loop. Returns the
-// process exit status. `feedbackUrl` is opened by the menu's feedback region.
+// process exit status: 1 at once, with one line on stderr, when no driver
+// gives a visible window. SIGTERM, SIGINT and SIGHUP run the shutdown
+// sequence as closing the window does (platform/shutdown_signals.h). `feedbackUrl` is opened by the menu's feedback region.
 int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl);
+
+// After SDL_Init: false when SDL fell back to a driver that shows nothing
+// (offscreen, dummy) without one being asked for in SDL_VIDEODRIVER.
+bool VisibleVideoDriver();
 
 // Maps an SDL key (SDL_Keycode value) to the Windows virtual-key code the
 // game uses; 0 for keys the game never sees.

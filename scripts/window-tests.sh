@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Real-window checks, run under Xvfb by run-tests.sh: the game opens its
 # window, and Y, the leave dialog (Escape, Left for Yes, Enter), closing the
-# window, and closing it while the help pages show each end it with status 0.
+# window, closing it while the help pages show, and SIGTERM, SIGINT and
+# SIGHUP each end it with status 0; without a display it ends at once with a
+# non-zero status.
 # Then a few games played as a child does: the pointer left where X puts it
 # (the window's centre), keys through xdotool, arrows held for a moment, the
 # mouse moved and clicked; each play follows the game through the state lines
@@ -65,6 +67,7 @@ check() {  # name, how to end it
       xdotool key --window "$wid" Return; sleep 1
       xdotool keydown --window "$wid" Right; sleep 0.1; xdotool keyup --window "$wid" Right; sleep 0.5
       "$(dirname "$0")/x11-close.py" "$wid" ;;
+    TERM|INT|HUP) kill -s "$how" "$pid" ;;
   esac
   wait_exit "$pid"
   local status=$?
@@ -181,6 +184,19 @@ check "Y quits" key
 check "Escape, then Yes in the leave dialog" dialog
 check "closing the window" close
 check "closing the window on a help page" help-close
+check "SIGTERM" TERM
+check "SIGINT" INT
+check "SIGHUP" HUP
+
+# No display and no driver asked for: one line and a non-zero status, at once,
+# instead of a game running on an invisible driver.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$bin" 2>&1)
+status=$?
+if [ "$status" -ne 0 ] && [ "$status" -ne 124 ] && echo "$out" | grep -q "no display"; then
+  echo "ok   no display"; passed=$((passed + 1))
+else
+  echo "FAIL no display: exit status $status, output: $out"; failed=$((failed + 1))
+fi
 play "Enter, Enter under a resting pointer starts Arcade; Enter skips the intro" play_enter_enter
 play "Escape during Start's press, then No: the mouse still works" play_back_during_press
 play "Back out of Alphabet's choice: the main menu's mouse works" play_back_from_choice
