@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -82,6 +84,15 @@ TEST_F(DisplayTest, OddWidthEndsTheProcess) {
       },
       testing::ExitedWithCode(1), "Loading error: Can`t load images\\.\\.\\.");
   EXPECT_EXIT(DOB_ImageCreate(3, 2), testing::ExitedWithCode(1), "Can`t load images");
+  // At once: no exit handler or static destructor runs, since the audio
+  // thread may still be rendering from what they would free. A handler that
+  // ran would change the status to 7.
+  EXPECT_EXIT(
+      {
+        std::atexit([] { std::_Exit(7); });
+        DOB_ImageCreate(3, 2);
+      },
+      testing::ExitedWithCode(1), "Can`t load images");
 }
 
 TEST_F(DisplayTest, PresentHandsTheBackBufferToTheVideoOutput) {

@@ -201,6 +201,127 @@ TEST_F(ImageDecodersTest, CutAndGarbageDataGiveMinusOneAndLeaveTheStore) {
   EXPECT_EQ(NextHandle(), next);
 }
 
+// The 4 x 2 bitmaps, top row first.
+TEST_F(ImageDecodersTest, HeaderVariantsOfBitmaps) {
+  struct Case {
+    const char* file;
+    uint16_t pixels[8];
+  } cases[] = {
+      {"os2_4x2.bmp", {0x0000, 0xFFFF, 0xF800, 0xFFFF, 0xF800, 0xFFFF, 0x0000, 0xFFFF}},
+      {"rle8_4x2.bmp", {0x0E40, 0x0E40, 0x0E40, 0x0E40, 0xF81F, 0xF81F, 0xFFFF, 0xFFFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<uint8_t> bytes = ReadFixture(c.file);
+    int width = 0, height = 0;
+    EXPECT_TRUE(ReadPictureSize(bytes.data(), bytes.size(), width, height));
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 2);
+    ImageHandle image = DOB_ImageLoadPicture(bytes.data(), int(bytes.size()));
+    ASSERT_GT(image, 0);
+    ASSERT_EQ(DOB_ImageGetWidth(image), 4);
+    ASSERT_EQ(DOB_ImageGetHeight(image), 2);
+    const uint16_t* px = DOB_ImageLock(image);
+    EXPECT_EQ(std::vector<uint16_t>(px, px + 8), std::vector<uint16_t>(c.pixels, c.pixels + 8));
+    DOB_ImageUnlock(image);
+    DOB_ImageRelease(image);
+  }
+}
+
+TEST_F(ImageDecodersTest, InterlacedGifRowsLandWhereTheyBelong) {
+  std::vector<uint16_t> decoded[2];
+  const char* files[2] = {"gradient6x10.gif", "gradient6x10_interlaced.gif"};
+  for (int i = 0; i < 2; ++i) {
+    std::vector<uint8_t> bytes = ReadFixture(files[i]);
+    ImageHandle image = DOB_ImageLoadPicture(bytes.data(), int(bytes.size()));
+    ASSERT_GT(image, 0) << files[i];
+    ASSERT_EQ(DOB_ImageGetWidth(image) * DOB_ImageGetHeight(image), 60);
+    const uint16_t* px = DOB_ImageLock(image);
+    decoded[i].assign(px, px + 60);
+    DOB_ImageUnlock(image);
+    DOB_ImageRelease(image);
+  }
+  EXPECT_EQ(decoded[1], decoded[0]);
+  // A gradient from red at the top to blue at the bottom: rows differ.
+  EXPECT_NE(decoded[0][0], decoded[0][54]);
+}
+
+// Headers that ask for more than the pixel cap, or whose sizes would make
+// the row arithmetic overflow, are refused before anything is decoded or
+// allocated for them.
+TEST_F(ImageDecodersTest, HeaderSizesOverTheCapAreRefused) {
+  auto le32 = [](std::vector<uint8_t>& v, size_t at, uint32_t x) {
+    for (int i = 0; i < 4; ++i) v[at + i] = uint8_t(x >> (8 * i));
+  };
+  auto le16 = [](std::vector<uint8_t>& v, size_t at, uint16_t x) {
+    v[at] = uint8_t(x);
+    v[at + 1] = uint8_t(x >> 8);
+  };
+  // 24-bit Windows bitmap: width, height, then enough bytes to look whole.
+  auto bmp = [&](uint32_t width, uint32_t height, uint16_t bits, uint32_t compression) {
+    std::vector<uint8_t> v(54 + 64, 0);
+    v[0] = 'B';
+    v[1] = 'M';
+    le32(v, 2, uint32_t(v.size()));
+    le32(v, 10, 54);
+    le32(v, 14, 40);
+    le32(v, 18, width);
+    le32(v, 22, height);
+    le16(v, 26, 1);
+    le16(v, 28, bits);
+    le32(v, 30, compression);
+    return v;
+  };
+  std::vector<uint8_t> os2 = ReadFixture("os2_4x2.bmp");
+  le16(os2, 18, 0xFFFF);
+  le16(os2, 20, 0xFFFF);
+  std::vector<uint8_t> gif = ReadFixture("key4x2.gif");
+  const size_t image = 13 + (3u << ((gif[10] & 7) + 1));
+  std::vector<uint8_t> hugeGif = gif;
+  // Past any extensions to the image descriptor's width and height.
+  size_t at = image;
+  while (hugeGif[at] == 0x21) {
+    at += 2;
+    while (hugeGif[at]) at += hugeGif[at] + 1;
+    ++at;
+  }
+  ASSERT_EQ(hugeGif[at], 0x2C);
+  le16(hugeGif, at + 5, 0xE89C);
+  le16(hugeGif, at + 7, 0xEB49);
+  std::vector<uint8_t> jpeg = ReadFixture("photo16x8.jpg");
+  size_t sof = 2;
+  while (!(jpeg[sof + 1] == 0xC0 || jpeg[sof + 1] == 0xC2)) sof += 2 + (jpeg[sof + 2] << 8 | jpeg[sof + 3]);
+  std::vector<uint8_t> hugeJpeg = jpeg;
+  hugeJpeg[sof + 5] = hugeJpeg[sof + 6] = hugeJpeg[sof + 7] = hugeJpeg[sof + 8] = 0xFF;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int width, height;  // what the header says
+  } cases[] = {
+      // Rows of 2^33 - 4 bytes times 2^31 rows wrap to a negative size.
+      {"BMP whose row arithmetic overflows", bmp(0x7FFFFFFF, 0x80000000, 32, 0), INT32_MAX, INT32_MAX},
+      {"BMP 10000 x 10000", bmp(10000, 10000, 24, 0), 10000, 10000},
+      {"run-length BMP 9000 x 9000", bmp(9000, 9000, 8, 1), 9000, 9000},
+      {"BMP of width 0", bmp(0, 5, 24, 0), 0, 5},
+      {"OS/2 BMP 65535 x 65535", os2, 65535, 65535},
+      {"GIF 59548 x 60233", hugeGif, 59548, 60233},
+      {"JPEG 65535 x 65535", hugeJpeg, 65535, 65535},
+  };
+  const ImageHandle next = NextHandle();
+  const size_t live = ImageStoreLiveCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int width = 0, height = 0;
+    EXPECT_TRUE(ReadPictureSize(c.bytes.data(), c.bytes.size(), width, height));
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    EXPECT_EQ(DOB_ImageLoadPicture(c.bytes.data(), int(c.bytes.size())), -1);
+    EXPECT_EQ(DecodePicture(c.bytes.data(), c.bytes.size()), nullptr);
+    EXPECT_EQ(ImageStoreLiveCount(), live);
+  }
+  EXPECT_EQ(NextHandle(), next);
+}
+
 TEST_F(ImageDecodersTest, OddWidthPictureEndsTheProcess) {
   std::vector<uint8_t> bytes = ReadFixture("odd63.gif");
   EXPECT_EXIT(DOB_ImageLoadPicture(bytes.data(), int(bytes.size())), testing::ExitedWithCode(1),
