@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, -DFC_FUZZ=ON, in build-fuzz) and runs one:
 #   scripts/fuzz.sh NAME SECONDS     fuzz NAME for that long
-#   scripts/fuzz.sh NAME runs=N      a fixed number of runs (CI's smoke run)
+#   scripts/fuzz.sh NAME runs=N      the corpus, then N more inputs from a fixed
+#                                    seed (CI's smoke run)
 #   scripts/fuzz.sh --list           the target names
 # NAME is a folder of fuzz/corpus/. New inputs go to build-fuzz/corpus/NAME,
 # not into the kept corpus; a crash is left in build-fuzz/artifacts/NAME/.
@@ -24,7 +25,8 @@ if [ ! -d "fuzz/corpus/$name" ]; then
   exit 2
 fi
 case $2 in
-  runs=*) limit=(-runs="${2#runs=}") ;;
+  # A fixed seed: a smoke run tries the same inputs every time.
+  runs=*) limit=(-runs="${2#runs=}" -seed=1) ;;
   *) limit=(-max_total_time="$2") ;;
 esac
 
@@ -35,6 +37,8 @@ fi
 cmake --build "$BUILD_DIR" -j"${FUZZ_JOBS:-8}" --target "fuzz_$name" >/dev/null
 
 work="$PWD/$BUILD_DIR/corpus/$name"
+# A smoke run keeps nothing: its new inputs go to a folder of its own.
+[ "${limit[0]%%=*}" = "-runs" ] && work="$PWD/$BUILD_DIR/smoke/$name" && rm -rf "$work"
 artifacts="$PWD/$BUILD_DIR/artifacts/$name"
 mkdir -p "$work" "$artifacts"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
