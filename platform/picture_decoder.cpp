@@ -16,6 +16,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/disk_file.h"
+
 #if !defined(JCS_EXTENSIONS)
 #error "the JPEG decoder needs libjpeg-turbo's extended colour spaces"
 #endif
@@ -696,25 +698,20 @@ std::unique_ptr<DecodedPicture> DecodePicture(const uint8_t* bytes, size_t count
 }
 
 std::unique_ptr<DecodedPicture> DecodeBitmapFile(const std::string& path, std::string* error) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) {
-    SetError(error, SDL_GetError());
-    return nullptr;
-  }
-  Sint64 size = SDL_RWsize(rw);
-  if (size <= 0 || size > INT32_MAX) {
-    SDL_RWclose(rw);
+  // A 32-bit bitmap at the pixel cap, with room for its headers and palette.
+  constexpr size_t kMaxBitmapFileBytes = kMaxPicturePixels * 4 + (size_t(1) << 16);
+  std::unique_ptr<char[]> block;
+  size_t size = 0;
+  if (ReadDiskFile(path, kMaxBitmapFileBytes, block, size) != DiskFileStatus::Ok || size == 0) {
     SetError(error, "cannot read " + path);
     return nullptr;
   }
-  std::unique_ptr<uint8_t[]> bytes(new uint8_t[size_t(size)]);
-  size_t got = SDL_RWread(rw, bytes.get(), 1, size_t(size));
-  SDL_RWclose(rw);
-  if (got != size_t(size) || SniffPictureFormat(bytes.get(), got) != PictureFormat::Bmp) {
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(block.get());
+  if (SniffPictureFormat(bytes, size) != PictureFormat::Bmp) {
     SetError(error, path + " is not a bitmap");
     return nullptr;
   }
-  return DecodePicture(bytes.get(), got, error);
+  return DecodePicture(bytes, size, error);
 }
 
 }  // namespace fc

@@ -117,7 +117,8 @@ class GifRgb565Decoder {
 std::unique_ptr<DecodedPicture> DecodePicture(const uint8_t* bytes, size_t count,
                                               std::string* error = nullptr);
 
-// Reads a Windows bitmap file from disk.
+// Reads a Windows bitmap file from disk: a regular file only, of at most
+// what a bitmap at the pixel cap needs.
 std::unique_ptr<DecodedPicture> DecodeBitmapFile(const std::string& path,
                                                  std::string* error = nullptr);
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -320,6 +324,32 @@ TEST_F(ImageDecodersTest, HeaderSizesOverTheCapAreRefused) {
     EXPECT_EQ(ImageStoreLiveCount(), live);
   }
   EXPECT_EQ(NextHandle(), next);
+}
+
+// A bitmap is read from the working folder by name: a FIFO or a link to
+// /dev/zero there answers -1 at once instead of blocking or filling memory.
+TEST_F(ImageDecodersTest, BitmapFilesMustBeRegularFiles) {
+  char folder[] = "/tmp/fc_bitmap_XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  char old[PATH_MAX];
+  ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(::chdir(folder), 0);
+  ASSERT_EQ(::mkfifo("pipe.bmp", 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", "zero.bmp"), 0);
+  for (const char* name : {"pipe.bmp", "zero.bmp"}) {
+    SCOPED_TRACE(name);
+    auto load = std::async(std::launch::async, [name] { return DOB_ImageLoad(name); });
+    if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "the load blocked";
+      int fd = ::open("pipe.bmp", O_WRONLY | O_NONBLOCK);  // lets it go on
+      if (fd >= 0) ::close(fd);
+    }
+    EXPECT_EQ(load.get(), -1);
+  }
+  ::unlink("pipe.bmp");
+  ::unlink("zero.bmp");
+  EXPECT_EQ(::chdir(old), 0);
+  ::rmdir(folder);
 }
 
 TEST_F(ImageDecodersTest, OddWidthPictureEndsTheProcess) {
