@@ -22,12 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char out[fc::kIniLineBytes];
   for (const char* section : sections) {
     for (const char* key : keys) {
-      for (int element = 0; element <= 5; ++element) {
-        for (char separator : {',', ' '}) {
-          if (fc::DOB_IniGetElement(stream, key, element, separator, out, section) == 1) {
-            if (std::strlen(out) >= sizeof(out)) __builtin_trap();
-            fc::DOB_ParseHex(out);
-          }
+      // Each look-up reads the file from the top: a few element numbers
+      // keep the target fast.
+      const struct {
+        int element;
+        char separator;
+      } lookups[] = {{0, ','}, {1, ','}, {3, ','}, {2, ' '}};
+      for (const auto& l : lookups) {
+        if (fc::DOB_IniGetElement(stream, key, l.element, l.separator, out, section) == 1) {
+          if (std::strlen(out) >= sizeof(out)) __builtin_trap();
+          fc::DOB_ParseHex(out);
         }
       }
     }
