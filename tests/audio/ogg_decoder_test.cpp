@@ -2,6 +2,7 @@
 // stereo files, and the two errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +37,22 @@ TEST(OggDecoderTest, DecodesTheFixtureToneInFull) {
   }
   EXPECT_NEAR(crossings, 440, 6);
   EXPECT_NEAR(Rms(pcm->samples), 16384 / std::sqrt(2.0), 1500);
+}
+
+// The game's releasebtrfly sound with its last page saying 2^62 samples (the
+// page's CRC made anew): the stated length bounds the sound but no longer
+// sizes the allocation, which asked for 2^63 bytes and threw.
+TEST(OggDecoderTest, AStatedLengthPastAnyMeasureIsCapped) {
+  DataBlockView original;
+  ASSERT_TRUE(FindDataBlock(ToResourceName("data/sound/releasebtrfly.aif"), original));
+  std::shared_ptr<PcmBlock> expected = DecodeOggBlock(original.data, original.size);
+  const std::vector<uint8_t> bytes = ReadFile(FixturePath("huge_length.ogg"));
+  ASSERT_FALSE(bytes.empty());
+  std::shared_ptr<PcmBlock> pcm;
+  ASSERT_NO_THROW(pcm = DecodeOggBlock(bytes.data(), bytes.size()));
+  EXPECT_LE(pcm->samples.size(), size_t(10) * 60 * 48000);  // ten minutes at 48 kHz
+  ASSERT_GE(pcm->samples.size(), expected->samples.size());
+  EXPECT_TRUE(std::equal(expected->samples.begin(), expected->samples.end(), pcm->samples.begin()));
 }
 
 TEST(OggDecoderTest, StereoIsMixedDownAndKeepsItsRate) {
