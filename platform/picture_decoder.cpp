@@ -490,7 +490,7 @@ bool GifRgb565Decoder::ReadHeader(std::string* error) {
     s.palette[size_t(i) * 3] = c.Red;
     s.palette[size_t(i) * 3 + 1] = c.Green;
     s.palette[size_t(i) * 3 + 2] = c.Blue;
-    s.palette565[i] = Pack565(c.Red, c.Green, c.Blue);
+    s.palette565[i] = PackRgb565(c.Red, c.Green, c.Blue);
   }
   s.headerRead = true;
   return true;
