@@ -54,8 +54,10 @@ std::shared_ptr<PcmBlock> DecodeOggBlock(const uint8_t* data, size_t size) {
           pcm->samples[filled++] = static_cast<int16_t>(sum / channels);
         }
       }
-      // A sound cut short keeps its stated length, the rest silent.
-      pcm->samples.resize(wanted);
+      // A sound cut short keeps its stated length, the rest silent; a length
+      // more than four times what decoded is a damaged header, not a cut,
+      // and must not cost that much memory.
+      pcm->samples.resize(std::min(wanted, filled * 4));
     }
   }  // the file closes here, before an empty result is reported
 

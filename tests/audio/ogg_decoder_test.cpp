@@ -50,7 +50,8 @@ TEST(OggDecoderTest, AStatedLengthPastAnyMeasureIsCapped) {
   ASSERT_FALSE(bytes.empty());
   std::shared_ptr<PcmBlock> pcm;
   ASSERT_NO_THROW(pcm = DecodeOggBlock(bytes.data(), bytes.size()));
-  EXPECT_LE(pcm->samples.size(), size_t(10) * 60 * 48000);  // ten minutes at 48 kHz
+  // No more than four times what decodes, the rest silent.
+  EXPECT_LE(pcm->samples.size(), 4 * expected->samples.size() + 4096);
   ASSERT_GE(pcm->samples.size(), expected->samples.size());
   EXPECT_TRUE(std::equal(expected->samples.begin(), expected->samples.end(), pcm->samples.begin()));
 }
