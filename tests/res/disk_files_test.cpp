@@ -134,8 +134,13 @@ TEST_F(DiskFilesTest, AKilledSaveLeavesNothingForLong) {
   // leaves, beside files that only look a little like it.
   const char* left[] = {".users_list.a1B2c3", ".users_list.XXXXXX"};
   const char* kept[] = {".users_list.toolong7", ".users_list", ".other.a1B2c3", "notes.txt"};
+  // Two minutes old: a save still going on (another copy of the game) is
+  // never that old.
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
   for (const char* name : left) WriteFile((StoreDir() / name).string(), "half");
   for (const char* name : kept) WriteFile((StoreDir() / name).string(), "keep");
+  for (const char* name : left) fs::last_write_time(StoreDir() / name, old);
+  for (const char* name : kept) fs::last_write_time(StoreDir() / name, old);
   ASSERT_TRUE(ValueStoreWrite("users_list", "new", 3));
   for (const char* name : left) EXPECT_FALSE(fs::exists(StoreDir() / name)) << name;
   for (const char* name : kept) EXPECT_TRUE(fs::exists(StoreDir() / name)) << name;
