@@ -1,10 +1,10 @@
 #include "audio/music.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <vector>
 
+#include "core/disk_file.h"
 #include "core/engine.h"
 #include "audio/audio_state.h"
 #include "core/handle_table.h"
@@ -54,15 +54,17 @@ TuneEntry* Entry(int handle) {
   return e && e->segment ? e : nullptr;
 }
 
-bool ReadDiskFile(const std::string& name, std::vector<uint8_t>& out) {
+// Our tunes are a few kilobytes; a file in the working folder far larger
+// than any tune is not one, and a FIFO or /dev/zero in its place must
+// neither hold the game nor fill its memory.
+constexpr size_t kTuneFileMaxBytes = 4u << 20;
+
+bool ReadTuneFile(const std::string& name, std::unique_ptr<char[]>& out, size_t& size) {
   std::string path = "./" + name;
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  return ReadDiskFile(path, kTuneFileMaxBytes, out, size) == DiskFileStatus::Ok;
 }
 
 void StopCurrentLocked(AudioState& a, MusicState& m) {
@@ -120,13 +122,12 @@ int DOB_MusicLoad(const std::string& name) {
   std::lock_guard<std::mutex> lock(a.lock);
   if (!Ready(a)) return -1;
 
-  std::vector<uint8_t> file;
+  std::unique_ptr<char[]> file;
   const uint8_t* bytes = nullptr;
   size_t size = 0;
   DataBlockView block;
-  if (ReadDiskFile(name, file)) {
-    bytes = file.data();
-    size = file.size();
+  if (ReadTuneFile(name, file, size) && size > 0) {
+    bytes = reinterpret_cast<const uint8_t*>(file.get());
   } else if (FindDataBlock(ToResourceName(name), block)) {
     bytes = block.data;
     size = block.size;

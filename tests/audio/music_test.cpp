@@ -2,6 +2,7 @@
 // endless repeat (with a synthesiser that records what it is told), the
 // DOB_Music family, and the real synthesiser making sound.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -417,6 +418,24 @@ TEST_F(MusicTest, DiskFileIsPreferredOverTheDataBlock) {
   WriteTune("data/music/bad.mid", {1, 2, 3});
   EXPECT_EQ(DOB_MusicLoad("data\\music\\bad.mid"), -1);
   if (!haveBlock) GTEST_SKIP() << "no music blocks built in; only the disk half ran";
+}
+
+TEST_F(MusicTest, StrangeDiskFilesFallBackToTheBlock) {
+  DataBlockView block;
+  const std::string name = "data\\music\\start.mid";
+  if (!FindDataBlock(ToResourceName(name), block)) GTEST_SKIP() << "no music blocks built in";
+  ASSERT_EQ(StartSoundAndMusic(), 0);
+  // A FIFO must not hold the load, an endless file must not fill the memory
+  // and a folder is no tune: each time the built-in tune is taken instead.
+  const std::filesystem::path tune = dir_ / "data" / "music" / "start.mid";
+  ASSERT_EQ(mkfifo(tune.c_str(), 0600), 0);
+  EXPECT_GT(DOB_MusicLoad(name), 0);
+  std::filesystem::remove(tune);
+  std::filesystem::create_symlink("/dev/zero", tune);
+  EXPECT_GT(DOB_MusicLoad(name), 0);
+  std::filesystem::remove(tune);
+  std::filesystem::create_directory(tune);
+  EXPECT_GT(DOB_MusicLoad(name), 0);
 }
 
 TEST_F(MusicTest, LoadTunesLoadsTheSixGameTunes) {
