@@ -374,9 +374,13 @@ void GameLeave() {
   s.Message = nullptr;
   delete s.Start;
   s.Start = nullptr;
+  // A game closed on its map screen: the map picture, the world's background
+  // then, goes with the map screen.
+  const bool mapOwnsBackground = s.Map != nullptr && s.Level > static_cast<uint32_t>(kLevelCount);
+  DeleteMapScreen();
 
   if (s.World) {
-    if (s.Level > 0) DOB_ImageRelease(s.World->background);
+    if (s.Level > 0 && !mapOwnsBackground) DOB_ImageRelease(s.World->background);
     if (Scene().World == s.World) Scene().World = nullptr;
     delete s.World;
     s.World = nullptr;

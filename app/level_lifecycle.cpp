@@ -16,6 +16,7 @@
 #include "game/butterfly_bar.h"
 #include "game/front.h"
 #include "game/level_content.h"
+#include "game/map_collect.h"
 #include "game/message.h"
 #include "game/start.h"
 #include "game/time_score.h"
@@ -35,7 +36,10 @@ void StopTunes(std::initializer_list<int32_t> tunes) {
   for (int32_t t : tunes) DOB_MusicStop(t);
 }
 
+// After the tenth level the world's background is the map picture, which
+// the map screen owns and releases itself.
 void ReleaseLevelBackground(GameSession& s) {
+  if (s.Level > static_cast<uint32_t>(kLevelCount)) return;
   if (s.World && s.World->background > 0) DOB_ImageRelease(s.World->background);
 }
 
@@ -52,6 +56,10 @@ uint16_t* ScreenPixels(GameSession& s) {
 void GameEnd(GameSession& s) {
   s.Level = 11;
   s.State = StateMapScreen;
+  DeleteMapScreen();
+  s.Map = new APMapCollectObj(13, 1, 0, "data/map.jpg", 0, 0, 0,
+                              [](const char* name, bool resetHover) { DOB_ActivateScreen(name, resetHover); });
+  if (s.World) s.World->SetBackground(s.Map->strips[kMapStripMap].image);
   if (s.Cues) s.Cues->LoadForLevel(11);
   s.CameraMoved = 1;
   FirstMapFrame();
@@ -157,7 +165,10 @@ void GameLevel() {
   DOB_MusicStop(s.TuneStart);
   if (s.Level <= 10) DOB_MusicPlay(s.TuneNextLevel);
   if (s.Cues) s.Cues->ReleaseForLevel(s.Level);
-  if (s.Level > 1 && (s.Level <= 10 || MapScreenAvailable())) ReleaseLevelBackground(s);
+  if (s.Level > 1) {
+    // The background of the level just played (Level has moved on).
+    if (s.World && s.World->background > 0) DOB_ImageRelease(s.World->background);
+  }
   if (s.Level > 10) {
     GameEnd(s);
     return;
@@ -345,7 +356,10 @@ void FirstMapFrame() {
   s.ViewWidth = 640;
   s.ViewHeight = 480;
   SetViewOrigin();
-  // The map screen object, when there is one, is reset and drawn here.
+  if (s.Map) {
+    s.Map->Reset();
+    s.Map->Update(0, 0);
+  }
   SetViewOrigin();
   s.BoyCommand = cmd::None;
   DOB_Sleep(100);
@@ -360,16 +374,13 @@ void StartChosenGame() {
 
 void MapScreenFrame() {
   GameSession& s = Session();
-  // The map screen comes with its own issue; until then the end of the tenth
-  // level is a notice, then the hi-scores as after a lost level.
-  ShowNotice("ALL TEN LEVELS DONE!", "THE MAP IS ON ITS WAY.");
-  ReleaseLevelBackground(s);
-  s.BoyCommand = cmd::None;
-  s.State = StateHiScores;
-  s.NewHiScore = 1;
+  if (s.Map) s.Map->Update(0, 0);
 }
 
-bool MapScreenAvailable() { return false; }
-void DeleteMapScreen() {}
+void DeleteMapScreen() {
+  GameSession& s = Session();
+  delete s.Map;
+  s.Map = nullptr;
+}
 
 }  // namespace fc

@@ -42,9 +42,9 @@ void StartChosenGame();
 
 // The frame loop's pass in StateMapScreen.
 void MapScreenFrame();
-// Whether the map screen of the game's end exists in this build, and its
-// deletion when a new start menu is built.
-bool MapScreenAvailable();
+// Deletes the map screen (with the map picture it owns, which is the world's
+// background while it exists): when a new start menu is built and when the
+// game ends.
 void DeleteMapScreen();
 
 // Moves the world buffer's view origin (and the view the image objects clip

@@ -115,6 +115,37 @@ void DOB_Sleep(uint32_t ms) {
   SystemClock().SleepMs(ms);
 }
 
+bool DOB_QuitPending() {
+  if (!EngineRunning()) return true;
+  // Blocks while the window has no focus, as the frame fetch does: the
+  // sequence waits with the rest of the game.
+  std::lock_guard<std::recursive_mutex> lock(g_eventLock);
+  for (DobEvent word : g_queue) {
+    if (word == kQuitEvent) return true;
+  }
+  return false;
+}
+
+bool DOB_RestAtHoldPoint(uint32_t ms) {
+  if (!EngineRunning()) return false;
+  Clock& clock = SystemClock();
+  HoldGate& hold = GameHold();
+  hold.EnterSafe();
+  PostWindowMessage(WindowMessage::PresentRequest);
+  const uint32_t start = clock.NowMs();
+  bool whole = true;
+  while (clock.NowMs() - start < ms) {
+    if (DOB_QuitPending()) {
+      whole = false;
+      break;
+    }
+    const uint32_t left = ms - (clock.NowMs() - start);
+    clock.SleepMs(left < kFrameStepMs ? left : kFrameStepMs);
+  }
+  hold.LeaveSafe();
+  return whole && !DOB_QuitPending();
+}
+
 uint32_t DOB_PollKeys(DobEvent current) {
   if (!EngineRunning()) return 0;
   uint32_t bits = CurrentTapeMode() != TapeMode::Off ? g_latched.keys

@@ -83,6 +83,15 @@ uint32_t DOB_GameClock();
 // Sleeps only while the engine is running.
 void DOB_Sleep(uint32_t ms);
 
+// True when the quit word waits in the queue (nothing is taken from it).
+bool DOB_QuitPending();
+
+// A long pause of a screen that runs its sequence inside one frame: the game
+// thread waits ms at its hold point, in 7 ms steps, so the window presents
+// and may hold it meanwhile. Returns false, cut short, as soon as the quit
+// word waits: the caller stops and lets the frame loop take it.
+bool DOB_RestAtHoldPoint(uint32_t ms);
+
 // Held arrows (bits 2, 4, 8, 16) plus bit 1 when the current word is exactly
 // 0x00010085; 0 while the engine is not running.
 uint32_t DOB_PollKeys(DobEvent current);
