@@ -119,6 +119,10 @@ void InitGame(bool withMenu) {
     delete s.Bar;
     s.Bar = nullptr;
     DeleteMapScreen();
+    // The last level's butterflies too: a game over or a finished game
+    // leaves nothing of itself behind the menu.
+    DeleteButterflies(s);
+    s.ButterfliesBuilt = false;
     s.Start = new APStartObj(13, 1, 0, "data/start_screen.jpg", 0, 0);
   }
   s.Level = 0;

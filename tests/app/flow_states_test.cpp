@@ -13,9 +13,11 @@
 #include "game/game_session.h"
 #include "app/response_screens.h"
 #include "game/butterfly.h"
+#include "game/map_collect.h"
 #include "game/message.h"
 #include "game/start.h"
 #include "gfx/framebuffer.h"
+#include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 #include "scores/player_list.h"
 #include "tests/app/flow_env.h"
@@ -61,6 +63,7 @@ class FlowTest : public test::GameTest {
     s().TimeLeft = 0;
     ASSERT_TRUE(FramesUntil([&] { return s().State == StateTimeOver; }));
   }
+  void ThroughTenLevels();
   void ToPaused() {
     ToPlaying();
     Press(kPausePressed);
@@ -156,7 +159,9 @@ TEST_F(FlowTest, StateTransitions) {
   }
 }
 
-TEST_F(FlowTest, AfterTheTenthLevelTheGameComesBackToTheMenu) {
+// Plays levels 1 to 10 by netting every level butterfly at once; ends on
+// the first frame of the map screen.
+void FlowTest::ThroughTenLevels() {
   ToPlaying();
   for (uint32_t level = 1; level <= 10; ++level) {
     SCOPED_TRACE(level);
@@ -168,22 +173,119 @@ TEST_F(FlowTest, AfterTheTenthLevelTheGameComesBackToTheMenu) {
     Press(kSelectPressed);
     ASSERT_TRUE(FramesUntil([&] { return s().State != StateNextLevel; }));
   }
-  // The end notice closes by itself; the score enters the hi-score table,
-  // where the player types a name (raw keys: the keyboard is in text mode)
-  // and presses OK.
-  ASSERT_TRUE(FramesUntil([&] { return s().State == StateHiScores; }, 50));
-  const uint32_t score = s().ShownScore;
-  for (DobEvent word : {DOB_EVENT_KEYDOWN | 'A', DOB_EVENT_KEYDOWN | 'B', DOB_EVENT_KEYDOWN | 13u, kSelectPressed})
-    DOB_PostEventWord(word);
-  ASSERT_TRUE(FramesUntil([&] { return s().State == StateMenu; }, 50));
-  PlayerList table;
-  LoadPlayers(table);
-  EXPECT_EQ(table[0], (PlayerRecord{"AB", int32_t(score)}));
-  EXPECT_EQ(s().Level, 0u);
-  EXPECT_NE(s().Start, nullptr);
-  EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");
+  ASSERT_EQ(s().State, StateMapScreen);
+}
+
+TEST_F(FlowTest, AfterTheTenthLevelTheMapScreenThenTheHiScoresThenTheMenu) {
+  const size_t onTheMenu = ImageStoreLiveCount();
+  for (int game = 1; game <= 2; ++game) {
+    SCOPED_TRACE(testing::Message() << "game " << game);
+    ThroughTenLevels();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(s().Level, 11u);
+    ASSERT_NE(s().Map, nullptr);
+    // The first frame is the map and its squares, nothing of level 10.
+    Frame();
+    const uint16_t* screen = DOB_ImageLock(s().ScreenImage);
+    const ImageHandle map = DOB_ImageLoad("data/map.jpg");
+    const uint16_t* picture = DOB_ImageLock(map);
+    size_t wrong = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        bool square = false;
+        for (const MapPlace& p : kMapPieces) square = square || (x >= p.x && x < p.x + 58 && y >= p.y && y < p.y + 57);
+        const size_t i = size_t(y) * 640 + size_t(x);
+        wrong += screen[i] != (square ? 0 : picture[i]);
+      }
+    }
+    DOB_ImageRelease(map);
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(s().ViewHeight, 480u);
+    EXPECT_EQ(s().CameraX, 0u);
+    EXPECT_EQ(s().CameraY, 0u);
+
+    // Select does nothing until every piece has turned and the map faded.
+    DOB_PostEventWord(kSelectPressed);
+    Frames(30);
+    EXPECT_EQ(s().State, StateMapScreen);
+    ASSERT_TRUE(FramesUntil([&] { return s().Map->Faded(); }, 400));
+    EXPECT_EQ(DOB_ActiveScreenName(), "TheEnd_Scr");
+    // A click on the notice is the select.
+    Click(320, 240);
+    MoveMouse(0, 0);
+    ASSERT_TRUE(FramesUntil([&] { return s().State == StateHiScores; }, 5));
+    // The score enters the hi-score table, where the player types a name
+    // (raw keys: the keyboard is in text mode) and presses OK.
+    const uint32_t score = s().ShownScore;
+    EXPECT_EQ(score, s().Score);
+    for (DobEvent word : {DOB_EVENT_KEYDOWN | 'A', DOB_EVENT_KEYDOWN | 'B', DOB_EVENT_KEYDOWN | 13u, kSelectPressed})
+      DOB_PostEventWord(word);
+    ASSERT_TRUE(FramesUntil([&] { return s().State == StateMenu; }, 50));
+    PlayerList table;
+    LoadPlayers(table);
+    EXPECT_EQ(table[game - 1], (PlayerRecord{"AB", int32_t(score)}));
+    EXPECT_EQ(s().Level, 0u);
+    EXPECT_EQ(s().Map, nullptr);
+    EXPECT_NE(s().Start, nullptr);
+    EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");
+    // Every picture of the game went with it: the map and its strips too.
+    EXPECT_EQ(ImageStoreLiveCount(), onTheMenu);
+  }
+}
+
+TEST_F(FlowTest, LeavingOnTheMapScreenFreesItsPicturesOnce) {
+  struct Case {
+    const char* what;
+    DobEvent word;
+  };
+  const Case cases[] = {{"the back key", kBackPressed}, {"the quit word", kQuitEvent}};
+  // What a run quit in play leaves behind it, in pictures.
+  GameLeave();
+  Session() = GameSession{};
+  Scene() = SceneView{};
+  size_t before = ImageStoreLiveCount();
+  GameStartUp();
   ToPlaying();
-  EXPECT_EQ(s().Level, 1u);
+  DOB_PostEventWord(kQuitEvent);
+  ASSERT_FALSE(Frame());
+  GameLeave();
+  const size_t leftByARun = ImageStoreLiveCount() - before;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session() = GameSession{};
+    Scene() = SceneView{};
+    before = ImageStoreLiveCount();
+    GameStartUp();
+    GameSrand(1234);
+    Pump();
+    const size_t onTheMenu = ImageStoreLiveCount();
+    ThroughTenLevels();
+    if (HasFatalFailure()) return;
+    Frames(15);  // among the cards
+    ASSERT_FALSE(s().Map->CardsPlaced());
+    const bool going = [&] {
+      DOB_PostEventWord(c.word);
+      bool g = Frame();
+      for (int i = 0; i < 3 && g; ++i) g = Frame();
+      return g;
+    }();
+    if (c.word == kBackPressed) {
+      EXPECT_TRUE(going);
+      EXPECT_EQ(s().State, StateMenu);
+      EXPECT_EQ(s().Map, nullptr);
+      EXPECT_EQ(ImageStoreLiveCount(), onTheMenu);
+      // The menu's picture is the world's background, and alive.
+      EXPECT_EQ(DOB_ImageIsValid(s().World->background), 1);
+    } else {
+      EXPECT_FALSE(going);
+    }
+    GameLeave();
+    EXPECT_EQ(s().Map, nullptr);
+    EXPECT_EQ(ImageStoreLiveCount() - before, leftByARun);
+  }
+  Session() = GameSession{};
+  Scene() = SceneView{};
+  GameStartUp();
 }
 
 TEST_F(FlowTest, QuitEndsTheLoopInEveryState) {
