@@ -6,6 +6,10 @@
 // give for what it caught.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +27,13 @@
 #include "game/butterfly.h"
 #include "game/catch_rules.h"
 #include "game/play_scene.h"
+#include "app/response_screens.h"
+#include "game/map_collect.h"
+#include "game/message.h"
+#include "gfx/framebuffer.h"
+#include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
+#include "scores/player_list.h"
 #include "tests/app/scripted_player.h"
 
 namespace fc {
@@ -227,6 +237,190 @@ TEST_F(ScriptedPlayerTest, PlayFramesOfEveryMode) {
     }
     BackToMenu();
   }
+}
+
+// Whole games, from the chosen mode through ten levels, the map screen and
+// the hi-score screen back to the menu: the response screens are loaded and
+// the hi-score table is saved in a folder of the test's own.
+class WholeGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char data[] = "/tmp/flitcatch_data_XXXXXX";
+    ASSERT_NE(mkdtemp(data), nullptr);
+    dataDir_ = data;
+    setenv("XDG_DATA_HOME", data, 1);
+    SetSystemClock(&clock_);
+    ResetEventsForTest();
+    GameHold().Reset();
+    StartGameClock();
+    ClearHeldKeys();
+    ASSERT_EQ(DOB_LoadResponseScreens(), 0);
+    GameStartUp();
+    kinds_ = DOB_ImageLoad("data/boxbutterfly.tga");
+  }
+  void TearDown() override {
+    GameLeave();
+    DOB_ReleaseResponseScreens();
+    DOB_ImageReleaseAll();
+    ResetEventsForTest();
+    SetEngineRunning(false);
+    SetSystemClock(nullptr);
+    unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(dataDir_);
+  }
+
+  template <typename Condition>
+  bool FramesUntil(Condition done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) {
+      if (!GameFrame()) return false;
+    }
+    return done();
+  }
+
+  // On the hi-score screen: the name in raw keys (the keyboard is in text
+  // mode there), Enter, then select on the OK button; back on the menu.
+  void EnterName(const std::string& name) {
+    GameSession& s = Session();
+    for (char c : name) DOB_PostEventWord(DOB_EVENT_KEYDOWN | uint32_t(c));
+    DOB_PostEventWord(DOB_EVENT_KEYDOWN | 13u);
+    DOB_PostEventWord(kSelectPressed);
+    ASSERT_TRUE(FramesUntil([&] { return s.State == StateMenu; }, 20));
+    EXPECT_EQ(s.Level, 0u);
+    EXPECT_EQ(s.Map, nullptr);
+    EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");
+  }
+
+  bool TableHolds(const std::string& name, uint32_t score) {
+    PlayerList table;
+    LoadPlayers(table);
+    return std::find(table.begin(), table.end(), PlayerRecord{name, int32_t(score)}) != table.end();
+  }
+
+  VirtualClock clock_{5000};
+  std::string dataDir_;
+  ImageHandle kinds_ = -1;
+};
+
+struct WholeGame {
+  ModeCase mode;
+  const char* player;
+};
+
+class EveryMode : public WholeGameTest, public ::testing::WithParamInterface<WholeGame> {};
+
+// One CTest entry per mode, so that the sanitizer build runs them side by side.
+INSTANTIATE_TEST_SUITE_P(
+    WholeGames, EveryMode,
+    ::testing::Values(WholeGame{{"Arcade", GameMode::Arcade, Difficulty::Easy}, "ARCADE"},
+                      WholeGame{{"AlphabetEasy", GameMode::Alphabet, Difficulty::Easy}, "ALPHA EASY"},
+                      WholeGame{{"AlphabetHard", GameMode::Alphabet, Difficulty::Hard}, "ALPHA HARD"},
+                      WholeGame{{"NumericEasy", GameMode::Numeric, Difficulty::Easy}, "NUMBER EASY"},
+                      WholeGame{{"NumericHard", GameMode::Numeric, Difficulty::Hard}, "NUMBER HARD"},
+                      WholeGame{{"Super", GameMode::Numeric, Difficulty::Super}, "SUPER"}),
+    [](const ::testing::TestParamInfo<WholeGame>& info) { return std::string(info.param.mode.name); });
+
+TEST_P(EveryMode, TenLevelsThenTheMapThenTheTable) {
+  GameSession& s = Session();
+  // Twice in one run: the second game must go exactly like the first.
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(testing::Message() << "game " << round);
+    const WholeGame& g = GetParam();
+    const ModeCase& c = g.mode;
+    SCOPED_TRACE(c.name);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const uint32_t clockStart = DOB_GameClock();
+    s.Mode = c.mode;
+    s.Difficulty = c.difficulty;
+    StartChosenGame();
+    uint32_t expected = 0;
+    for (uint32_t level = 1; level <= 10; ++level) {
+      SCOPED_TRACE(testing::Message() << "level " << level);
+      ASSERT_EQ(s.Level, level);
+      // The first butterfly in line is the game's first kind on every level.
+      EXPECT_EQ(s.LevelButterflies[0]->Machine().kind, s.LevelKinds[0]);
+      PlayLevel(c, expected);
+      if (HasFatalFailure()) return;
+      if (level < 10) NextLevel();
+    }
+    DOB_PostEventWord(kSelectPressed);
+    ASSERT_TRUE(FramesUntil([&] { return s.State == StateMapScreen; }, 50));
+    EXPECT_EQ(s.Level, 11u);
+    EXPECT_EQ(s.Score, expected);
+    ASSERT_NE(s.Map, nullptr);
+
+    // Piece 0's card shows the first butterfly of every level.
+    ASSERT_TRUE(FramesUntil([&] { return s.Map->CardsPlaced(); }, 100));
+    {
+      const uint16_t* world = s.World->pixels;
+      const uint16_t* kind = DOB_ImageLock(kinds_);
+      const int32_t kindsWidth = DOB_ImageGetWidth(kinds_);
+      size_t differ = 0;
+      for (int32_t y = 0; y < 49; ++y) {
+        for (int32_t x = 0; x < 49; ++x) {
+          const uint16_t p = kind[y * kindsWidth + int32_t(s.LevelKinds[0]) * 49 + x];
+          const uint16_t want = p == 0xF81F ? 0xFFFF : p;
+          differ += world[size_t(kMapPieces[0].y + 4 + y) * 1280 + size_t(kMapPieces[0].x + 4 + x)] != want;
+        }
+      }
+      EXPECT_EQ(differ, 0u);
+    }
+
+    // After the fade only faint green is left, outside the notice on top.
+    ASSERT_TRUE(FramesUntil([&] { return s.Map->Faded(); }, 400));
+    {
+      const ImageStrip& notice = s.Message->strips[kMsgContinued];
+      const uint32_t left = (640 - notice.frameWidth) / 2, top = (480 - notice.frameHeight) / 2;
+      size_t bright = 0;
+      for (uint32_t y = 0; y < 610; ++y) {
+        for (uint32_t x = 0; x < 1280; ++x) {
+          if (x >= left && x < left + notice.frameWidth && y >= top && y < top + notice.frameHeight) continue;
+          const uint16_t p = s.World->pixels[size_t(y) * 1280 + x];
+          bright += (p >> 11) != 0 || (p & 0x1F) != 0 || ((p >> 5) & 0x3F) > 23;
+        }
+      }
+      EXPECT_EQ(bright, 0u);
+    }
+    EXPECT_EQ(DOB_ActiveScreenName(), "TheEnd_Scr");
+
+    DOB_PostEventWord(kSelectPressed);
+    ASSERT_TRUE(FramesUntil([&] { return s.State == StateHiScores; }, 5));
+    const uint32_t score = s.Score;
+    EnterName(g.player);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(TableHolds(g.player, score)) << score;
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("[ whole game ] %s: score %u, %.1f s of game time in %.0f ms\n", c.name, score,
+                (DOB_GameClock() - clockStart) / 1000.0, wallMs);
+  }
+}
+
+// A player who stops catching on level 3 runs out of time: game over, then
+// the hi-score screen with the score reached.
+TEST_F(WholeGameTest, ALevelLostInTheMiddleEndsAtTheTableWithTheScoreReached) {
+  GameSession& s = Session();
+  const ModeCase c{"Arcade", GameMode::Arcade, Difficulty::Easy};
+  s.Mode = c.mode;
+  s.Difficulty = c.difficulty;
+  StartChosenGame();
+  uint32_t expected = 0;
+  for (uint32_t level = 1; level <= 2; ++level) {
+    PlayLevel(c, expected);
+    if (HasFatalFailure()) return;
+    NextLevel();
+  }
+  ASSERT_EQ(s.Level, 3u);
+  s.BoyCommand = cmd::Net;
+  ASSERT_TRUE(GameFrame());
+  ASSERT_TRUE(FramesUntil([&] { return s.State == StateTimeOver; }, 4000));
+  EXPECT_EQ(s.Score, expected);
+  EXPECT_EQ(DOB_ActiveScreenName(), "GameOver_Scr");
+  DOB_PostEventWord(kSelectPressed);
+  ASSERT_TRUE(FramesUntil([&] { return s.State == StateHiScores; }, 5));
+  EXPECT_EQ(s.NewHiScore, 1);
+  EnterName("LOST");
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(TableHolds("LOST", expected)) << expected;
 }
 
 }  // namespace
