@@ -64,12 +64,13 @@ int GameThreadBody(const std::function<void()>& init, const std::function<void()
   return status;
 }
 
-int RunApplication() {
+int RunApplication(std::function<void()> game) {
+  if (!game) game = GameEnter;
   std::future<int> gameStatus;
   std::thread gameThread;
 
   WindowCallbacks callbacks;
-  GameLink game;
+  GameLink link;
   callbacks.start = [&](VideoOutput& output) {
     CDisplay& display = Display();
     if (display.CreateWindowedDisplay(kScreenWidth, kScreenHeight) != kDisplayOk ||
@@ -78,14 +79,14 @@ int RunApplication() {
       return false;
     }
     display.SetVideoOutput(&output);
-    std::packaged_task<int()> task([] {
+    std::packaged_task<int()> task([game] {
       return GameThreadBody(
           [] {
             // No sound is no reason to stop: the game runs silent.
             DOB_SoundInit();
             DOB_LoadResponseScreens();
           },
-          GameEnter);
+          game);
     });
     gameStatus = task.get_future();
     gameThread = std::thread(std::move(task));
@@ -101,9 +102,9 @@ int RunApplication() {
     }
     return true;
   };
-  game.mouseHover = [](int32_t x, int32_t y) { DOB_MouseHover(x, y); };
-  game.hoverRecheck = [] { DOB_MouseHover(); };
-  game.mouseClick = [](int32_t x, int32_t y) {
+  link.mouseHover = [](int32_t x, int32_t y) { DOB_MouseHover(x, y); };
+  link.hoverRecheck = [] { DOB_MouseHover(); };
+  link.mouseClick = [](int32_t x, int32_t y) {
     return static_cast<uint32_t>(DOB_MouseClick(x, y));
   };
   callbacks.finish = [] {
@@ -112,13 +113,13 @@ int RunApplication() {
     Display().DestroyBackBuffer();
     Display().DestroyObjects();
   };
-  game.waitForGameThread = [&](uint32_t timeoutMs) {
+  link.waitForGameThread = [&](uint32_t timeoutMs) {
     if (!gameStatus.valid()) return true;
     return gameStatus.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready;
   };
   // The stuck game thread may still hold a lock the shutdown needs; run the
   // shutdown aside and give it a bounded time, so the program always ends.
-  game.forceEngineShutdown = [] {
+  link.forceEngineShutdown = [] {
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
     std::thread([done] {
@@ -129,8 +130,8 @@ int RunApplication() {
       WarnLine("flitcatch: the engine shutdown did not finish; leaving without it");
   };
 
-  callbacks.makeEvents = [game = std::move(game)](WindowHost& host) {
-    return std::make_unique<WindowProc>(host, game);
+  callbacks.makeEvents = [link = std::move(link)](WindowHost& host) {
+    return std::make_unique<WindowProc>(host, link);
   };
 
   int windowStatus = RunSdlWindow(std::move(callbacks), kFeedbackUrl);

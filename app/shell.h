@@ -12,7 +12,9 @@ namespace fc {
 
 // Runs the whole program; returns the process exit status (0 after a normal
 // quit, non-zero after a start-up failure or a fatal error of the game).
-int RunApplication();
+// The game thread runs GameEnter, or the given routine in its place (the
+// real-window runs of the tests).
+int RunApplication(std::function<void()> game = {});
 
 // The engine shutdown: runs once, a second call does nothing. Releases the
 // response screens, clears the engine-running flag, shuts sound down, and

@@ -306,6 +306,8 @@ struct WholeGame {
   const char* player;
 };
 
+void PrintTo(const WholeGame& g, std::ostream* os) { *os << g.mode.name; }
+
 class EveryMode : public WholeGameTest, public ::testing::WithParamInterface<WholeGame> {};
 
 // One CTest entry per mode, so that the sanitizer build runs them side by side.
