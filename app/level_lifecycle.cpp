@@ -57,8 +57,7 @@ void GameEnd(GameSession& s) {
   s.Level = 11;
   s.State = StateMapScreen;
   DeleteMapScreen();
-  s.Map = new APMapCollectObj(13, 1, 0, "data/map.jpg", 0, 0, 0,
-                              [](const char* name, bool resetHover) { DOB_ActivateScreen(name, resetHover); });
+  s.Map = new APMapCollectObj(13, 1, 0, "data/map.jpg", 0, 0, 0);
   if (s.World) s.World->SetBackground(s.Map->strips[kMapStripMap].image);
   if (s.Cues) s.Cues->LoadForLevel(11);
   s.CameraMoved = 1;

@@ -3,6 +3,7 @@
 #include "audio/music.h"
 #include "audio/sound_cues.h"
 #include "core/events.h"
+#include "game/flow_calls.h"
 #include "game/message.h"
 #include "game/scene_drawing.h"
 #include "gfx/framebuffer.h"
@@ -40,8 +41,8 @@ uint32_t MapTurnWidth(uint32_t frame) {
 
 APMapCollectObj::APMapCollectObj(uint32_t capacity, uint32_t frames, COLORREF key, const char* picture,
                                  uint8_t transparent, uint8_t /*bufferMode*/, uint8_t /*unused*/,
-                                 MapScreenSwitch screens, GameSession& session)
-    : APImageObj(capacity, frames, key, picture, transparent), session_(session), screens_(std::move(screens)) {
+                                 GameSession& session)
+    : APImageObj(capacity, frames, key, picture, transparent), session_(session) {
   AttachToWorld(*this);
   kinds_ = DOB_ImageLoad("data/boxbutterfly.tga");
   if (kinds_ > 0) DOB_ImageSetColorKey(kinds_, kMagenta);
@@ -130,10 +131,10 @@ void APMapCollectObj::FinalStep() {
       faded_ = 1;
     }
   }
-  if (faded_ && screens_) screens_("TheEnd_Scr", true);
+  if (faded_) Flow().ActivateScreen("TheEnd_Scr", true);
   if (s.Message) s.Message->Update(0, 0);
   if (s.BoyCommand == cmd::Net) {
-    if (screens_) screens_("NoRegion", true);
+    Flow().ActivateScreen("NoRegion", true);
     s.BoyCommand = cmd::None;
     s.State = StateHiScores;
     s.NewHiScore = 1;

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "game/game_session.h"
 #include "gfx/colors.h"
@@ -57,18 +56,14 @@ constexpr std::array<MapPlace, kMapPieceCount> kMapPieces{{
 // 50, 58.
 uint32_t MapTurnWidth(uint32_t frame);
 
-// The response screens live above this layer; the level lifecycle hands the
-// map screen the switch (name, reset hover).
-using MapScreenSwitch = std::function<void(const char* name, bool resetHover)>;
-
 class APMapCollectObj : public APImageObj {
  public:
   // The game passes (13, 1, 0, "data/map.jpg", 0, 0, 0). Builds the ten
   // turning animations from the session's LevelKinds, resting 10 ms at the
-  // game's hold point after each frame (1.6 s in all).
+  // game's hold point after each frame (1.6 s in all). The response screens
+  // are switched through the session's FlowCalls.
   APMapCollectObj(uint32_t capacity, uint32_t frames, COLORREF key, const char* picture, uint8_t transparent,
-                  uint8_t bufferMode, uint8_t unused, MapScreenSwitch screens = {},
-                  GameSession& session = Session());
+                  uint8_t bufferMode, uint8_t unused, GameSession& session = Session());
   ~APMapCollectObj() override;
 
   // One step of the sequence; returns 1.
@@ -94,7 +89,6 @@ class APMapCollectObj : public APImageObj {
   void FinalStep();
 
   GameSession& session_;
-  MapScreenSwitch screens_;
   ImageHandle kinds_ = -1;  // the bar's small pictures, for the cards
   uint32_t squaresLeft_ = 10;
   uint32_t fadeBudget_ = kMapFadeBudget;

@@ -11,6 +11,7 @@
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/hold_gate.h"
+#include "game/flow_calls.h"
 #include "game/game_session.h"
 #include "game/map_collect.h"
 #include "gfx/framebuffer.h"
@@ -43,6 +44,19 @@ class AlarmClock : public VirtualClock {
   uint32_t alarm_ = 0;
 };
 
+// The flow above the map screen: only the response screens it switches to.
+class ScreensSeen : public FlowCalls {
+ public:
+  std::vector<std::string> names;
+  void ActivateScreen(const char* name, bool) override { names.emplace_back(name); }
+  std::string ActiveScreenName() override { return names.empty() ? "NoRegion" : names.back(); }
+  void RedrawMenu() override {}
+  void StartChosenGame() override {}
+  void ShowHelp(const char*) override {}
+  void AskToLeave() override {}
+  void LevelTransition() override {}
+};
+
 class MapCollectTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,8 +72,8 @@ class MapCollectTest : public ::testing::Test {
     const uint32_t kinds[] = {7, 2, 29, 0, 13, 5, 21, 9, 17, 26};
     for (uint32_t k = 0; k < kMapPieceCount; ++k) Session().LevelKinds[k] = kinds[k];
     Session().State = StateMapScreen;
-    map_ = new APMapCollectObj(13, 1, 0, "data/map.jpg", 0, 0, 0,
-                               [this](const char* name, bool) { screens_.emplace_back(name); });
+    Session().Flow = &flow_;
+    map_ = new APMapCollectObj(13, 1, 0, "data/map.jpg", 0, 0, 0);
     world_->SetBackground(map_->strips[kMapStripMap].image);
     map_->Reset();
     mapPicture_ = DOB_ImageLoad("data/map.jpg");
@@ -97,7 +111,8 @@ class MapCollectTest : public ::testing::Test {
   APMapCollectObj* map_ = nullptr;
   ImageHandle mapPicture_ = -1;
   ImageHandle kindPictures_ = -1;
-  std::vector<std::string> screens_;
+  ScreensSeen flow_;
+  std::vector<std::string>& screens_ = flow_.names;
 };
 
 TEST(MapTurnWidth, TheCardNarrowsAndThePieceWidens) {
