@@ -55,11 +55,18 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
   // finds the game still drawing is not tried again. The timedemo shows
   // nothing while it runs.
   if (tape != TapeMode::Timedemo) PostWindowMessage(WindowMessage::PresentRequest);
-  // A difference, so the wait stays one frame when the 32-bit count wraps.
-  uint32_t now;
+  // One sleep to the frame's end, but never shorter than a step, so that a
+  // frame that ran long still leaves the window a stretch to present in.
+  // Differences, so the wait stays one frame when the 32-bit count wraps;
+  // the loop only matters for a clock that wakes early.
+  uint32_t now = clock.NowMs();
+  uint32_t sleep = extraMs + kFrameStepMs;
   do {
-    clock.SleepMs(extraMs + kFrameStepMs);
+    const uint32_t elapsed = now - g_lastFrameTime;
+    if (elapsed < kFramePeriodMs && kFramePeriodMs - elapsed > sleep) sleep = kFramePeriodMs - elapsed;
+    clock.SleepMs(sleep);
     now = clock.NowMs();
+    sleep = 1;
   } while (now - g_lastFrameTime < kFramePeriodMs);
   g_lastFrameTime = now;
   if (g_fetchHook) g_fetchHook();

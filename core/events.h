@@ -1,7 +1,7 @@
 // The event words from the window thread to the game thread, the one event
 // queue with its lock, the frame wait that paces every screen loop (35 ms,
-// found in 7 ms steps, one event per frame), the game clock, the key poll,
-// the ready notice and the pause acknowledgement.
+// one sleep to the frame's end, one event per frame), the game clock, the
+// key poll, the ready notice and the pause acknowledgement.
 //
 // Posting runs on either thread; everything else on the game thread.
 #pragma once
@@ -51,7 +51,7 @@ constexpr DobEvent kQuitEvent = DOB_EVENT_SYSTEM | DOB_SYS_QUIT;     // 0x010001
 constexpr DobEvent EventType(DobEvent e) { return e & 0xFFFF0000u; }
 constexpr uint32_t EventCode(DobEvent e) { return e & 0xFFFFu; }
 
-// The frame period and the step in which its end is found.
+// The frame period, and the shortest sleep of a frame wait.
 constexpr uint32_t kFramePeriodMs = 35;
 constexpr uint32_t kFrameStepMs = 7;
 
@@ -71,9 +71,9 @@ void DOB_PostEvent(uint32_t type, uint32_t code);
 void DOB_PostEventWord(DobEvent word);
 
 // Enters the hold point, posts the present request, sleeps out the rest of
-// the 35 ms frame in steps of extraMs + 7 ms, takes at most one word from the
-// queue (0 when empty) and leaves the hold point. Time spent held or blocked on the event lock
-// is left out of the game clock.
+// the 35 ms frame in one sleep of at least extraMs + 7 ms, takes at most one
+// word from the queue (0 when empty) and leaves the hold point. Time spent
+// held or blocked on the event lock is left out of the game clock.
 DobEvent DOB_WaitFrame(uint32_t extraMs = 0);
 
 // Milliseconds since the game thread started, without held time; 0 while the

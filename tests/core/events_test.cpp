@@ -33,8 +33,41 @@ TEST_F(EventsTest, EmptyQueueGivesNoEventAfterTheFramePeriod) {
   uint32_t before = clock_.NowMs();
   EXPECT_EQ(DOB_WaitFrame(), 0u);
   uint32_t elapsed = clock_.NowMs() - before;
-  // The end of the 35 ms frame is found in 7 ms steps.
   EXPECT_EQ(elapsed, 35u);
+}
+
+// Counts the sleeps of the frame wait.
+class CountingClock : public VirtualClock {
+ public:
+  using VirtualClock::VirtualClock;
+  void SleepMs(uint32_t ms) override {
+    ++sleeps;
+    VirtualClock::SleepMs(ms);
+  }
+  int sleeps = 0;
+};
+
+// The game thread wakes once a frame: one sleep to the frame's end, and at
+// least one step even when the frame's drawing took longer than a frame.
+TEST_F(EventsTest, TheFrameWaitSleepsOnceToTheFramesEnd) {
+  struct Case {
+    uint32_t drawingMs;  // virtual time spent before the wait
+    uint32_t frameMs;    // from the last frame's end to this one's
+  } cases[] = {{0, 35}, {10, 35}, {27, 35}, {30, 37}, {50, 57}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "drawing " << c.drawingMs << " ms");
+    CountingClock clock(5000);
+    SetSystemClock(&clock);
+    StartGameClock();
+    DOB_WaitFrame();
+    const uint32_t start = clock.NowMs();
+    clock.Advance(c.drawingMs);
+    clock.sleeps = 0;
+    DOB_WaitFrame();
+    EXPECT_EQ(clock.sleeps, 1);
+    EXPECT_EQ(clock.NowMs() - start, c.frameMs);
+    SetSystemClock(&clock_);
+  }
 }
 
 TEST_F(EventsTest, TenEventsComeOutOnePerFrameInOrder) {

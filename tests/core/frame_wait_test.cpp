@@ -59,13 +59,13 @@ TEST_F(FrameWaitTest, FramesKeepTheirLengthAcrossTheClockWrap) {
   }
 }
 
-// Virtual time, but each sleep also lasts 10 real microseconds, so that the
-// game's safe stretch (five sleeps) is a third as long as its drawing.
+// Virtual time, but each sleep also lasts 50 real microseconds, so that the
+// game's safe stretch (one sleep) is a third as long as its drawing.
 class SlowClock : public VirtualClock {
  public:
   void SleepMs(uint32_t ms) override {
     VirtualClock::SleepMs(ms);
-    SpinFor(10);
+    SpinFor(50);
   }
   static void SpinFor(int microseconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
