@@ -140,14 +140,7 @@ class GameFlowCalls final : public FlowCalls {
 
 // The visible part of the world, to the top left of the back buffer.
 void CopyViewToScreen(GameSession& s) {
-  if (!s.World || !s.ScreenPixels) return;
-  const uint16_t* world = s.World->pixels;
-  if (!world) return;
-  const uint32_t worldWidth = s.World->width;
-  for (uint32_t row = 0; row < s.ViewHeight; ++row) {
-    std::memcpy(s.ScreenPixels + size_t(row) * 640,
-                world + size_t(s.CameraY + row) * worldWidth + s.CameraX, size_t(s.ViewWidth) * 2);
-  }
+  if (s.World) CopyWorldView(*s.World, s.ScreenImage, s.CameraX, s.CameraY, s.ViewWidth, s.ViewHeight);
 }
 
 }  // namespace
@@ -354,6 +347,7 @@ void GameLeave() {
     for (size_t step = 64; step >= 1; --step) {
       for (size_t i = 0; i < count; i += step) screen[i] = 0;
     }
+    DOB_MarkRowsWritten(screen, 640, s.ViewHeight);
     DOB_ImageUnlock(s.ScreenImage);
   }
 

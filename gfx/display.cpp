@@ -128,6 +128,29 @@ int32_t CreateSurfaceFromDecoder(CDisplay& display, std::unique_ptr<DisplaySurfa
 
 }  // namespace
 
+namespace {
+uint64_t g_pixelWrites = 0;  // display lock
+}  // namespace
+
+uint64_t PixelWriteCount() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  return g_pixelWrites;
+}
+
+void DisplaySurface::TrackWrites() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (height_ > 0) rowStamps_.assign(size_t(height_), ++g_pixelWrites);
+}
+
+void DisplaySurface::MarkWritten(int top, int bottom) {
+  if (rowStamps_.empty()) return;
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_);
+  if (top >= bottom) return;
+  std::fill(rowStamps_.begin() + top, rowStamps_.begin() + bottom, ++g_pixelWrites);
+}
+
 std::recursive_mutex& DisplayLock() {
   // Never destroyed: the odd-width exit may run while it is held.
   static std::recursive_mutex* lock = new std::recursive_mutex();
@@ -196,6 +219,7 @@ int32_t DisplaySurface::DrawPicture(const DecodedPicture& picture, int x, int y,
     ConvertRow(picture, palette565, sourceRow, columns.get(), x1 - x0,
                pixels_ + size_t(dy) * size_t(width_) + size_t(x0));
   }
+  MarkWritten(y0, y1);
   return kDisplayOk;
 }
 
@@ -221,6 +245,8 @@ int32_t DisplaySurface::DrawString(const FontFace* font, const char* text, int x
       FillPixels(pixels_ + size_t(y0) * size_t(width_) + size_t(x0), size_t(width_), x1 - x0, y1 - y0,
                  ColorToRgb565(background));
   }
+  // Glyphs stay inside their cell's height; twice that is marked, to be sure.
+  MarkWritten(y, int(std::min<int64_t>(int64_t(y) + 2 * int64_t(face->Metrics().height), height_)));
   if (face->DrawText(pixels_, width_, height_, width_, text, x, y, colour & 0xFF, (colour >> 8) & 0xFF,
                      (colour >> 16) & 0xFF) < 0)
     return kDisplayFailure;
@@ -239,6 +265,7 @@ int32_t DisplaySurface::Fill(int x, int y, int width, int height, uint16_t value
   if (x < 0 || y < 0 || width < 0 || height < 0 || right > width_ || bottom > height_)
     return kDisplayBadArgument;
   FillPixels(pixels_ + size_t(y) * size_t(width_) + size_t(x), size_t(width_), width, height, value);
+  if (width > 0) MarkWritten(y, y + height);
   return kDisplayOk;
 }
 
@@ -261,6 +288,7 @@ int32_t DisplaySurface::CopyRectFrom(int x, int y, const DisplaySurface& source,
     CopyPixelsKeyed(from, size_t(source.width_), to, size_t(width_), sourceRect.Width(), sourceRect.Height(), key);
   else
     CopyPixels(from, size_t(source.width_), to, size_t(width_), sourceRect.Width(), sourceRect.Height());
+  if (sourceRect.Width() > 0) MarkWritten(y, y + sourceRect.Height());
   return kDisplayOk;
 }
 
@@ -284,6 +312,7 @@ int32_t DisplaySurface::BltFrom(const DisplaySurface& source, const SurfaceRect*
     uint16_t* d = pixels_ + size_t(to.top + dy) * size_t(width_) + size_t(to.left);
     for (int dx = 0; dx < to.Width(); ++dx) d[dx] = s[columns[dx]];
   }
+  MarkWritten(to.top, to.bottom);
   return kDisplayOk;
 }
 
@@ -337,6 +366,7 @@ int32_t DisplaySurface::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour
     }
   }
   if (endCut) plot(bx, by);
+  MarkWritten(std::min(ay, by), std::max(ay, by) + 1);
   return kDisplayOk;
 }
 
@@ -460,7 +490,10 @@ int32_t CDisplay::RecreateSurface(DisplaySurface& surface) {
 
 DisplaySurface* CDisplay::BackBuffer() {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
-  if (!backBuffer_) CreateSurface(backBuffer_, kScreenWidth, kScreenHeight);
+  if (!backBuffer_) {
+    CreateSurface(backBuffer_, kScreenWidth, kScreenHeight);
+    if (backBuffer_) backBuffer_->TrackWrites();
+  }
   return backBuffer_.get();
 }
 
@@ -481,9 +514,14 @@ int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
   // refused rather than read past its end.
   const int bw = backBuffer->Width(), bh = backBuffer->Height();
   if (bw != desktopWidth_ || bh != desktopHeight_) return kDisplayBadArgument;
-  // Row by row: a row equal to the one shown stays as it is, unmarked.
+  // Row by row, the rows written since the last copy (all of them now and
+  // then): a row equal to the one shown stays as it is, unmarked.
+  const bool everyRow = ++copies_ % kFullCompareEvery == 0;
+  const uint64_t since = copiedAt_;
+  copiedAt_ = g_pixelWrites;
   const size_t rowBytes = size_t(bw) * 2;
   for (int y = 0; y < bh; ++y) {
+    if (!everyRow && !backBuffer->RowWrittenSince(y, since)) continue;
     const uint16_t* s = backBuffer->Pixels() + size_t(y) * size_t(bw);
     uint16_t* d = desktop_.get() + size_t(y) * size_t(desktopWidth_);
     if (std::memcmp(d, s, rowBytes) != 0) {

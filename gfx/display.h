@@ -99,6 +99,24 @@ class DisplaySurface {
   int32_t DrawLine(int x1, int y1, int x2, int y2, COLORREF colour);
   int32_t Release();
 
+  // The record of written rows, kept for the surfaces whose readers copy
+  // only what was written (the back buffer, the world buffers). Every write
+  // stamps the rows it touched with the next value of one count shared by
+  // all surfaces (PixelWriteCount); a reader keeps the count it last read
+  // at and takes the rows stamped after it. The drawing calls above stamp
+  // their own rows; code that writes through Pixels() calls MarkWritten
+  // (or DOB_MarkRowsWritten of the image store). Starting the record stamps
+  // every row, so a reader meeting a new surface takes it whole.
+  void TrackWrites();
+  bool TracksWrites() const { return !rowStamps_.empty(); }
+  // Rows [top, bottom), cut to the surface.
+  void MarkWritten(int top, int bottom);
+  // True when row y was written after the count read `seen`; always true
+  // for a surface without a record.
+  bool RowWrittenSince(int y, uint64_t seen) const {
+    return rowStamps_.empty() || rowStamps_[size_t(y)] > seen;
+  }
+
  private:
   friend class CDisplay;
   DisplaySurface() = default;
@@ -110,7 +128,11 @@ class DisplaySurface {
   bool transparent_ = false;
   COLORREF keyColour_ = 0;
   uint16_t keyValue_ = 0;
+  std::vector<uint64_t> rowStamps_;  // empty: no record
 };
+
+// The count of pixel writes on recorded surfaces so far (display lock).
+uint64_t PixelWriteCount();
 
 class CDisplay {
  public:
@@ -140,9 +162,12 @@ class CDisplay {
   void DestroyBackBuffer();
 
   // Presenting: copy the back buffer aside, then hand it to the video
-  // output. Without a video output presenting just succeeds. The copy notes
-  // which rows differ from what the desktop copy held, so that the output
-  // uploads only those, and nothing at all for a frame that did not change.
+  // output. Without a video output presenting just succeeds. The copy looks
+  // only at the rows written since the last copy (the back buffer's record)
+  // and notes those that differ from what the desktop copy held, so that
+  // the output uploads only those, and nothing at all for a frame that did
+  // not change. Every kFullCompareEvery-th copy compares every row, so that
+  // a write that went unrecorded still reaches the screen.
   void SetVideoOutput(VideoOutput* output);
   int32_t CopyToDesktopSurface(const DisplaySurface* backBuffer);
   int32_t ShowDesktopSurface();
@@ -150,6 +175,7 @@ class CDisplay {
   // top to bottom; bands closer than kBandMergeRows are one.
   std::vector<RowBand> ChangedBands() const;
   static constexpr int kBandMergeRows = 8;
+  static constexpr uint32_t kFullCompareEvery = 16;  // about half a second of frames
   const std::string& LastPresentError() const { return presentError_; }
   int32_t Clear(uint16_t value);
 
@@ -167,6 +193,9 @@ class CDisplay {
   std::unique_ptr<uint16_t[]> desktop_;
   // One flag per desktop row: changed since the output last showed it.
   std::vector<uint8_t> rowChanged_;
+  // The back buffer's write count at the last copy, and the copies so far.
+  uint64_t copiedAt_ = 0;
+  uint32_t copies_ = 0;
   int desktopWidth_ = 0;
   int desktopHeight_ = 0;
   VideoOutput* output_ = nullptr;

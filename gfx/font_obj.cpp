@@ -217,6 +217,10 @@ void APFontObj::DrawUnderline(int32_t row, int32_t fromX, int32_t toX, uint16_t 
   if (!target || row < 0 || toX <= fromX) return;
   for (int32_t r = row; r < row + 2 && r < int32_t(areaHeight); ++r)
     std::fill_n(target + size_t(r) * targetPitchPixels + size_t(fromX), size_t(toX - fromX), colour);
+  const int32_t rows = std::min<int32_t>(2, int32_t(areaHeight) - row);
+  if (rows > 0)
+    DOB_MarkRowsWritten(target + size_t(row) * targetPitchPixels + size_t(fromX), uint32_t(targetPitchPixels),
+                        uint32_t(rows));
 }
 
 namespace {

@@ -1,5 +1,10 @@
 #include "gfx/framebuffer.h"
 
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "gfx/display.h"
 #include "gfx/image_obj.h"
 #include "gfx/scene_view.h"
 
@@ -17,6 +22,7 @@ void Framebuffer::CreateOwnImage(uint32_t width_, uint32_t height_) {
   image = DOB_ImageCreate(int(width_), int(height_));
   if (image <= 0) return;
   pixels = DOB_ImageLock(image);
+  if (DisplaySurface* surface = ImageSurface(image)) surface->TrackWrites();
   viewOrigin = pixels;
   width = width_;
   height = height_;
@@ -40,6 +46,53 @@ void Framebuffer::SetViewOrigin() {
   const SceneView& view = Scene();
   viewOrigin = PixelAddress(pixels, uint64_t(width) * view.CameraY + view.CameraX);
   backgroundViewOrigin = PixelAddress(backgroundPixels, uint64_t(backgroundWidth) * view.CameraY + view.CameraX);
+}
+
+namespace {
+// What the last view copy took, so the next one can leave alone what did
+// not change. Game thread only.
+struct LastViewCopy {
+  const DisplaySurface* world = nullptr;
+  const DisplaySurface* screen = nullptr;
+  uint32_t cameraX = 0, cameraY = 0, width = 0, height = 0;
+  uint64_t copiedAt = 0;  // PixelWriteCount after the copy
+};
+LastViewCopy g_lastView;
+}  // namespace
+
+void CopyWorldView(const Framebuffer& world, ImageHandle screen, uint32_t cameraX, uint32_t cameraY,
+                   uint32_t width, uint32_t height) {
+  DisplaySurface* from = ImageSurface(world.image);
+  DisplaySurface* to = ImageSurface(screen);
+  if (!from || !to || !world.pixels) return;
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  const uint32_t worldW = uint32_t(from->Width()), worldH = uint32_t(from->Height());
+  const uint32_t screenW = uint32_t(to->Width()), screenH = uint32_t(to->Height());
+  if (cameraX >= worldW || cameraY >= worldH) return;
+  width = std::min({width, worldW - cameraX, screenW});
+  height = std::min({height, worldH - cameraY, screenH});
+  LastViewCopy& last = g_lastView;
+  const bool whole = last.world != from || last.screen != to || last.cameraX != cameraX ||
+                     last.cameraY != cameraY || last.width != width || last.height != height;
+  const uint64_t since = last.copiedAt;
+  const uint16_t* source = from->Pixels() + size_t(cameraY) * worldW + cameraX;
+  uint16_t* dest = to->Pixels();
+  // Runs of rows to copy, each marked written in the screen as one.
+  uint32_t runStart = 0;
+  bool inRun = false;
+  for (uint32_t row = 0; row <= height; ++row) {
+    const bool copy = row < height && (whole || from->RowWrittenSince(int(cameraY + row), since) ||
+                                       to->RowWrittenSince(int(row), since));
+    if (copy) {
+      std::memcpy(dest + size_t(row) * screenW, source + size_t(row) * worldW, size_t(width) * 2);
+      if (!inRun) runStart = row;
+      inRun = true;
+    } else if (inRun) {
+      to->MarkWritten(int(runStart), int(row));
+      inRun = false;
+    }
+  }
+  last = LastViewCopy{from, to, cameraX, cameraY, width, height, PixelWriteCount()};
 }
 
 }  // namespace fc

@@ -424,6 +424,19 @@ void DOB_FillRaw16(uint16_t* buffer, uint32_t pitch, uint32_t x, uint32_t y, uin
       std::fill_n(row + 1, width - 1 + (width == 1 ? 1 : 0), value);
     }
   }
+  DOB_MarkRowsWritten(buffer + first, pitch, height);
+}
+
+void DOB_MarkRowsWritten(const uint16_t* first, uint32_t pitch, uint32_t rows) {
+  if (!EngineRunning() || !first || rows == 0) return;
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  ImageEntry* entry = FindByAddress(first);
+  if (!entry || !entry->surface->TracksWrites()) return;
+  const uint64_t width = uint64_t(entry->surface->Width());
+  const uint64_t at = (Address(first) - Address(entry->pixels)) / 2;
+  // The last row written ends at most one row's pitch past its start.
+  const uint64_t last = at + uint64_t(pitch) * (rows - 1) + std::max<uint64_t>(pitch, width);
+  entry->surface->MarkWritten(int(at / width), int(std::min<uint64_t>(last / width + 1, uint64_t(entry->surface->Height()))));
 }
 
 DisplaySurface* ImageSurface(ImageHandle image) {

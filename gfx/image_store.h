@@ -98,6 +98,13 @@ void DOB_CopyRaw(const uint16_t* source, uint32_t sourcePitch, uint16_t* dest, u
 void DOB_FillRaw16(uint16_t* buffer, uint32_t pitch, uint32_t x, uint32_t y, uint32_t width,
                    uint32_t height, uint16_t value);
 
+// Code that stores pixels through an address of its own (blends, fades,
+// underlines) says which rows it wrote, for the images that keep a record
+// of written rows (the back buffer, the world buffers): `rows` rows from the
+// one holding `first`, `pitch` pixels apart. An address outside the store's
+// images is ignored.
+void DOB_MarkRowsWritten(const uint16_t* first, uint32_t pitch, uint32_t rows);
+
 // ---- for the display device, the decoders and tests ----------------------
 
 // The surface behind a handle; null when invalid.

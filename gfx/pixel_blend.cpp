@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "gfx/image_store.h"
+
 namespace fc {
 
 namespace {
@@ -46,6 +48,7 @@ void BlendRect(uint16_t* pixels, int32_t x, int32_t y, int32_t width, int32_t he
     uint16_t* p = pixels + static_cast<ptrdiff_t>(y + row) * rowPixels + x;
     for (int32_t col = 0; col + 1 < width; col += 2) StorePair(p + col, BlendPair(LoadPair(p + col), pair, alpha));
   }
+  DOB_MarkRowsWritten(pixels + static_cast<ptrdiff_t>(y) * rowPixels + x, uint32_t(rowPixels), uint32_t(height));
 }
 
 void BlendImage(const uint16_t* source, uint16_t* destination, int32_t x, int32_t y, int32_t width,
@@ -64,6 +67,8 @@ void BlendImage(const uint16_t* source, uint16_t* destination, int32_t x, int32_
       StorePair(d + col, mixed);
     }
   }
+  DOB_MarkRowsWritten(destination + static_cast<ptrdiff_t>(y) * destinationRowPixels + x,
+                      uint32_t(destinationRowPixels), uint32_t(height));
 }
 
 }  // namespace fc

@@ -356,6 +356,7 @@ void HelpViewer::UpdateMarking() {
 void HelpViewer::FillView(uint16_t colour) {
   if (!view_) return;
   for (uint32_t row = 0; row < height_; ++row) std::fill_n(view_ + size_t(row) * rowPixels_, width_, colour);
+  DOB_MarkRowsWritten(view_, rowPixels_, height_);
 }
 
 void HelpViewer::DiscardSaved() {

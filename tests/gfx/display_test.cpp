@@ -132,7 +132,8 @@ TEST_F(DisplayTest, PresentHandsTheBackBufferToTheVideoOutput) {
 
 // The copy notes the rows that differ from what was shown; the output is told
 // exactly those, bands closer than a few rows joined, and nothing for a frame
-// that did not change.
+// that did not change. The pixels are written through the raw pointer, so
+// the test records the rows as such writers do.
 TEST_F(DisplayTest, PresentNamesTheChangedBands) {
   RecordingOutput output;
   ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
@@ -160,12 +161,16 @@ TEST_F(DisplayTest, PresentNamesTheChangedBands) {
   };
   uint16_t value = 1;
   for (const Case& c : cases) {
-    for (int y : c.rows) back->Pixels()[size_t(y) * 640 + size_t(y % 640)] = value;
+    for (int y : c.rows) {
+      back->Pixels()[size_t(y) * 640 + size_t(y % 640)] = value;
+      back->MarkWritten(y, y + 1);
+    }
     ++value;
     EXPECT_EQ(present(), c.bands) << testing::PrintToString(c.rows);
   }
   // Writing the same pixels again is no change at all.
   back->Pixels()[5 * 640 + 5] = back->Pixels()[5 * 640 + 5];
+  back->MarkWritten(5, 6);
   EXPECT_EQ(present(), (std::vector<RowBand>{}));
   // Clearing the desktop copy owes the whole frame.
   Display().Clear(0x1234);

@@ -1,0 +1,154 @@
+// The view copy and the present take only the rows written since they last
+// looked (the record of written rows); what they leave alone must already be
+// right. Frames of the menu and of play on the virtual clock, presented in
+// every frame wait as the window thread does: after each present the picture
+// the output was given equals the back buffer row for row, and after each
+// frame the back buffer's view equals a full copy of the world's view.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/game_flow.h"
+#include "app/level_lifecycle.h"
+#include "core/clock.h"
+#include "core/engine.h"
+#include "core/events.h"
+#include "core/hold_gate.h"
+#include "core/window_messages.h"
+#include "game/game_session.h"
+#include "gfx/display.h"
+#include "gfx/framebuffer.h"
+#include "gfx/image_store.h"
+#include "platform/video_output.h"
+
+namespace fc {
+namespace {
+
+// Builds the picture on screen from the bands it is given, as the window's
+// output does: rows outside them keep what was shown before.
+class ScreenOutput : public VideoOutput {
+ public:
+  bool Present(const FrameView& frame, const RowBand* changed, size_t bandCount, std::string&) override {
+    for (size_t b = 0; b < bandCount; ++b)
+      for (int y = changed[b].top; y < changed[b].bottom; ++y)
+        std::memcpy(&shown[size_t(y) * 640], frame.pixels + size_t(y) * size_t(frame.pitchBytes / 2), 1280);
+    return true;
+  }
+  std::vector<uint16_t> shown = std::vector<uint16_t>(640 * 480, 0);
+};
+
+// Virtual time; every sleep of a frame wait that posted a present request
+// runs the present there, while the game is in its safe stretch.
+class PresentingClock : public VirtualClock {
+ public:
+  explicit PresentingClock(uint32_t startMs) : VirtualClock(startMs) {}
+  void SleepMs(uint32_t ms) override {
+    VirtualClock::SleepMs(ms);
+    bool requested = false;
+    for (WindowMessage m : TakeWindowMessages()) requested = requested || m == WindowMessage::PresentRequest;
+    if (requested && present) present();
+  }
+  void (*present)() = nullptr;
+};
+
+struct Check {
+  int frames = 0;
+  int screenWrong = 0;  // presents whose picture differed from the back buffer
+  int viewWrong = 0;    // frames whose view differed from a full copy
+  int firstWrongFrame = -1;
+};
+Check g_check;
+ScreenOutput* g_output = nullptr;
+
+void PresentAndCompare() {
+  CDisplay& display = Display();
+  DisplaySurface* back = display.BackBuffer();
+  ASSERT_EQ(display.CopyToDesktopSurface(back), kDisplayOk);
+  ASSERT_EQ(display.ShowDesktopSurface(), kDisplayOk);
+  const int frame = g_check.frames++;
+  if (std::memcmp(g_output->shown.data(), back->Pixels(), back->ByteSize()) != 0) {
+    ++g_check.screenWrong;
+    if (g_check.firstWrongFrame < 0) g_check.firstWrongFrame = frame;
+  }
+}
+
+// One frame of the game loop; then the back buffer's view must be the
+// world's, as a full copy would have left it (the loading notice between
+// levels is drawn over it outside the frame loop, so this is checked here
+// rather than in the present).
+bool FrameThenCompareView() {
+  const bool more = GameFrame();
+  const GameSession& s = Session();
+  const Framebuffer* world = s.World;
+  const uint16_t* back = Display().BackBuffer()->Pixels();
+  if (!world || !world->pixels) return more;
+  for (uint32_t row = 0; row < s.ViewHeight; ++row) {
+    const uint16_t* full = world->pixels + size_t(s.CameraY + row) * world->width + s.CameraX;
+    if (std::memcmp(back + size_t(row) * 640, full, size_t(s.ViewWidth) * 2) != 0) {
+      ++g_check.viewWrong;
+      if (g_check.firstWrongFrame < 0) g_check.firstWrongFrame = g_check.frames;
+      break;
+    }
+  }
+  return more;
+}
+
+class FrameRecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSystemClock(&clock_);
+    ResetEventsForTest();
+    GameHold().Reset();
+    StartGameClock();
+    ClearHeldKeys();
+    ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
+    Display().SetVideoOutput(&output_);
+    g_output = &output_;
+    g_check = Check{};
+    GameStartUp();
+    TakeWindowMessages();
+    clock_.present = &PresentAndCompare;
+  }
+  void TearDown() override {
+    clock_.present = nullptr;
+    GameLeave();
+    DOB_ImageReleaseAll();
+    Display().SetVideoOutput(nullptr);
+    Display().DestroyObjects();
+    ResetEventsForTest();
+    SetEngineRunning(false);
+    SetSystemClock(nullptr);
+    TakeWindowMessages();
+  }
+  PresentingClock clock_{5000};
+  ScreenOutput output_;
+};
+
+TEST_F(FrameRecordTest, EveryPresentedFrameOfMenuAndPlayEqualsAFullCopy) {
+  GameSession& s = Session();
+  // The menu for ten seconds: the buttons tremble every 200 ms.
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(FrameThenCompareView());
+  ASSERT_EQ(s.State, StateMenu);
+  s.Mode = GameMode::Arcade;
+  s.Difficulty = Difficulty::Easy;
+  StartChosenGame();
+  for (int i = 0; i < 40 && s.State == StateIntro; ++i) ASSERT_TRUE(FrameThenCompareView());
+  for (int i = 0; i < 5 && s.State == StateIntro; ++i) {
+    s.BoyCommand = cmd::Net;
+    ASSERT_TRUE(FrameThenCompareView());
+  }
+  ASSERT_EQ(s.State, StatePlaying);
+  // Walks both ways (the camera follows), jumps and sweeps the net.
+  const BoyCommand moves[] = {cmd::GoRight, cmd::RightUp, cmd::GoUp, cmd::Net, cmd::GoLeft, cmd::LeftUp, cmd::None};
+  for (int i = 0; i < 900 && s.State == StatePlaying; ++i) {
+    s.BoyCommand = moves[(i / 40) % std::size(moves)];
+    ASSERT_TRUE(FrameThenCompareView());
+  }
+  EXPECT_GT(g_check.frames, 1000);
+  EXPECT_EQ(g_check.screenWrong, 0) << "first wrong frame " << g_check.firstWrongFrame;
+  EXPECT_EQ(g_check.viewWrong, 0) << "first wrong frame " << g_check.firstWrongFrame;
+}
+
+}  // namespace
+}  // namespace fc
