@@ -112,6 +112,8 @@ class FluidMusicSynth final : public MusicSynth {
     fluid_synth_write_float(synth_, frames, stereo, 0, 2, stereo, 1, 2);
   }
 
+  int ActiveVoices() const override { return fluid_synth_get_active_voice_count(synth_); }
+
   void KeepCurrentInstrument(int channel) override {
     OneOpenMpThreadHere();
     int sfont = 0, bank = 0, program = 0;
@@ -168,7 +170,8 @@ bool HaveSoundfont() {
   return false;
 }
 
-std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading) {
+std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading,
+                                           const MusicSynthOptions& options) {
   RouteFluidLog();
   OneOpenMpThreadHere();
   const std::string soundfont = FindSoundfont();
@@ -192,12 +195,12 @@ std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading
   fluid_settings_setint(settings, "synth.threadsafe-api", 0);
   fluid_settings_setint(settings, "synth.dynamic-sample-loading", loading == SampleLoading::InUse ? 1 : 0);
   fluid_settings_setint(settings, "synth.lock-memory", 0);
-  fluid_settings_setint(settings, "synth.polyphony", 96);
+  fluid_settings_setint(settings, "synth.polyphony", options.polyphony);
   fluid_settings_setint(settings, "synth.cpu-cores", 1);
   // Chorus smears the simple children's tunes; a short, quiet room keeps
   // them from sounding dry without washing them out.
-  fluid_settings_setint(settings, "synth.chorus.active", 0);
-  fluid_settings_setint(settings, "synth.reverb.active", 1);
+  fluid_settings_setint(settings, "synth.chorus.active", options.chorus ? 1 : 0);
+  fluid_settings_setint(settings, "synth.reverb.active", options.reverb ? 1 : 0);
   fluid_settings_setnum(settings, "synth.reverb.room-size", 0.3);
   fluid_settings_setnum(settings, "synth.reverb.damp", 0.4);
   fluid_settings_setnum(settings, "synth.reverb.width", 0.8);
@@ -212,6 +215,7 @@ std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading
     WarnLine("flitcatch: the MIDI synthesiser could not be created; the game runs without music");
     return nullptr;
   }
+  if (options.interpolation != 4) fluid_synth_set_interp_method(synth, -1, options.interpolation);
   const int sfont = fluid_synth_sfload(synth, soundfont.c_str(), 1);
   if (sfont == FLUID_FAILED) {
     LogLine("music: soundfont %s could not be loaded", soundfont.c_str());

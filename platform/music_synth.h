@@ -44,6 +44,9 @@ class MusicSynth {
   // instruments in use reads this one's now, on the calling thread, so that
   // selecting it later reads nothing. Others need not do anything.
   virtual void KeepCurrentInstrument(int /*channel*/) {}
+
+  // Voices sounding now (for measuring how many a tune needs at once).
+  virtual int ActiveVoices() const { return 0; }
 };
 
 // Whether the soundfont's samples are all read when it is loaded, or only
@@ -62,10 +65,22 @@ std::string FindSoundfont();
 // OpenMusicSynth gives. For deciding about music before the (slow) load.
 bool HaveSoundfont();
 
+// How the synthesiser renders. The defaults are how the game's tunes sound;
+// the music bench (bench/audio) measures what the others would cost.
+struct MusicSynthOptions {
+  int polyphony = 96;  // voices at most
+  bool reverb = true;  // the light room below
+  bool chorus = false;
+  // FluidSynth's sample interpolation: 0 none, 1 linear, 4 fourth order
+  // (its default), 7 seventh order.
+  int interpolation = 4;
+};
+
 // A FluidSynth synthesiser at `sampleRate` with the soundfont loaded,
 // chorus off and a light reverb; FluidSynth's own messages go to the log.
 // Null when no soundfont can be found or loaded, with one line on stderr
 // saying that the game runs without music.
-std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading = SampleLoading::InUse);
+std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading = SampleLoading::InUse,
+                                           const MusicSynthOptions& options = {});
 
 }  // namespace fc

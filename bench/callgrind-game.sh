@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Instructions per frame of the real game, steadier than CPU time on a busy
+# machine: runs the game under callgrind (one profile per thread) on its own
+# virtual X server with the disk audio driver and the software present,
+# counts SECONDS of the start menu and then SECONDS of play (Return four
+# times), and prints for each stage the frames the game finished and the
+# instructions per frame of each thread. Under callgrind the game runs at
+# well under its 28.6 frames/s, so only the per-frame figures compare.
+#
+# Usage: bench/callgrind-game.sh [-b BUILD_DIR] [-s SECONDS] [-m]
+#   -m  music muted (no soundfont)
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$here/../build" seconds=20 mute=0
+while getopts "b:s:mh" opt; do
+  case "$opt" in
+    b) build="$OPTARG" ;;
+    s) seconds="$OPTARG" ;;
+    m) mute=1 ;;
+    *) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  esac
+done
+build="$(cd "$build" && pwd)"
+
+if [ "${FC_CALLGRIND_INNER:-}" != 1 ]; then
+  FC_CALLGRIND_INNER=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+env=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null FLITCATCH_LOG=1 FLITCATCH_RENDERER=software)
+[ "$mute" = 1 ] && env+=(FLITCATCH_SOUNDFONT=/nonexistent)
+(cd "$tmp" && env "${env[@]}" valgrind --tool=callgrind --separate-threads=yes --dump-instr=no \
+  --callgrind-out-file="$tmp/cg.out" "$build/flitcatch" >/dev/null 2>"$tmp/log") &
+sleep 1
+pid=$(pgrep -n -f "callgrind-out-file=$tmp/cg.out")
+for _ in $(seq 1 600); do
+  grep -q "first frame on screen" "$tmp/log" 2>/dev/null && break
+  sleep 0.2
+done
+sleep 8  # sounds and music load
+
+frames() {  # frames the game finished, from the present statistics lines after line $1
+  tail -n +"$1" "$tmp/log" | awk '/present: [0-9]+ frames/ { f += $2 } END { print f + 0 }'
+}
+
+# One stage: zero the counters, wait, dump; prints instructions per frame by thread.
+stage() {
+  local name="$1" from
+  callgrind_control -z "$pid" >/dev/null
+  from=$(($(wc -l <"$tmp/log") + 1))
+  sleep "$seconds"
+  callgrind_control -d "$name" "$pid" >/dev/null
+  sleep 1
+  local n
+  n=$(frames "$from")
+  echo "$name: $n frames"
+  for f in "$tmp"/cg.out[.-]*; do
+    [ -e "$f" ] || continue
+    local ir thread
+    ir=$(awk '/^summary:/ { print $2 }' "$f")
+    thread=$(awk -F': ' '/^thread:/ { print $2 }' "$f")
+    [ -n "$ir" ] && [ "$n" -gt 0 ] && printf '  thread %-3s %12.0f instructions/frame\n' "$thread" "$(python3 -c "print($ir / $n)")"
+  done
+  for f in "$tmp"/cg.out[.-]*; do [ -e "$f" ] && mv "$f" "$tmp/done.$name.$(basename "$f")"; done
+}
+
+stage menu
+wid=$(xdotool search --name '^Flitcatch$' 2>/dev/null | head -1)
+for _ in 1 2 3 4; do
+  xdotool key --window "$wid" Return
+  sleep 4
+done
+sleep 4
+stage play
+if [ -n "${FC_CALLGRIND_KEEP:-}" ]; then mkdir -p "$FC_CALLGRIND_KEEP" && cp "$tmp"/done.* "$FC_CALLGRIND_KEEP"/; fi
+kill "$pid" 2>/dev/null
+wait 2>/dev/null
