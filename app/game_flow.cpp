@@ -278,6 +278,7 @@ void GameStartUp() {
   LogLine("GameStartScreen launch...");
   InitGame(true);
   DOB_NotifyReady();
+  DOB_MusicAllowLoading();
 }
 
 bool GameFrame() {

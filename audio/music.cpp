@@ -91,6 +91,7 @@ bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool ope
     m.stream.reset();
     if (HaveSoundfont()) {
       m.stream = std::make_unique<MusicStream>(rate, &OpenFluidSynth, kBuffersAhead * std::max(bufferFrames, 1));
+      m.stream->HoldLoading();
       fresh = true;
     }
   }
@@ -105,6 +106,13 @@ bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool ope
   m.stream->StartWorker();
   mixer.SetMusic(m.stream.get());
   return true;
+}
+
+void DOB_MusicAllowLoading() {
+  AudioState& a = Audio();
+  std::lock_guard<std::mutex> lock(a.lock);
+  MusicState& m = Music();
+  if (m.stream) m.stream->AllowLoading();
 }
 
 void MusicDeviceDetach() {

@@ -16,6 +16,10 @@ struct MidiTune;
 // Each does nothing and returns the value in brackets while the engine is
 // not running or sound or music is disabled.
 
+// The game's first screen is drawn: the soundfont may load now, while the
+// menu shows (the music worker waits for this a second at most).
+void DOB_MusicAllowLoading();
+
 // Loads a standard MIDI file (-1): the disk file "./" + name ('\' read as
 // '/') when there is one, else the data block of that name. The tune's
 // volume starts at 0 (-50 dB). -1 when neither exists or it is not a MIDI

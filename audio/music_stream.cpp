@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "audio/midi_file.h"
@@ -30,6 +31,8 @@ void MusicStream::StartWorker() {
   stop_.store(false);
   worker_ = std::thread([this] { WorkerMain(); });
 }
+
+void MusicStream::AllowLoading() { loadAllowed_.store(true); }
 
 void MusicStream::StopWorker() {
   if (!worker_.joinable()) return;
@@ -117,6 +120,9 @@ bool MusicStream::OpenSynth() {
 
 void MusicStream::WorkerMain() {
   pthread_setname_np(pthread_self(), "fc-music");  // for top and the memory bench
+  constexpr int kHoldStepMs = 5;
+  for (int held = 0; !loadAllowed_.load() && !stop_.load() && held < kLoadHoldMs; held += kHoldStepMs)
+    std::this_thread::sleep_for(std::chrono::milliseconds(kHoldStepMs));
   const bool haveSynth = OpenSynth();
   while (!stop_.load(std::memory_order_acquire)) {
     const uint32_t seen = wake_.load(std::memory_order_acquire);

@@ -52,6 +52,13 @@ class MusicStream {
   // waits for it; the synthesiser it made stays for the next start. With
   // the worker stopped nothing sounds; Reset then clears the sequencer.
   void StartWorker();
+  // Before StartWorker: the worker waits with the soundfont until
+  // AllowLoading, or kLoadHoldMs at most, so that the first screen is not
+  // drawn while the soundfont is read (both compete for the memory and the
+  // disk). Any thread.
+  void HoldLoading() { loadAllowed_.store(false); }
+  void AllowLoading();
+  static constexpr int kLoadHoldMs = 1000;
   void StopWorker();
   void Reset();
 
@@ -100,6 +107,7 @@ class MusicStream {
   std::atomic<bool> stop_{false};
   std::atomic<bool> synthReady_{false};
   std::atomic<bool> openTried_{false};
+  std::atomic<bool> loadAllowed_{true};
   // Counted up (and waited on by the worker) when the audio side has made
   // room in the ring, or when the worker is to stop.
   std::atomic<uint32_t> wake_{0};

@@ -304,6 +304,41 @@ TEST(MusicStreamTest, ATuneStartedWhileTheSynthesiserLoadsStartsOnceItIsReady) {
   EXPECT_GT(note, keep);
 }
 
+// Held loading: the worker does not open the synthesiser until it is let
+// load (the game's first screen is drawn), and opens it by itself once the
+// hold has lasted its longest.
+std::atomic<int> g_opens{0};
+std::unique_ptr<MusicSynth> CountOpen(int) {
+  ++g_opens;
+  return std::make_unique<RecordingSynth>(&g_workerCalls);
+}
+
+TEST(MusicStreamTest, AHeldWorkerOpensTheSynthesiserOnlyWhenLetOrAfterTheLongestHold) {
+  struct Case {
+    bool allow;  // AllowLoading after a while, or never
+  } cases[] = {{true}, {false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.allow ? "allowed" : "never allowed");
+    g_opens = 0;
+    MusicStream stream(kRate, &CountOpen, 3 * 512);
+    stream.HoldLoading();
+    const auto start = std::chrono::steady_clock::now();
+    stream.StartWorker();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(g_opens.load(), 0);
+    if (c.allow) stream.AllowLoading();
+    while (!stream.SynthReady() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(stream.SynthReady());
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    if (!c.allow) {
+      EXPECT_GE(waited.count(), MusicStream::kLoadHoldMs);
+    }
+    stream.StopWorker();
+    EXPECT_EQ(g_opens.load(), 1);
+  }
+}
+
 // ---- the DOB_Music family ----
 
 class MusicTest : public test::OfflineAudio {
