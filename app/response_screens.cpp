@@ -226,9 +226,15 @@ int LoadResponseScreensFrom(const std::string& iniName) {
   closing.MaskImage = -1;
   g_screens.push_back(closing);
 
-  for (ResponseScreen& s : g_screens) {
+  for (size_t i = 0; i < g_screens.size(); ++i) {
+    ResponseScreen& s = g_screens[i];
     if (SameName(s.Name, kNoRegion)) continue;
-    s.MaskImage = DOB_ImageLoad(s.MaskFile.c_str());
+    // Screens sharing a mask picture get copies of the one decoded (each its
+    // own, as inlays are drawn into them): decoding is most of the start.
+    size_t same = 0;
+    while (same < i && (SameName(g_screens[same].Name, kNoRegion) || !SameName(g_screens[same].MaskFile, s.MaskFile)))
+      ++same;
+    s.MaskImage = same < i ? DOB_ImageDuplicate(g_screens[same].MaskImage) : DOB_ImageLoad(s.MaskFile.c_str());
     if (s.MaskImage <= 0) {
       s.MaskImage = -1;
       Fail("Cannot load mouse image.", 0);
