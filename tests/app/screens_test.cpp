@@ -348,10 +348,13 @@ TEST_F(GameScreensTest, EasyAndHardAreDrawnIntoTheModeMasks) {
     DOB_MouseHover(c.x, c.y);
     EXPECT_EQ(DrainEvents(), std::vector<DobEvent>{c.hover});
   }
-  // The plain mode mask has no choice there.
+  // The plain mode mask has no choice there: the three share one mask
+  // picture, but each has its own copy of it.
   DOB_ActivateScreen("Diff_Scr", true);
   DOB_MouseHover(466 + 39, 235 + 12);
   EXPECT_TRUE(DrainEvents().empty());
+  EXPECT_NE(DOB_ImageGetPixel(DOB_ScreenMask("Diff_Scr"), 466 + 39, 235 + 12),
+            DOB_ImageGetPixel(DOB_ScreenMask("Diff2_Scr"), 466 + 39, 235 + 12));
 }
 
 }  // namespace
