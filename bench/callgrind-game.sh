@@ -60,7 +60,8 @@ stage() {
     local ir thread
     ir=$(awk '/^summary:/ { print $2 }' "$f")
     thread=$(awk -F': ' '/^thread:/ { print $2 }' "$f")
-    [ -n "$ir" ] && [ "$n" -gt 0 ] && printf '  thread %-3s %12.0f instructions/frame\n' "$thread" "$(python3 -c "print($ir / $n)")"
+    [ -n "$ir" ] && [ "$n" -gt 0 ] && printf '  thread %-3s %12.0f instructions/frame  (%s)\n' "$thread" \
+      "$(python3 -c "print($ir / $n)")" "$(basename "$f")"
   done
   for f in "$tmp"/cg.out[.-]*; do [ -e "$f" ] && mv "$f" "$tmp/done.$name.$(basename "$f")"; done
 }
