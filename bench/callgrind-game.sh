@@ -55,7 +55,7 @@ stage() {
   local n
   n=$(frames "$from")
   echo "$name: $n frames"
-  for f in "$tmp"/cg.out[.-]*; do
+  for f in "$tmp"/cg.out.[0-9]*; do
     [ -e "$f" ] || continue
     local ir thread
     ir=$(awk '/^summary:/ { print $2 }' "$f")
@@ -63,7 +63,7 @@ stage() {
     [ -n "$ir" ] && [ "$n" -gt 0 ] && printf '  thread %-3s %12.0f instructions/frame  (%s)\n' "$thread" \
       "$(python3 -c "print($ir / $n)")" "$(basename "$f")"
   done
-  for f in "$tmp"/cg.out[.-]*; do [ -e "$f" ] && mv "$f" "$tmp/done.$name.$(basename "$f")"; done
+  for f in "$tmp"/cg.out.[0-9]*; do [ -e "$f" ] && mv "$f" "$tmp/done.$name.$(basename "$f")"; done
 }
 
 stage menu
