@@ -57,6 +57,7 @@ MusicSynthOptions With(int polyphony, bool reverb, bool chorus, int interpolatio
 
 const Variant kVariants[] = {
     {"game_settings", {}, 48000, 256},
+    {"polyphony_256", With(256, true, false, 4), 48000, 256},
     {"polyphony_64", With(64, true, false, 4), 48000, 256},
     {"polyphony_32", With(32, true, false, 4), 48000, 256},
     {"polyphony_16", With(16, true, false, 4), 48000, 256},
