@@ -118,6 +118,8 @@ void APMapCollectObj::Darken() {
   if (!world || !world->pixels) return;
   const size_t count = size_t(world->width) * world->height;
   for (size_t i = 0; i < count; ++i) world->pixels[i] = DarkenPixel(world->pixels[i], kMapFadeStep);
+  // Written through our own pointer: the view copy learns of it only here.
+  DOB_MarkRowsWritten(world->pixels, world->width, world->height);
 }
 
 void APMapCollectObj::FinalStep() {

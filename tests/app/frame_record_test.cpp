@@ -17,6 +17,7 @@
 #include "core/hold_gate.h"
 #include "core/window_messages.h"
 #include "game/game_session.h"
+#include "game/map_collect.h"
 #include "gfx/display.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_store.h"
@@ -145,6 +146,15 @@ TEST_F(FrameRecordTest, EveryPresentedFrameOfMenuAndPlayEqualsAFullCopy) {
     s.BoyCommand = moves[(i / 40) % std::size(moves)];
     ASSERT_TRUE(FrameThenCompareView());
   }
+  // The map screen after the tenth level: cards, turning pieces and the
+  // fade, which darkens the whole world through its own pointer.
+  s.Level = 10;
+  GameLevel();
+  ASSERT_EQ(s.State, StateMapScreen);
+  ASSERT_NE(s.Map, nullptr);
+  for (int i = 0; i < 400 && !s.Map->Faded(); ++i) ASSERT_TRUE(FrameThenCompareView());
+  EXPECT_TRUE(s.Map->Faded());
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(FrameThenCompareView());
   EXPECT_GT(g_check.frames, 1000);
   EXPECT_EQ(g_check.screenWrong, 0) << "first wrong frame " << g_check.firstWrongFrame;
   EXPECT_EQ(g_check.viewWrong, 0) << "first wrong frame " << g_check.firstWrongFrame;
