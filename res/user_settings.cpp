@@ -1,0 +1,137 @@
+#include "res/user_settings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "platform/config_file.h"
+#include "res/ini_reader.h"
+
+namespace fc {
+
+namespace {
+
+constexpr size_t kMaxSettingsBytes = 16384;
+
+bool ReadBool(const char* text, bool& out) {
+  if (!std::strcmp(text, "1") || !std::strcmp(text, "yes") || !std::strcmp(text, "true")) {
+    out = true;
+    return true;
+  }
+  if (!std::strcmp(text, "0") || !std::strcmp(text, "no") || !std::strcmp(text, "false")) {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+bool ReadPercent(const char* text, int& out) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || v < 0 || v > 100) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+bool ParseUserSettings(const std::string& text, UserSettings& settings, std::string& problem) {
+  settings = UserSettings{};
+  problem.clear();
+  std::istringstream in(text);
+  std::string line, section;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    if (problem.empty()) problem = "line " + std::to_string(number) + ": " + why;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.size() >= kIniLineBytes) {
+      fail("line too long");
+      continue;
+    }
+    size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos || line[start] == '#' || line[start] == ';') continue;
+    if (line[start] == '[') {
+      size_t close = line.find(']', start);
+      if (close == std::string::npos) {
+        fail("unclosed section name");
+        section.clear();
+        continue;
+      }
+      section = line.substr(start + 1, close - start - 1);
+      continue;
+    }
+    size_t equals = line.find('=', start);
+    if (equals == std::string::npos) {
+      fail("no '=' after the name");
+      continue;
+    }
+    std::string key = line.substr(start, equals - start);
+    key.erase(key.find_last_not_of(" \t") + 1);
+    char value[kIniLineBytes];
+    int position = static_cast<int>(equals);
+    if (DOB_IniNextElement(line.c_str(), position, ';', value) != 1) value[0] = '\0';
+
+    bool ok = true;
+    if (section == "Display" && key == "fullscreen") ok = ReadBool(value, settings.fullscreen);
+    else if (section == "Display" && key == "smooth") ok = ReadBool(value, settings.smooth);
+    else if (section == "Sound" && key == "volume") ok = ReadPercent(value, settings.volume);
+    else if (section == "Sound" && key == "music_volume") ok = ReadPercent(value, settings.musicVolume);
+    else if (section == "Sound" && key == "effects_volume")
+      ok = ReadPercent(value, settings.effectsVolume);
+    else if (section == "Sound" && key == "mute") ok = ReadBool(value, settings.mute);
+    if (!ok) fail("'" + key + "' cannot be '" + value + "'");
+  }
+  return problem.empty();
+}
+
+std::string FormatUserSettings(const UserSettings& s) {
+  std::ostringstream out;
+  out << "# Flitcatch settings. Volumes are percent (0 to 100).\n"
+      << "[Display]\n"
+      << "fullscreen = " << (s.fullscreen ? 1 : 0) << "\n"
+      << "smooth = " << (s.smooth ? 1 : 0) << "\n"
+      << "[Sound]\n"
+      << "volume = " << s.volume << "\n"
+      << "music_volume = " << s.musicVolume << "\n"
+      << "effects_volume = " << s.effectsVolume << "\n"
+      << "mute = " << (s.mute ? 1 : 0) << "\n";
+  return out.str();
+}
+
+UserSettings LoadUserSettings() {
+  UserSettings settings;
+  std::string path = SettingsFilePath();
+  if (path.empty()) {
+    std::fprintf(stderr, "flitcatch: no home folder for the settings; using the defaults\n");
+    return settings;
+  }
+  std::string text, why;
+  if (!ReadSettingsText(path, kMaxSettingsBytes, text, why)) {
+    std::fprintf(stderr, "flitcatch: settings %s: %s; using the defaults\n", path.c_str(),
+                 why.c_str());
+    return settings;
+  }
+  if (!ParseUserSettings(text, settings, why)) {
+    std::fprintf(stderr, "flitcatch: settings %s: %s; using the defaults\n", path.c_str(),
+                 why.c_str());
+    settings = UserSettings{};
+  }
+  return settings;
+}
+
+bool SaveUserSettings(const UserSettings& settings) {
+  std::string path = SettingsFilePath();
+  std::string why = "no home folder";
+  if (path.empty() || !WriteSettingsText(path, FormatUserSettings(settings), why)) {
+    std::fprintf(stderr, "flitcatch: the settings could not be saved: %s\n", why.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace fc

@@ -1,0 +1,36 @@
+// The player's settings: fullscreen, smooth scaling, and the overall, music
+// and effects volumes with mute. Kept in the settings file (platform/
+// config_file.h) in the game's INI syntax; read at start by the shell,
+// written again whenever the player changes one. Window thread only.
+#pragma once
+
+#include <string>
+
+namespace fc {
+
+struct UserSettings {
+  bool fullscreen = false;
+  bool smooth = false;
+  int volume = 100;         // overall, percent
+  int musicVolume = 100;    // percent of the overall volume
+  int effectsVolume = 100;  // percent of the overall volume
+  bool mute = false;
+  bool operator==(const UserSettings&) const = default;
+};
+
+// Reads settings text. Unknown sections and keys are skipped; a key whose
+// value does not read keeps its default and makes the result false with the
+// first problem in `problem` (one line for stderr).
+bool ParseUserSettings(const std::string& text, UserSettings& settings, std::string& problem);
+
+// The text ParseUserSettings reads back to the same settings.
+std::string FormatUserSettings(const UserSettings& settings);
+
+// The settings file as the game reads it at start: the defaults when it is
+// missing, unreadable or damaged, with one line on stderr saying why.
+UserSettings LoadUserSettings();
+
+// Writes the file; false (and one line on stderr) when it cannot be written.
+bool SaveUserSettings(const UserSettings& settings);
+
+}  // namespace fc
