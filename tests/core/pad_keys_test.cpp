@@ -43,7 +43,7 @@ TEST(PadKeysTest, StickHoldsArrowsWithADeadZone) {
       {30000, 0, {}},                                   // still held: no repeat
       {9000, 0, {}},                                    // between the thresholds: held
       {7999, 0, {{vk::kRight, false}}},
-      {-20000, 0, {{vk::kLeft, true}}},
+      {-16000, 0, {{vk::kLeft, true}}},
       {20000, 0, {{vk::kLeft, false}, {vk::kRight, true}}},  // straight across
       {20000, -20000, {{vk::kUp, true}}},              // diagonal: both held
       {-12000, -20000, {{vk::kRight, false}}},         // past the middle lets go
