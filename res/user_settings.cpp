@@ -135,3 +135,18 @@ bool SaveUserSettings(const UserSettings& settings) {
 }
 
 }  // namespace fc
+
+namespace fc {
+
+int StepVolume(int volume, int direction) {
+  // Back onto the 10 % grid first, so 75 goes to 70 or 80, not 65 or 85.
+  int v = direction < 0 ? (volume + 9) / 10 * 10 - 10 : volume / 10 * 10 + 10;
+  return v < 0 ? 0 : v > 100 ? 100 : v;
+}
+
+std::string SoundNote(const UserSettings& s) {
+  if (s.mute) return "Sound off";
+  return "Volume " + std::to_string(s.volume) + " %";
+}
+
+}  // namespace fc

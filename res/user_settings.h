@@ -34,3 +34,13 @@ UserSettings LoadUserSettings();
 bool SaveUserSettings(const UserSettings& settings);
 
 }  // namespace fc
+
+namespace fc {
+
+// The overall volume one step (10 %) down (-1) or up (+1), within 0..100.
+int StepVolume(int volume, int direction);
+
+// The short note the window shows after a sound setting changed.
+std::string SoundNote(const UserSettings& settings);
+
+}  // namespace fc

@@ -153,3 +153,25 @@ TEST_F(SettingsFileTest, UnwritableFolderKeepsTheOldFile) {
 
 }  // namespace
 }  // namespace fc
+
+namespace fc {
+namespace {
+
+TEST(UserSettingsTest, VolumeStepsAndNotes) {
+  struct Case {
+    int volume, direction, expected;
+  } cases[] = {
+      {100, +1, 100}, {100, -1, 90}, {10, -1, 0}, {0, -1, 0}, {0, +1, 10},
+      {75, -1, 70},   {75, +1, 80},  {5, -1, 0},  {95, +1, 100},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StepVolume(c.volume, c.direction), c.expected) << c.volume << " " << c.direction;
+  UserSettings s;
+  s.volume = 60;
+  EXPECT_EQ(SoundNote(s), "Volume 60 %");
+  s.mute = true;
+  EXPECT_EQ(SoundNote(s), "Sound off");
+}
+
+}  // namespace
+}  // namespace fc

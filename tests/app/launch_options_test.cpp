@@ -1,0 +1,70 @@
+#include "app/launch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace fc {
+namespace {
+
+TEST(LaunchOptionsTest, CommandLines) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    UserSettings expected;  // the defaults with the options laid over them
+  };
+  UserSettings d;
+  auto with = [d](auto change) {
+    UserSettings s = d;
+    change(s);
+    return s;
+  };
+  Case cases[] = {
+      {{}, true, d},
+      {{"--fullscreen"}, true, with([](UserSettings& s) { s.fullscreen = true; })},
+      {{"--fullscreen", "--window"}, true, d},  // the last one wins
+      {{"--smooth", "--mute"}, true, with([](UserSettings& s) { s.smooth = s.mute = true; })},
+      {{"--music-volume", "0", "--effects-volume", "55"},
+       true,
+       with([](UserSettings& s) { s.musicVolume = 0, s.effectsVolume = 55; })},
+      {{"--music-volume", "101"}, false, d},
+      {{"--music-volume", "-3"}, false, d},
+      {{"--music-volume", "ten"}, false, d},
+      {{"--music-volume", ""}, false, d},
+      {{"--effects-volume"}, false, d},
+      {{"--loud"}, false, d},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"flitcatch"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    LaunchOptions o;
+    std::string error;
+    bool ok = ParseLaunchOptions(static_cast<int>(argv.size()), argv.data(), o, error);
+    std::string line;
+    for (const char* a : c.args) line += std::string(a) + " ";
+    EXPECT_EQ(ok, c.ok) << line;
+    EXPECT_EQ(error.empty(), c.ok) << line;
+    if (ok) {
+      EXPECT_EQ(ApplyLaunchOptions(d, o), c.expected) << line;
+    }
+  }
+}
+
+TEST(LaunchOptionsTest, OptionsWinOverTheFileOnlyWhereGiven) {
+  UserSettings file;
+  file.fullscreen = true;
+  file.volume = 30;
+  file.musicVolume = 40;
+  const char* argv[] = {"flitcatch", "--window", "--effects-volume", "20"};
+  LaunchOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseLaunchOptions(4, argv, o, error));
+  UserSettings run = ApplyLaunchOptions(file, o);
+  EXPECT_FALSE(run.fullscreen);
+  EXPECT_EQ(run.volume, 30);
+  EXPECT_EQ(run.musicVolume, 40);
+  EXPECT_EQ(run.effectsVolume, 20);
+}
+
+}  // namespace
+}  // namespace fc
