@@ -108,6 +108,13 @@ void WindowProc::FocusLost() {
   eventLockReleased_ = false;
 }
 
+void WindowProc::PadRemoved() {
+  if (closing_ || !EngineRunning() || !eventLockReleased_) return;
+  // The pad's own key-ups were posted as it went; only the pause remains.
+  lastKeyDown_ = -1;
+  if (!DOB_PauseAcknowledged() && !textMode_) DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_KEYB);
+}
+
 void WindowProc::FocusGained() {
   if (closing_) return;
   focused_ = true;

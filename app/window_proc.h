@@ -46,6 +46,8 @@ class WindowProc : public WindowEvents {
   void TimerTick() override;
   void Message(WindowMessage message) override;
   void Destroy() override;
+  void PadRemoved() override;
+  bool InTextMode() const override { return textMode_; }
 
   bool closing() const { return closing_; }
   bool active() const { return active_; }

@@ -13,7 +13,17 @@ constexpr double kFixedOne = 4294967296.0;  // 1.0 in 32.32
 constexpr float kSampleScale = 1.0f / 32768.0f;
 
 int MsToFrames(int rate, double ms) { return std::max(1, static_cast<int>(rate * ms / 1000.0)); }
+
+std::atomic<float> g_musicGroupGain{1.0f};
+std::atomic<float> g_effectsGroupGain{1.0f};
+
+float ClampGain(float gain) { return gain >= 0.0f ? (gain <= 1.0f ? gain : 1.0f) : 0.0f; }
 }  // namespace
+
+void SetGroupGains(float music, float effects) {
+  g_musicGroupGain.store(ClampGain(music), std::memory_order_relaxed);
+  g_effectsGroupGain.store(ClampGain(effects), std::memory_order_relaxed);
+}
 
 // Fades: a start ramp short enough that a click or chime keeps its attack,
 // a stop ramp long enough that a loud loop cut off mid-wave does not thump,
@@ -301,7 +311,9 @@ void Mixer::MixCursor(const Voice& v, Cursor& c, float* stereo, int frames) {
 
   const int16_t* data = v.data;
   const SincKernel& kernel = *v.kernel;
+  float group = effectsGroupGain_;
   for (int i = 0; i < frames; ++i) {
+    group += effectsStep_;
     if (pos >= length) {
       if (!c.looping) {
         c.active = false;
@@ -316,7 +328,7 @@ void Mixer::MixCursor(const Voice& v, Cursor& c, float* stereo, int frames) {
       c.gain += c.gainStep;
       if (--c.rampLeft == 0) c.gain = c.target;
     }
-    const float out = s * c.gain;
+    const float out = s * c.gain * group;
     stereo[2 * i] += out;
     stereo[2 * i + 1] += out;
     pos += step;
@@ -329,11 +341,28 @@ void Mixer::Render(float* stereo, int frames) {
   Command command;
   while (queue_.Pop(command)) Apply(command);
 
+  // The group gains glide from where the last render left them to the
+  // player's new ones across this render (a new mixer starts at them).
+  const float musicTarget = g_musicGroupGain.load(std::memory_order_relaxed);
+  const float effectsTarget = g_effectsGroupGain.load(std::memory_order_relaxed);
+  if (musicGroupGain_ < 0.0f) musicGroupGain_ = musicTarget;
+  if (effectsGroupGain_ < 0.0f) effectsGroupGain_ = effectsTarget;
   if (music_) {
     music_->Render(stereo, frames);
+    if (musicGroupGain_ != 1.0f || musicTarget != 1.0f) {
+      const float step = (musicTarget - musicGroupGain_) / static_cast<float>(frames);
+      float gain = musicGroupGain_;
+      for (int i = 0; i < frames; ++i) {
+        gain += step;
+        stereo[2 * i] *= gain;
+        stereo[2 * i + 1] *= gain;
+      }
+    }
   } else {
     std::memset(stereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
   }
+  musicGroupGain_ = musicTarget;
+  effectsStep_ = (effectsTarget - effectsGroupGain_) / static_cast<float>(frames);
 
   for (int i = 0; i < kMaxVoices; ++i) {
     Voice& v = voices_[i];
@@ -355,6 +384,8 @@ void Mixer::Render(float* stereo, int frames) {
     pubLooping_[i].store(v.main.active && v.main.looping ? 1 : 0, std::memory_order_relaxed);
     pubPosition_[i].store(static_cast<uint32_t>(v.main.pos >> 32), std::memory_order_release);
   }
+
+  effectsGroupGain_ = effectsTarget;
 
   if (masterGain_ != 1.0f || masterRampLeft_ > 0) {
     for (int i = 0; i < frames; ++i) {

@@ -30,6 +30,12 @@ namespace fc {
 class MusicStream;
 struct MidiTune;
 
+// The player's volumes over everything the game plays: linear gains (0..1)
+// for the music and for the sound effects, set from any thread (the window's
+// sound keys) and read by every mixer's render, which glides to a new value
+// over one render so that a step does not click. Lock-free; 1 and 1 until set.
+void SetGroupGains(float music, float effects);
+
 class Mixer {
  public:
   static constexpr int kMaxVoices = 256;
@@ -169,6 +175,9 @@ class Mixer {
   float masterGain_ = 1.0f;
   float masterStep_ = 0.0f;
   int masterRampLeft_ = 0;
+  float musicGroupGain_ = -1.0f;  // the gains reached at the end of the last render; -1 before the first
+  float effectsGroupGain_ = -1.0f;
+  float effectsStep_ = 0.0f;
 };
 
 }  // namespace fc

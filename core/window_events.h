@@ -48,6 +48,11 @@ class WindowEvents {
   // A message the game thread posted (core/window_messages.h).
   virtual void Message(WindowMessage message) = 0;
   virtual void Destroy() = 0;
+  // A game controller went away: the game pauses as for a focus loss, but
+  // nothing waits for the window to come back.
+  virtual void PadRemoved() {}
+  // Name entry takes typed letters: the pad's keys change (core/pad_keys.h).
+  virtual bool InTextMode() const { return false; }
 };
 
 }  // namespace fc

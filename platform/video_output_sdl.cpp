@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/frame_fit.h"
+#include "platform/frame_scaler.h"
 #include "platform/video_output_convert.h"
 
 namespace fc {
@@ -102,32 +104,28 @@ class GpuOutput final : public SdlVideoOutput {
       textureHeight_ = frame.height;
       textureFilled_ = false;
     }
+    const RowBand noteBand = TakeNoteBand();
+    bool drawOwed = owed_ || noteBand.top < noteBand.bottom;
     if (!textureFilled_) {
-      if (SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.pitchBytes) != 0) {
-        error = SDL_GetError();
-        return false;
-      }
-      counters_.rows += uint64_t(frame.height);
+      if (!Upload(frame, 0, frame.height, error)) return false;
       textureFilled_ = true;
-      owed_ = true;
+      drawOwed = true;
     } else {
-      for (size_t i = 0; i < bandCount; ++i) {
-        const int top = std::max(0, changed[i].top), bottom = std::min(frame.height, changed[i].bottom);
-        if (top >= bottom) continue;
-        SDL_Rect rect{0, top, frame.width, bottom - top};
-        const auto* rows = reinterpret_cast<const uint8_t*>(frame.pixels) + size_t(top) * size_t(frame.pitchBytes);
-        if (SDL_UpdateTexture(texture_, &rect, rows, frame.pitchBytes) != 0) {
-          error = SDL_GetError();
-          return false;
-        }
-        counters_.rows += uint64_t(bottom - top);
-      }
+      for (size_t i = 0; i < bandCount; ++i)
+        if (!Upload(frame, changed[i].top, changed[i].bottom, error)) return false;
+      if (!Upload(frame, noteBand.top, noteBand.bottom, error)) return false;
     }
-    if (bandCount == 0 && !owed_) return true;
+    if (bandCount == 0 && !drawOwed) return true;
     // A renderer's back buffer is undefined after each present: the whole
-    // texture is drawn every time, only the upload is partial.
-    SDL_Rect placement{0, 0, frame.width, frame.height};
-    if (SDL_RenderClear(renderer_) != 0 || SDL_RenderCopy(renderer_, texture_, nullptr, &placement) != 0) {
+    // texture is drawn every time, only the upload is partial. The clear
+    // paints the bars.
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const FrameRect fit = FitFrame(outputWidth, outputHeight, smooth_);
+    SDL_SetTextureScaleMode(texture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_Rect placement{fit.x, fit.y, fit.width, fit.height};
+    if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer_) != 0 ||
+        SDL_RenderCopy(renderer_, texture_, nullptr, &placement) != 0) {
       error = SDL_GetError();
       return false;
     }
@@ -135,6 +133,15 @@ class GpuOutput final : public SdlVideoOutput {
     owed_ = false;
     ++counters_.shown;
     return true;
+  }
+
+  void SetSmooth(bool smooth) override {
+    smooth_ = smooth;
+    owed_ = true;
+  }
+
+  bool DrawableSize(int& width, int& height) override {
+    return renderer_ && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
   }
 
   void RepaintNext() override { owed_ = true; }
@@ -154,6 +161,36 @@ class GpuOutput final : public SdlVideoOutput {
   bool IsGpu() const override { return true; }
 
  private:
+  // Frame rows [top, bottom) into the texture, the rows under the note
+  // composed with it.
+  bool Upload(const FrameView& frame, int top, int bottom, std::string& error) {
+    top = std::max(0, top);
+    bottom = std::min(frame.height, bottom);
+    const auto* base = reinterpret_cast<const uint8_t*>(frame.pixels);
+    int y = top;
+    while (y < bottom) {
+      int end = y;
+      if (NoteCovers(y)) {
+        SDL_Rect rect{0, y, frame.width, 1};
+        if (SDL_UpdateTexture(texture_, &rect, ComposedRow(frame, y), frame.pitchBytes) != 0) {
+          error = SDL_GetError();
+          return false;
+        }
+        end = y + 1;
+      } else {
+        while (end < bottom && !NoteCovers(end)) ++end;
+        SDL_Rect rect{0, y, frame.width, end - y};
+        if (SDL_UpdateTexture(texture_, &rect, base + size_t(y) * size_t(frame.pitchBytes), frame.pitchBytes) != 0) {
+          error = SDL_GetError();
+          return false;
+        }
+      }
+      counters_.rows += uint64_t(end - y);
+      y = end;
+    }
+    return true;
+  }
+
   void Destroy() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -168,6 +205,7 @@ class GpuOutput final : public SdlVideoOutput {
   int textureWidth_ = 0, textureHeight_ = 0;
   bool textureFilled_ = false;
   bool owed_ = true;
+  bool smooth_ = false;
   bool allowSoftware_;
 };
 
@@ -195,12 +233,27 @@ class SurfaceOutput final : public SdlVideoOutput {
       error = std::string("The window surface is not available: ") + SDL_GetError();
       return false;
     }
-    if (surface != surface_) {
+    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
       surface_ = surface;
+      surfaceWidth_ = surface->w;
+      surfaceHeight_ = surface->h;
       fresh_ = true;
     }
-    if (!fresh_ && !owed_ && bandCount == 0) return true;
-    const int width = std::min(frame.width, surface->w), height = std::min(frame.height, surface->h);
+    const RowBand noteBand = TakeNoteBand();
+    const bool noteChanged = noteBand.top < noteBand.bottom;
+    if (!fresh_ && !owed_ && bandCount == 0 && !noteChanged) return true;
+    const SurfaceConversion conversion = ConversionFor(surface->format->format);
+    // Only the 32-bit surfaces X11 gives are scaled; any other keeps the
+    // frame at its own size in the top left corner.
+    const FrameRect fit = conversion == SurfaceConversion::Xrgb8888
+                              ? FitFrame(surface->w, surface->h, smooth_)
+                              : FrameRect{0, 0, std::min(frame.width, surface->w), std::min(frame.height, surface->h)};
+    if (fresh_ || !(fit == scaler_.rect()) || placedWidth_ != frame.width || placedHeight_ != frame.height) {
+      scaler_.Place(frame.width, frame.height, fit, smooth_);
+      placedWidth_ = frame.width;
+      placedHeight_ = frame.height;
+      fresh_ = true;
+    }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
       error = SDL_GetError();
       return false;
@@ -208,13 +261,15 @@ class SurfaceOutput final : public SdlVideoOutput {
     bool converted = true;
     rects_.clear();
     if (fresh_) {
-      converted = Convert(frame, *surface, 0, height, width);
+      // A new surface holds anything: the bars are painted black once.
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      converted = Convert(frame, *surface, conversion, 0, frame.height);
+    } else if (owed_) {
+      converted = Convert(frame, *surface, conversion, 0, frame.height);
     } else {
-      for (size_t i = 0; i < bandCount && converted; ++i) {
-        const int top = std::max(0, changed[i].top), bottom = std::min(height, changed[i].bottom);
-        if (top >= bottom) continue;
-        converted = Convert(frame, *surface, top, bottom, width);
-        rects_.push_back(SDL_Rect{0, top, width, bottom - top});
+      for (size_t i = 0; i <= bandCount && converted; ++i) {
+        const RowBand band = i < bandCount ? changed[i] : noteBand;
+        converted = Convert(frame, *surface, conversion, band.top, band.bottom);
       }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -223,12 +278,13 @@ class SurfaceOutput final : public SdlVideoOutput {
       return false;
     }
     int result = 0;
-    if (fresh_ || owed_) {
+    if (fresh_) {
       result = SDL_UpdateWindowSurface(window_);
-      counters_.rows += uint64_t(height);
+    } else if (owed_) {
+      const SDL_Rect all{fit.x, fit.y, fit.width, fit.height};
+      result = SDL_UpdateWindowSurfaceRects(window_, &all, 1);
     } else if (!rects_.empty()) {
       result = SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
-      for (const SDL_Rect& r : rects_) counters_.rows += uint64_t(r.h);
     }
     if (result != 0) {
       error = SDL_GetError();
@@ -249,32 +305,61 @@ class SurfaceOutput final : public SdlVideoOutput {
 
   bool IsGpu() const override { return false; }
 
+  void SetSmooth(bool smooth) override {
+    smooth_ = smooth;
+    fresh_ = true;
+  }
+
+  bool DrawableSize(int& width, int& height) override {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    width = surface->w;
+    height = surface->h;
+    return true;
+  }
+
  private:
-  bool Convert(const FrameView& frame, SDL_Surface& surface, int top, int bottom, int width) {
-    const auto* from = reinterpret_cast<const uint8_t*>(frame.pixels) + size_t(top) * size_t(frame.pitchBytes);
-    auto* to = static_cast<uint8_t*>(surface.pixels) + size_t(top) * size_t(surface.pitch);
-    const int rows = bottom - top;
-    switch (ConversionFor(surface.format->format)) {
-      case SurfaceConversion::Xrgb8888:
-        Rgb565RowsToXrgb8888(reinterpret_cast<const uint16_t*>(from), size_t(frame.pitchBytes),
-                             reinterpret_cast<uint32_t*>(to), size_t(surface.pitch), width, rows);
-        return true;
-      case SurfaceConversion::RowCopy:
-        for (int y = 0; y < rows; ++y)
-          std::memcpy(to + size_t(y) * size_t(surface.pitch), from + size_t(y) * size_t(frame.pitchBytes),
-                      size_t(width) * 2);
-        return true;
-      case SurfaceConversion::Sdl:
-        return SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGB565, from, frame.pitchBytes,
-                                 surface.format->format, to, surface.pitch) == 0;
+  // Frame rows [top, bottom) into the surface; the surface rectangle they
+  // reach is listed for the update.
+  bool Convert(const FrameView& frame, SDL_Surface& surface, SurfaceConversion conversion, int top,
+               int bottom) {
+    top = std::max(0, top);
+    bottom = std::min(frame.height, bottom);
+    if (top >= bottom) return true;
+    counters_.rows += uint64_t(bottom - top);
+    const FrameRect& fit = scaler_.rect();
+    if (conversion == SurfaceConversion::Xrgb8888) {
+      int destTop = 0, destBottom = 0;
+      scaler_.DestRows(top, bottom, destTop, destBottom);
+      if (destTop >= destBottom) return true;
+      scaler_.Scale([&](int y) { return ComposedRow(frame, y); }, destTop, destBottom,
+                    static_cast<uint32_t*>(surface.pixels), size_t(surface.pitch));
+      rects_.push_back(SDL_Rect{fit.x, destTop, fit.width, destBottom - destTop});
+      return true;
     }
-    return false;
+    bottom = std::min(bottom, fit.height);
+    for (int y = top; y < bottom; ++y) {
+      auto* to = static_cast<uint8_t*>(surface.pixels) + size_t(y) * size_t(surface.pitch);
+      const uint16_t* from = ComposedRow(frame, y);
+      if (conversion == SurfaceConversion::RowCopy) {
+        std::memcpy(to, from, size_t(fit.width) * 2);
+      } else if (SDL_ConvertPixels(fit.width, 1, SDL_PIXELFORMAT_RGB565, from, frame.pitchBytes,
+                                   surface.format->format, to, surface.pitch) != 0) {
+        return false;
+      }
+    }
+    if (top < bottom) rects_.push_back(SDL_Rect{0, top, fit.width, bottom - top});
+    return true;
   }
 
   SDL_Window* window_;
   SDL_Surface* surface_ = nullptr;
+  int surfaceWidth_ = 0, surfaceHeight_ = 0;
+  int placedWidth_ = 0, placedHeight_ = 0;
   bool fresh_ = true;  // the surface holds nothing of ours yet
   bool owed_ = true;
+  bool smooth_ = false;
+  FrameScaler scaler_;
   std::vector<SDL_Rect> rects_;
 };
 
@@ -292,6 +377,50 @@ std::string SurfaceDescription(SDL_Window* window) {
 }
 
 }  // namespace
+
+void SdlVideoOutput::ShowNote(const uint16_t* pixels, int width, int height, int x, int y) {
+  const RowBand before = note_.shown ? RowBand{note_.y, note_.y + note_.height} : RowBand{};
+  note_.shown = pixels && width > 0 && height > 0;
+  if (note_.shown) {
+    note_.pixels.assign(pixels, pixels + size_t(width) * size_t(height));
+    note_.x = x;
+    note_.y = y;
+    note_.width = width;
+    note_.height = height;
+  }
+  // The rows of the old note and of the new one go up again.
+  RowBand now = note_.shown ? RowBand{y, y + height} : RowBand{};
+  RowBand owed = note_.owed;
+  for (const RowBand& b : {before, now}) {
+    if (b.top >= b.bottom) continue;
+    if (owed.top >= owed.bottom) owed = b;
+    else owed = RowBand{std::min(owed.top, b.top), std::max(owed.bottom, b.bottom)};
+  }
+  note_.owed = owed;
+}
+
+void SdlVideoOutput::ClearNote() {
+  if (note_.shown) ShowNote(nullptr, 0, 0, 0, 0);
+}
+
+RowBand SdlVideoOutput::TakeNoteBand() {
+  RowBand band = note_.owed;
+  note_.owed = RowBand{};
+  return band;
+}
+
+const uint16_t* SdlVideoOutput::ComposedRow(const FrameView& frame, int y) {
+  const auto* row = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(frame.pixels) +
+                                                      size_t(y) * size_t(frame.pitchBytes));
+  if (!NoteCovers(y)) return row;
+  note_.row.assign(row, row + frame.width);
+  const int left = std::max(note_.x, 0), right = std::min(note_.x + note_.width, frame.width);
+  if (left < right)
+    std::memcpy(note_.row.data() + left,
+                note_.pixels.data() + size_t(y - note_.y) * size_t(note_.width) + size_t(left - note_.x),
+                size_t(right - left) * 2);
+  return note_.row.data();
+}
 
 RendererRequest ParseRendererRequest(const char* value, std::string* warning) {
   if (!value || !*value) return RendererRequest::Auto;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/video_output.h"
 
@@ -67,8 +68,38 @@ class SdlVideoOutput : public VideoOutput {
   virtual bool IsGpu() const = 0;
   const Counters& counters() const { return counters_; }
 
+  // Sharp (whole multiples, nearest pixel) or smooth (linear) scaling; the
+  // next present repaints.
+  virtual void SetSmooth(bool smooth) = 0;
+  // The size in pixels of what is drawn into (the window surface, or the
+  // renderer's output: larger than the window on HiDPI screens); false
+  // when unknown.
+  virtual bool DrawableSize(int& width, int& height) = 0;
+
+  // A small RGB565 picture laid over the frame at (x, y) in frame
+  // coordinates, scaled with it; never written into the frame itself.
+  // Shown from the next present on, until ClearNote.
+  void ShowNote(const uint16_t* pixels, int width, int height, int x, int y);
+  void ClearNote();
+
  protected:
+  // The frame's row y with the note over it where the note covers it.
+  const uint16_t* ComposedRow(const FrameView& frame, int y);
+  bool NoteCovers(int y) const { return note_.shown && y >= note_.y && y < note_.y + note_.height; }
+  // The frame rows the note's coming or going leaves to repaint (top ==
+  // bottom when none); taken once.
+  RowBand TakeNoteBand();
+
   Counters counters_;
+
+ private:
+  struct Note {
+    bool shown = false;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint16_t> pixels;
+    std::vector<uint16_t> row;  // one composed frame row
+    RowBand owed;
+  } note_;
 };
 
 // Chooses the path for the window (created hidden, without SDL_WINDOW_OPENGL)

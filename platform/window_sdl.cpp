@@ -2,13 +2,21 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include "core/engine.h"
+#include "core/frame_fit.h"
+#include "core/pad_keys.h"
 #include "core/virtual_keys.h"
 #include "core/window_messages.h"
+#include "platform/font_face.h"
 #include "platform/message_box.h"
 #include "platform/shutdown_signals.h"
 #include "platform/video_output_sdl.h"
@@ -17,9 +25,45 @@ namespace fc {
 
 namespace {
 
-constexpr int kClientWidth = 640;
-constexpr int kClientHeight = 480;
 constexpr uint32_t kPresentIntervalMs = 333;
+// A mode change may take the focus away and give it back: a loss within this
+// time of a toggle counts only if the focus is still gone when it ends.
+constexpr uint32_t kFocusGuardMs = 1000;
+constexpr uint32_t kNoteMs = 1000;
+constexpr int kNoteTop = 12;       // frame pixels from the top
+constexpr int kNoteCellHeight = 24;
+constexpr int kNotePadding = 10;
+
+std::optional<PadButton> PadButtonFromSdl(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE: return PadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    default: return std::nullopt;
+  }
+}
+
+// One connected pad: the key each of its buttons holds down (so that the
+// release lets go of the key the press gave, even if text mode changed in
+// between), and its left stick.
+struct Pad {
+  SDL_GameController* controller = nullptr;
+  std::array<int, SDL_CONTROLLER_BUTTON_MAX> held{};
+  StickArrows stick;
+  int stickX = 0, stickY = 0;
+};
 
 class SdlWindow final : public WindowHost {
  public:
@@ -28,16 +72,31 @@ class SdlWindow final : public WindowHost {
 
   // The window opens hidden: the present path is chosen first, and a GPU
   // renderer may have to make it again as an OpenGL window.
-  bool Create(std::string& error) {
-    window_ = SDL_CreateWindow("Flitcatch", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               kClientWidth, kClientHeight, SDL_WINDOW_HIDDEN);
+  bool Create(bool fullscreen, bool smooth, std::string& error) {
+    SDL_Rect usable{0, 0, kFrameWidth, kFrameHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kFrameWidth, kFrameHeight};
+    const int scale = WindowScaleForDesktop(usable.w, usable.h);
+    window_ = SDL_CreateWindow("Flitcatch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth * scale,
+                               kFrameHeight * scale,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       error = std::string("The window could not be created: ") + SDL_GetError();
       return false;
     }
+    SDL_SetWindowMinimumSize(window_, kFrameWidth / 4, kFrameHeight / 4);
     output_ = CreateVideoOutput(window_, error);
     if (!output_) return false;
+    SetSmooth(smooth);
+    if (fullscreen) SetFullscreen(true);
     SDL_ShowWindow(window_);
+    // Opened before the game thread starts: fontconfig and the font library
+    // are set up here once, never from two threads at a time.
+    FontFaceRequest request;
+    request.family = "DejaVu Sans";
+    request.cellHeight = kNoteCellHeight;
+    request.weight = 700;
+    request.allowFallback = true;
+    noteFace_ = FontFace::Open(request);
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     if (arrow_) SDL_SetCursor(arrow_);
@@ -45,6 +104,10 @@ class SdlWindow final : public WindowHost {
   }
 
   void Destroy() {
+    for (auto& [id, pad] : pads_)
+      if (pad.controller) SDL_GameControllerClose(pad.controller);
+    pads_.clear();
+    noteFace_.reset();
     output_.reset();
     if (arrow_) SDL_FreeCursor(arrow_);
     if (hand_) SDL_FreeCursor(hand_);
@@ -100,10 +163,86 @@ class SdlWindow final : public WindowHost {
   bool timerDue() const { return timerRunning_ && SDL_TICKS_PASSED(SDL_GetTicks(), nextTick_); }
   void TimerFired() { nextTick_ = SDL_GetTicks() + kPresentIntervalMs; }
   int MsToNextTick() const {
-    if (!timerRunning_) return 100;
-    int32_t d = static_cast<int32_t>(nextTick_ - SDL_GetTicks());
-    return d < 0 ? 0 : d;
+    const uint32_t now = SDL_GetTicks();
+    int32_t wait = 100;
+    if (timerRunning_) wait = std::min(wait, static_cast<int32_t>(nextTick_ - now));
+    if (focusLossDeferred_) wait = std::min(wait, static_cast<int32_t>(focusGuardUntil_ - now));
+    if (noteShown_) wait = std::min(wait, static_cast<int32_t>(noteUntil_ - now));
+    return wait < 0 ? 0 : wait;
   }
+
+  // ---- fullscreen ----
+  bool Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+  bool SetFullscreen(bool on) {
+    focusGuardUntil_ = SDL_GetTicks() + kFocusGuardMs;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      WarnLine("flitcatch: fullscreen could not be switched: %s", SDL_GetError());
+      return false;
+    }
+    output_->RepaintNext();
+    return true;
+  }
+
+  // ---- focus across mode changes ----
+  void FocusLost(WindowEvents& proc) {
+    if (!SDL_TICKS_PASSED(SDL_GetTicks(), focusGuardUntil_)) {
+      focusLossDeferred_ = true;
+      return;
+    }
+    proc.FocusLost();
+  }
+  void FocusGained(WindowEvents& proc) {
+    if (focusLossDeferred_) {
+      focusLossDeferred_ = false;  // the loss never reached the game
+      return;
+    }
+    proc.FocusGained();
+  }
+  void ResizeBegan() { focusGuardUntil_ = SDL_GetTicks() + kFocusGuardMs; }
+  void DeferredFocusLossDue(WindowEvents& proc) {
+    if (!focusLossDeferred_ || !SDL_TICKS_PASSED(SDL_GetTicks(), focusGuardUntil_)) return;
+    focusLossDeferred_ = false;
+    if (!HasFocus()) proc.FocusLost();
+  }
+
+  // ---- the mouse, mapped to the frame ----
+  std::optional<FramePoint> ToFrame(int x, int y) {
+    int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (!output_->DrawableSize(drawableWidth, drawableHeight)) return std::nullopt;
+    return WindowToFrame(windowWidth, windowHeight, drawableWidth, drawableHeight,
+                         FitFrame(drawableWidth, drawableHeight, smooth_), x, y);
+  }
+  void SetSmooth(bool smooth) {
+    smooth_ = smooth;
+    output_->SetSmooth(smooth);
+  }
+
+  // ---- the note over the frame ----
+  void ShowNote(const std::string& text) {
+    if (text.empty() || !noteFace_) return;
+    const int textWidth = std::max(noteFace_->TextWidth(text.c_str()), 1);
+    const int width = std::min(textWidth + 2 * kNotePadding, kFrameWidth);
+    const int height = noteFace_->Metrics().height + kNotePadding;
+    notePixels_.assign(size_t(width) * size_t(height), 0x2124);  // a dark grey box
+    noteFace_->DrawText(notePixels_.data(), width, height, width, text.c_str(), (width - textWidth) / 2,
+                        kNotePadding / 2, 255, 255, 255);
+    output_->ShowNote(notePixels_.data(), width, height, (kFrameWidth - width) / 2, kNoteTop);
+    noteShown_ = true;
+    noteUntil_ = SDL_GetTicks() + kNoteMs;
+  }
+  void NoteDue() {
+    if (!noteShown_ || !SDL_TICKS_PASSED(SDL_GetTicks(), noteUntil_)) return;
+    noteShown_ = false;
+    output_->ClearNote();
+  }
+
+  // ---- game controllers ----
+  std::map<int32_t, Pad> pads_;
+  // Keys the shell took whose release must not reach the game either.
+  std::set<int32_t> swallowedKeyUps_;
+  std::function<std::string(ShellKey)> soundKey_;
+  std::function<void(bool)> fullscreenChanged_;
 
   std::function<bool(VideoOutput&, std::string&)> presentHook_;
 
@@ -138,6 +277,13 @@ class SdlWindow final : public WindowHost {
   int exitCode_ = 0;
   PresentStats stats_;
   bool firstShown_ = false;
+  bool smooth_ = false;
+  uint32_t focusGuardUntil_ = 0;
+  bool focusLossDeferred_ = false;
+  std::unique_ptr<FontFace> noteFace_;
+  std::vector<uint16_t> notePixels_;
+  bool noteShown_ = false;
+  uint32_t noteUntil_ = 0;
 };
 
 uint32_t g_wakeEvent = 0;
@@ -151,8 +297,99 @@ bool InitVideoWithoutComposeTable() {
   const bool own = std::getenv("XCOMPOSEFILE") == nullptr;
   if (own) setenv("XCOMPOSEFILE", "/dev/null", 0);
   const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  // Without pads the game still plays: the keyboard is enough.
+  if (started && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    LogLine("pads: game controllers unavailable: %s", SDL_GetError());
   if (own) unsetenv("XCOMPOSEFILE");
   return started;
+}
+
+void PadKey(WindowEvents& proc, int key, bool down) {
+  if (!key) return;
+  if (down) proc.KeyDown(key);
+  else proc.KeyUp(key);
+}
+
+// Lets go of every key a pad holds.
+void ReleasePad(Pad& pad, WindowEvents& proc) {
+  for (int& key : pad.held) {
+    PadKey(proc, key, false);
+    key = 0;
+  }
+  for (const PadKeyChange& c : pad.stick.ReleaseAll()) PadKey(proc, c.key, c.down);
+}
+
+void DispatchPad(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which);
+      if (!controller) {
+        LogLine("pads: pad %d could not be opened: %s", e.cdevice.which, SDL_GetError());
+        break;
+      }
+      const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+      Pad& pad = window.pads_[id];
+      if (pad.controller && pad.controller != controller) SDL_GameControllerClose(pad.controller);
+      pad.controller = controller;
+      const char* name = SDL_GameControllerName(controller);
+      LogLine("pads: %s connected", name ? name : "a pad");
+      break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = window.pads_.find(e.cdevice.which);
+      if (it != window.pads_.end()) {
+        ReleasePad(it->second, proc);
+        if (it->second.controller) SDL_GameControllerClose(it->second.controller);
+        window.pads_.erase(it);
+      }
+      LogLine("pads: a pad was removed");
+      proc.PadRemoved();
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      if (e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) break;
+      const std::optional<PadButton> button = PadButtonFromSdl(e.cbutton.button);
+      if (!button) break;
+      int& held = window.pads_[e.cbutton.which].held[e.cbutton.button];
+      if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        if (held) break;
+        held = PadButtonKey(*button, proc.InTextMode());
+        PadKey(proc, held, true);
+      } else {
+        PadKey(proc, held, false);
+        held = 0;
+      }
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      Pad& pad = window.pads_[e.caxis.which];
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.stickX = e.caxis.value;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.stickY = e.caxis.value;
+      else break;
+      // Arrows mean nothing to name entry; its letters come from the keyboard.
+      for (const PadKeyChange& c : pad.stick.Move(pad.stickX, pad.stickY))
+        if (!c.down || !proc.InTextMode()) PadKey(proc, c.key, c.down);
+      break;
+    }
+    default: break;
+  }
+}
+
+// The keys the window answers itself; true when the key was one of them.
+bool ShellKeyDown(const SDL_KeyboardEvent& key, SdlWindow& window) {
+  const ShellKey shell = ShellKeyFor(key.keysym.sym, key.keysym.mod);
+  if (shell == ShellKey::None) return false;
+  window.swallowedKeyUps_.insert(key.keysym.sym);
+  if (shell == ShellKey::ToggleFullscreen) {
+    if (key.repeat) return true;
+    const bool on = !window.Fullscreen();
+    if (window.SetFullscreen(on) && window.fullscreenChanged_) window.fullscreenChanged_(on);
+    return true;
+  }
+  if (shell == ShellKey::ToggleMute && key.repeat) return true;
+  if (window.soundKey_) window.ShowNote(window.soundKey_(shell));
+  return true;
 }
 
 void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
@@ -161,25 +398,40 @@ void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
       proc.Destroy();
       break;
     case SDL_KEYDOWN: {
+      if (ShellKeyDown(e.key, window)) break;
       int key = VirtualKeyFromSdl(e.key.keysym.sym);
       if (key) proc.KeyDown(key);
       break;
     }
     case SDL_KEYUP: {
+      if (window.swallowedKeyUps_.erase(e.key.keysym.sym)) break;
       int key = VirtualKeyFromSdl(e.key.keysym.sym);
       if (key) proc.KeyUp(key);
       break;
     }
-    case SDL_MOUSEMOTION:
-      proc.MouseMove(e.motion.x, e.motion.y);
+    case SDL_MOUSEMOTION: {
+      // Over the bars the pointer is over no region of the frame.
+      const std::optional<FramePoint> p = window.ToFrame(e.motion.x, e.motion.y);
+      proc.MouseMove(p ? p->x : -1, p ? p->y : -1);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) proc.MouseButtonDown(e.button.x, e.button.y);
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        if (const std::optional<FramePoint> p = window.ToFrame(e.button.x, e.button.y))
+          proc.MouseButtonDown(p->x, p->y);
+      }
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      DispatchPad(e, window, proc);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: proc.FocusLost(); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: proc.FocusGained(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: window.FocusLost(proc); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: window.FocusGained(proc); break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN: proc.Minimised(); break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -190,6 +442,8 @@ void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
           proc.Restored();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          // Maximising or a mode change may also move the focus around.
+          window.ResizeBegan();
           // SDL makes the window surface anew at a new size; a renderer
           // follows by itself and only has to draw again.
           std::string error;
@@ -279,7 +533,9 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
   {
     SdlWindow window(feedbackUrl);
     std::string error;
-    if (!window.Create(error)) {
+    window.soundKey_ = callbacks.soundKey;
+    window.fullscreenChanged_ = callbacks.fullscreenChanged;
+    if (!window.Create(callbacks.fullscreen, callbacks.smooth, error)) {
       ShowErrorBox("Flitcatch", error);
       window.Destroy();
       SDL_Quit();
@@ -314,6 +570,8 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
         proc.Message(m);
       }
       window.LogStatsWhenDue();
+      window.DeferredFocusLossDue(proc);
+      window.NoteDue();
       if (!window.quit() && window.timerDue()) {
         window.TimerFired();
         // The timer shows the frame whether it changed or not.

@@ -1,7 +1,10 @@
-// The SDL window and its message loop on the main thread: the 640 x 480
-// "Flitcatch" window, the video output that frames are shown through
-// (platform/video_output_sdl.h), the 333 ms presentation timer, the arrow and hand cursors, and the
-// translation of SDL events into WindowEvents calls (core/window_events.h).
+// The SDL window and its message loop on the main thread: the "Flitcatch"
+// window (a whole multiple of 640 x 480 that suits the desktop, resizable,
+// fullscreen on F11 or Alt+Enter), the video output that frames are shown
+// through (platform/video_output_sdl.h), the 333 ms presentation timer, the
+// arrow and hand cursors, the sound keys' note over the frame, and the
+// translation of SDL events (keys, the mouse mapped back to the frame, game
+// controllers as keys) into WindowEvents calls (core/window_events.h).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "core/window_events.h"
+#include "platform/shell_keys.h"
 #include "platform/video_output.h"
 
 namespace fc {
@@ -26,6 +30,15 @@ struct WindowCallbacks {
   // Makes the window procedure that the loop drives, once the window exists
   // and before `start`.
   std::function<std::unique_ptr<WindowEvents>(WindowHost& host)> makeEvents;
+
+  // How the window starts.
+  bool fullscreen = false;
+  bool smooth = false;
+  // A sound key (Ctrl+M, minus, plus) was pressed: returns the note to show
+  // over the frame for a second ("" for none). Window thread.
+  std::function<std::string(ShellKey key)> soundKey;
+  // The player switched fullscreen on or off (to be remembered).
+  std::function<void(bool fullscreen)> fullscreenChanged;
 };
 
 // Runs the window until the shutdown sequence ends the loop. Returns the

@@ -346,6 +346,27 @@ TEST(MixerTest, FadeOutSilencesEverythingWithoutAClick) {
   EXPECT_EQ(*std::max_element(more.begin(), more.end()), 0.0f);
 }
 
+TEST(MixerTest, PlayersEffectsVolumeGlidesWithoutAClick) {
+  struct Case {
+    float effects;
+    float level;  // of the 0.5 voice, once the glide is over
+  } cases[] = {{0.5f, 0.25f}, {0.0f, 0.0f}, {1.0f, 0.5f}, {7.0f, 0.5f}, {-1.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SetGroupGains(1.0f, 1.0f);
+    Mixer mixer(48000);
+    const int v = mixer.AttachVoice(Constant(48000, 16384, 48000));
+    mixer.SetGain(v, 1.0f);
+    mixer.Play(v, true);
+    std::vector<float> out = Pull(mixer, 2048);
+    SetGroupGains(1.0f, c.effects);
+    std::vector<float> more = Pull(mixer, 2048);
+    out.insert(out.end(), more.begin(), more.end());
+    EXPECT_LT(MaxJump(out), 0.01f) << c.effects;
+    EXPECT_NEAR(out.back(), c.level, 1e-5) << c.effects;
+  }
+  SetGroupGains(1.0f, 1.0f);
+}
+
 TEST(MixerTest, MixIsClippedToFullScale) {
   Mixer mixer(kSoundRate);
   for (int i = 0; i < 4; ++i) {
