@@ -41,6 +41,19 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
       }
       ++i;
       (a[2] == 'm' ? options.musicVolume : options.effectsVolume) = v;
+    } else if (!std::strcmp(a, "--record") || !std::strcmp(a, "--replay") || !std::strcmp(a, "--timedemo")) {
+      if (options.playback != PlaybackKind::None) {
+        error = "only one of --record, --replay and --timedemo";
+        return false;
+      }
+      if (i + 1 >= argc) {
+        error = std::string(a) + " needs a file name";
+        return false;
+      }
+      options.playback = !std::strcmp(a, "--record")   ? PlaybackKind::Record
+                         : !std::strcmp(a, "--replay") ? PlaybackKind::Replay
+                                                       : PlaybackKind::Timedemo;
+      options.playbackPath = argv[++i];
     } else {
       error = std::string("unknown option '") + a + "' (try --help)";
       return false;
@@ -70,6 +83,11 @@ const char* LaunchHelpText() {
          "  --mute                  start with the sound off\n"
          "  --music-volume N        music volume, 0 to 100\n"
          "  --effects-volume N      sound effects volume, 0 to 100\n"
+         "  --record FILE           play as usual and write every input of the game to FILE\n"
+         "  --replay FILE           play FILE back in the window at its own speed (Y quits)\n"
+         "  --timedemo FILE         play FILE back as fast as possible without showing it, then\n"
+         "                          print frames, time, frames per second and the hashes of the\n"
+         "                          last frame\n"
          "  --help, --version       print this help or the version and exit\n"
          "\n"
          "Keys: arrows walk, jump and squat; Space or Enter sweeps the net and selects;\n"

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/playback.h"
 #include "res/user_settings.h"
 
 namespace fc {
@@ -18,6 +19,9 @@ struct LaunchOptions {
   std::optional<bool> mute;
   std::optional<int> musicVolume;
   std::optional<int> effectsVolume;
+  // --record, --replay or --timedemo FILE (at most one of them).
+  PlaybackKind playback = PlaybackKind::None;
+  std::string playbackPath;
 };
 
 // Reads argv. False with a one-line message in `error` for an unknown option

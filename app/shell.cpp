@@ -10,7 +10,9 @@
 
 #include "core/engine.h"
 #include "app/game_flow.h"
+#include "app/player_settings.h"
 #include "app/response_screens.h"
+#include "audio/mixer.h"
 #include "audio/sound.h"
 #include "gfx/display.h"
 #include "gfx/font_store.h"
@@ -64,12 +66,29 @@ int GameThreadBody(const std::function<void()>& init, const std::function<void()
   return status;
 }
 
-int RunApplication(std::function<void()> game) {
+int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   if (!game) game = GameEnter;
   std::future<int> gameStatus;
   std::thread gameThread;
 
+  PlayerSettings settings(LoadUserSettings(), options);
+  const GroupGains gains = GainsFor(settings.run());
+  SetGroupGains(gains.music, gains.effects);
+
   WindowCallbacks callbacks;
+  callbacks.fullscreen = settings.run().fullscreen;
+  callbacks.smooth = settings.run().smooth;
+  callbacks.soundKey = [&settings](ShellKey key) {
+    std::string note = settings.SoundKey(key);
+    const GroupGains g = GainsFor(settings.run());
+    SetGroupGains(g.music, g.effects);
+    if (!note.empty()) SaveUserSettings(settings.file());
+    return note;
+  };
+  callbacks.fullscreenChanged = [&settings](bool on) {
+    settings.SetFullscreen(on);
+    SaveUserSettings(settings.file());
+  };
   GameLink link;
   callbacks.start = [&](VideoOutput& output) {
     CDisplay& display = Display();

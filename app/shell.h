@@ -5,16 +5,20 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
+#include "app/launch_options.h"
 #include "app/settings.h"
 
 namespace fc {
 
 // Runs the whole program; returns the process exit status (0 after a normal
 // quit, non-zero after a start-up failure or a fatal error of the game).
+// The player's settings file is read first and the options laid over it.
 // The game thread runs GameEnter, or the given routine in its place (the
 // real-window runs of the tests).
-int RunApplication(std::function<void()> game = {});
+int RunApplication(const LaunchOptions& options, std::function<void()> game = {});
+inline int RunApplication(std::function<void()> game = {}) { return RunApplication(LaunchOptions{}, std::move(game)); }
 
 // The engine shutdown: runs once, a second call does nothing. Releases the
 // response screens, clears the engine-running flag, shuts sound down, and

@@ -50,6 +50,31 @@ TEST(LaunchOptionsTest, CommandLines) {
   }
 }
 
+TEST(LaunchOptionsTest, TapeOptions) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    PlaybackKind kind;
+    const char* path;
+  } cases[] = {
+      {{"--record", "a.tape"}, true, PlaybackKind::Record, "a.tape"},
+      {{"--replay", "b.tape", "--mute"}, true, PlaybackKind::Replay, "b.tape"},
+      {{"--fullscreen", "--timedemo", "c.tape"}, true, PlaybackKind::Timedemo, "c.tape"},
+      {{"--record"}, false, PlaybackKind::None, ""},
+      {{"--record", "a", "--replay", "b"}, false, PlaybackKind::None, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"flitcatch"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    LaunchOptions o;
+    std::string error;
+    EXPECT_EQ(ParseLaunchOptions(static_cast<int>(argv.size()), argv.data(), o, error), c.ok) << c.args[0];
+    if (!c.ok) continue;
+    EXPECT_EQ(o.playback, c.kind) << c.args[0];
+    EXPECT_EQ(o.playbackPath, c.path) << c.args[0];
+  }
+}
+
 TEST(LaunchOptionsTest, OptionsWinOverTheFileOnlyWhereGiven) {
   UserSettings file;
   file.fullscreen = true;
