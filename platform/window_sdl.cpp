@@ -63,6 +63,7 @@ struct Pad {
   std::array<int, SDL_CONTROLLER_BUTTON_MAX> held{};
   StickArrows stick;
   int stickX = 0, stickY = 0;
+  uint32_t stickSent = 0;  // bit (arrow key - left arrow) for each arrow the game saw pressed
 };
 
 class SdlWindow final : public WindowHost {
@@ -316,7 +317,9 @@ void ReleasePad(Pad& pad, WindowEvents& proc) {
     PadKey(proc, key, false);
     key = 0;
   }
-  for (const PadKeyChange& c : pad.stick.ReleaseAll()) PadKey(proc, c.key, c.down);
+  for (const PadKeyChange& c : pad.stick.ReleaseAll())
+    if (pad.stickSent & (1u << (c.key - vk::kLeft))) PadKey(proc, c.key, c.down);
+  pad.stickSent = 0;
 }
 
 void DispatchPad(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
@@ -367,9 +370,15 @@ void DispatchPad(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.stickX = e.caxis.value;
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.stickY = e.caxis.value;
       else break;
-      // Arrows mean nothing to name entry; its letters come from the keyboard.
-      for (const PadKeyChange& c : pad.stick.Move(pad.stickX, pad.stickY))
-        if (!c.down || !proc.InTextMode()) PadKey(proc, c.key, c.down);
+      // Arrows mean nothing to name entry, whose letters come from the
+      // keyboard; a release goes out only for a press that went out.
+      for (const PadKeyChange& c : pad.stick.Move(pad.stickX, pad.stickY)) {
+        const uint32_t bit = 1u << (c.key - vk::kLeft);
+        if (c.down && proc.InTextMode()) continue;
+        if (!c.down && !(pad.stickSent & bit)) continue;
+        pad.stickSent = c.down ? pad.stickSent | bit : pad.stickSent & ~bit;
+        PadKey(proc, c.key, c.down);
+      }
       break;
     }
     default: break;

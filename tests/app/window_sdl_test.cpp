@@ -17,18 +17,134 @@
 #include "core/hold_gate.h"
 #include "app/window_proc.h"
 #include "platform/shutdown_signals.h"
+#include "core/virtual_keys.h"
+#include "core/window_messages.h"
 #include "platform/window_sdl.h"
 
 namespace fc {
 namespace {
 
-void PushKey(uint32_t type, SDL_Keycode sym, bool repeat = false) {
+void PushKey(uint32_t type, SDL_Keycode sym, bool repeat = false, uint16_t mod = 0) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
   e.key.repeat = repeat;
   SDL_PushEvent(&e);
 }
+
+void PushTap(SDL_Keycode sym, uint16_t mod = 0) {
+  PushKey(SDL_KEYDOWN, sym, false, mod);
+  PushKey(SDL_KEYUP, sym, false, mod);
+}
+
+constexpr int32_t kPadId = 5;  // a pad the test invents; nothing is opened
+
+void PushPadButton(uint8_t button, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.which = kPadId;
+  e.cbutton.button = button;
+  e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void PushPadTap(uint8_t button) {
+  PushPadButton(button, true);
+  PushPadButton(button, false);
+}
+
+void PushStick(uint8_t axis, int16_t value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = kPadId;
+  e.caxis.axis = axis;
+  e.caxis.value = value;
+  SDL_PushEvent(&e);
+}
+
+void PushPadRemoved() {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERDEVICEREMOVED;
+  e.cdevice.which = kPadId;
+  SDL_PushEvent(&e);
+}
+
+void PushWindowEvent(uint8_t event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  SDL_PushEvent(&e);
+}
+
+// The game side of a scripted run: takes the words the window posts, a
+// frame at a time.
+struct GameSide {
+  std::vector<DobEvent> words;
+  // Takes words until `word` has come; false when it did not within the
+  // frames.
+  bool CollectUntil(DobEvent word, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames; ++i) {
+      DobEvent e = DOB_WaitFrame();
+      if (!e) continue;
+      words.push_back(e);
+      if (e == word) return true;
+    }
+    return false;
+  }
+};
+
+struct ScriptRun {
+  std::vector<ShellKey> soundKeys;
+  int status = -1;
+};
+
+// Runs the window loop with the script on the game thread, then closes the
+// window.
+ScriptRun RunScript(const std::function<void(GameSide&)>& script) {
+  ResetEventsForTest();
+  GameHold().Reset();
+  ScriptRun run;
+  std::promise<void> gameDone;
+  std::future<void> gameEnded = gameDone.get_future();
+  std::thread game;
+  std::vector<uint16_t> frame(640 * 480, 0x07E0);
+  WindowCallbacks cb;
+  cb.start = [&](VideoOutput&) {
+    game = std::thread([&] {
+      StartGameClock();
+      DOB_NotifyReady();
+      GameSide side;
+      script(side);
+      SDL_Event q{};
+      q.type = SDL_QUIT;
+      SDL_PushEvent(&q);
+      side.CollectUntil(kQuitEvent);
+      SetEngineRunning(false);
+      gameDone.set_value();
+    });
+    return true;
+  };
+  cb.present = [&](VideoOutput& out, std::string& error) {
+    const RowBand all{0, 480};
+    return out.Present(FrameView{frame.data(), 640, 480, 1280}, &all, 1, error);
+  };
+  cb.soundKey = [&](ShellKey key) {
+    run.soundKeys.push_back(key);
+    return std::string("Volume 50 %");
+  };
+  GameLink link;
+  link.waitForGameThread = [&](uint32_t ms) {
+    return gameEnded.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
+  };
+  cb.makeEvents = [&](WindowHost& host) { return std::make_unique<WindowProc>(host, link); };
+  run.status = RunSdlWindow(cb, "https://flitcatch.example/");
+  game.join();
+  return run;
+}
+
+constexpr DobEvent Down(uint32_t code) { return DOB_EVENT_KEYDOWN | code; }
+constexpr DobEvent Up(uint32_t code) { return DOB_EVENT_KEYUP | code; }
 
 TEST(SdlWindow, InputBecomesEventWordsAndCloseEndsTheLoop) {
   ResetEventsForTest();
@@ -165,6 +281,91 @@ TEST(SdlWindow, NoVisibleDriverEndsAtOnce) {
   EXPECT_EQ(RunSdlWindow(cb, "https://flitcatch.example/"), 1);
   EXPECT_FALSE(started);
   ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+}
+
+TEST(SdlWindow, PadButtonsAndStickBecomeKeysAndRemovalPauses) {
+  std::vector<DobEvent> words;
+  ScriptRun run = RunScript([&](GameSide& side) {
+    PushPadTap(SDL_CONTROLLER_BUTTON_A);
+    PushPadTap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    PushPadTap(SDL_CONTROLLER_BUTTON_B);
+    PushPadTap(SDL_CONTROLLER_BUTTON_X);  // nothing
+    PushPadTap(SDL_CONTROLLER_BUTTON_START);
+    PushStick(SDL_CONTROLLER_AXIS_LEFTX, -20000);
+    PushStick(SDL_CONTROLLER_AXIS_LEFTX, -12000);  // still held: within the hysteresis
+    PushStick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    PushStick(SDL_CONTROLLER_AXIS_LEFTY, 30000);
+    // Pulled out with the stick down: the arrow lets go, then the pause.
+    PushPadRemoved();
+    PushTap(SDLK_a);
+    side.CollectUntil(Down(DOB_KEYA));
+    words = side.words;
+  });
+  EXPECT_EQ(run.status, 0);
+  const std::vector<DobEvent> want = {Down(DOB_SELECT), Up(DOB_SELECT), Down(DOB_LEFT), Up(DOB_LEFT),
+                                      Down(DOB_KEYC),   Down(DOB_KEYB),   Down(DOB_LEFT), Up(DOB_LEFT),
+                                      Down(DOB_DOWN),   Up(DOB_DOWN),     Down(DOB_KEYB), Down(DOB_KEYA)};
+  EXPECT_EQ(words, want);
+}
+
+TEST(SdlWindow, InNameEntryThePadConfirmsAndGoesBackOnly) {
+  std::vector<DobEvent> words;
+  RunScript([&](GameSide& side) {
+    PostWindowMessage(WindowMessage::TextModeOn);
+    // Typed letters come through once text mode is on.
+    const DobEvent q = DOB_EVENT_KEYDOWN + 'Q';
+    for (int i = 0; i < 50; ++i) {
+      PushTap(SDLK_q);
+      if (side.CollectUntil(q, 3)) break;
+    }
+    side.words.clear();
+    PushPadTap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    PushStick(SDL_CONTROLLER_AXIS_LEFTX, -20000);
+    PushStick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    PushPadTap(SDL_CONTROLLER_BUTTON_START);
+    PushPadTap(SDL_CONTROLLER_BUTTON_A);
+    PushPadTap(SDL_CONTROLLER_BUTTON_B);
+    PushTap(SDLK_m, KMOD_LCTRL);  // the mute key, not a letter
+    PushTap(SDLK_MINUS);
+    PushTap(SDLK_c);
+    side.CollectUntil(DOB_EVENT_KEYDOWN + 'C');
+    words = side.words;
+  });
+  const std::vector<DobEvent> want = {DOB_EVENT_KEYDOWN + vk::kReturn, Up(DOB_SELECT),
+                                      DOB_EVENT_KEYDOWN + vk::kEscape, DOB_EVENT_KEYDOWN + 'C'};
+  EXPECT_EQ(words, want);
+}
+
+TEST(SdlWindow, ShellKeysReachTheShellAndAModeChangeIsNoFocusLoss) {
+  std::vector<DobEvent> words;
+  uint32_t heldAfterToggle = 0;
+  ScriptRun run = RunScript([&](GameSide& side) {
+    PushKey(SDL_KEYDOWN, SDLK_LEFT);
+    // F11 while the arrow is held, and the focus going and coming back as a
+    // window manager does around a mode change.
+    PushKey(SDL_KEYDOWN, SDLK_F11);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushKey(SDL_KEYUP, SDLK_F11);
+    PushTap(SDLK_RETURN, KMOD_LALT);  // and back
+    PushTap(SDLK_m, KMOD_RCTRL);
+    PushTap(SDLK_MINUS);
+    PushTap(SDLK_KP_PLUS);
+    PushTap(SDLK_a);
+    side.CollectUntil(Down(DOB_KEYA));
+    heldAfterToggle = DOB_PollKeys(0);
+    PushKey(SDL_KEYUP, SDLK_LEFT);
+    side.CollectUntil(Up(DOB_LEFT));
+    words = side.words;
+  });
+  EXPECT_EQ(run.status, 0);
+  // No pause, no Enter, no letter: only the arrow and the A key.
+  const std::vector<DobEvent> want = {Down(DOB_LEFT), Down(DOB_KEYA), Up(DOB_KEYA), Up(DOB_LEFT)};
+  EXPECT_EQ(words, want);
+  EXPECT_TRUE(heldAfterToggle & kKeyLeft);
+  const std::vector<ShellKey> sound = {ShellKey::ToggleMute, ShellKey::VolumeDown, ShellKey::VolumeUp};
+  EXPECT_EQ(run.soundKeys, sound);
 }
 
 }  // namespace
