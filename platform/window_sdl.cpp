@@ -426,8 +426,8 @@ void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
     }
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) {
-        if (const std::optional<FramePoint> p = window.ToFrame(e.button.x, e.button.y))
-          proc.MouseButtonDown(p->x, p->y);
+        const std::optional<FramePoint> p = window.ToFrame(e.button.x, e.button.y);
+        if (p) proc.MouseButtonDown(p->x, p->y);
       }
       break;
     case SDL_CONTROLLERDEVICEADDED:

@@ -13,7 +13,7 @@ PACKAGES=(
   # run time data: the General MIDI soundfont and the fonts
   fluid-soundfont-gm fonts-liberation fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 sound-theme-freedesktop
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick openbox python3 sound-theme-freedesktop
   # the real-window checks: another window to take the focus (xmessage)
   x11-utils
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes

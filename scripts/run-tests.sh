@@ -12,5 +12,5 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
 # The real-window checks need an X server: a virtual one.
 if [ -x "$build/flitcatch" ]; then
-  xvfb-run -a -s "-screen 0 1024x768x24" scripts/window-tests.sh "$build"
+  xvfb-run -a -s "-screen 0 1920x1080x24" scripts/window-tests.sh "$build"
 fi

@@ -9,19 +9,25 @@
 # mouse moved and clicked; each play follows the game through the state lines
 # of its log. SHOT_DIR, when set, gets a screenshot at the end of each play
 # (ImageMagick's import).
+# On a 1920 x 1080 screen the window opens doubled at 1280 x 960, F11 fills
+# the screen and comes back (with openbox as the window manager, when it is
+# there), and a click on the doubled Start button opens the mode menu.
 set -uo pipefail
 build="$1"
 bin="$build/flitcatch"
 [ -x "$bin" ] || { echo "window tests: no flitcatch binary in $build" >&2; exit 1; }
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
+# The player's own settings file is neither read nor written.
+XDG_CONFIG_HOME="$(mktemp -d)"
+export XDG_CONFIG_HOME
 # In a sanitizer build, the X11 and D-Bus modules SDL loads and unloads leave
 # blocks behind whose origin is gone by exit time; our own code's leaks are
 # checked by the test programs, so the real window runs without that check.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 passed=0 failed=0
 log=$(mktemp /tmp/flitcatch-window-XXXXXX.log)
-trap 'rm -f "$log"' EXIT
+trap 'rm -f "$log"; rm -rf "$XDG_CONFIG_HOME"' EXIT
 
 wait_window() {
   for _ in $(seq 1 100); do
@@ -84,7 +90,14 @@ key() { xdotool key --window "$wid" "$@"; }
 # Arrows are read from the held-key state: down, a moment, up.
 arrow() { xdotool keydown --window "$wid" "$1"; sleep 0.1; xdotool keyup --window "$wid" "$1"; }
 # A point of the 640 x 480 client area.
-point() { xdotool mousemove --window "$wid" "$1" "$2"; }
+# A point of the 640 x 480 frame, in a window that shows it at a whole
+# multiple (doubled on a 1080p screen).
+point() {
+  local width scale
+  width=$(xwininfo -id "$wid" | awk '/Width:/ {print $2}')
+  scale=$((width / 640)); [ "$scale" -ge 1 ] || scale=1
+  xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale))
+}
 click() { point "$1" "$2"; sleep 0.2; xdotool click 1; }
 # A state line of the log: "state S level L mode M difficulty D".
 seen() { grep -q "^state $1" "$log"; }
@@ -180,6 +193,56 @@ play() {  # name, play function
   fi
 }
 
+size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+# "green" when the pixel at (x, y) of the window is mostly green.
+tint_at() {
+  import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null |
+    awk -F'[(),]' 'NR == 2 {print ($4 > $3 + 30 && $4 > $5 + 30) ? "green" : "other"}'
+}
+
+display_check() {
+  local screen
+  screen=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}')
+  if [ "$screen" != "1920x1080" ]; then echo "skip display check: the screen is $screen, not 1920x1080"; return; fi
+  local wm=""
+  if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 0.5; fi
+  "$bin" & local pid=$!
+  local wid problem=""
+  if ! wid=$(wait_window); then
+    problem="no window"
+  else
+    sleep 3
+    [ "$(size_of "$wid")" = "1280x960" ] || problem="opened at $(size_of "$wid"), not 1280x960"
+    if [ -z "$problem" ] && [ -n "$wm" ]; then
+      xdotool key --window "$wid" F11; sleep 1
+      [ "$(size_of "$wid")" = "1920x1080" ] || problem="F11 gave $(size_of "$wid"), not 1920x1080"
+      xdotool key --window "$wid" F11; sleep 1
+      [ -z "$problem" ] && [ "$(size_of "$wid")" != "1280x960" ] && problem="back from fullscreen at $(size_of "$wid")"
+    fi
+    # Start covers (240, 235) of the frame: (480, 470) of the doubled window;
+    # the mode menu puts a purple button there.
+    if [ -z "$problem" ]; then
+      [ "$(tint_at "$wid" 480 470)" = "green" ] || problem="no green Start button at (480, 470)"
+      xdotool mousemove --window "$wid" 480 470; sleep 0.3; xdotool click 1; sleep 1.5
+      [ -z "$problem" ] && [ "$(tint_at "$wid" 480 470)" = "green" ] && problem="the click on Start did not open the mode menu"
+    fi
+    xdotool key --window "$wid" y
+  fi
+  local status=124
+  for _ in $(seq 1 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; status=$?; break; fi
+    sleep 0.1
+  done
+  [ "$status" -eq 124 ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -z "$problem" ] && [ "$status" -ne 0 ] && problem="exit status $status"
+  if [ -z "$problem" ]; then
+    echo "ok   doubled window, F11 and back, a click on Start"; passed=$((passed + 1))
+  else
+    echo "FAIL display: $problem"; failed=$((failed + 1))
+  fi
+}
+
 check "Y quits" key
 check "Escape, then Yes in the leave dialog" dialog
 check "closing the window" close
@@ -202,5 +265,6 @@ play "Escape during Start's press, then No: the mouse still works" play_back_dur
 play "Back out of Alphabet's choice: the main menu's mouse works" play_back_from_choice
 play "Arrows held a moment pick Numeric Hard" play_arrows
 play "Keys mashed over another window start nothing" play_keys_while_unfocused
+display_check
 echo "window-tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
