@@ -16,27 +16,34 @@
 # Installed peers (tuxtype, tuxmath, gcompris-qt) are measured on their start
 # screen the same way; they are never installed by this script.
 #
-# Usage: bench/measure-game.sh [-r RUNS] [-s SECONDS] [-b BUILD_DIR] [-c CONFIGS] [-t]
+# Usage: bench/measure-game.sh [-r RUNS] [-s SECONDS] [-b BUILD_DIR] [-c CONFIGS] [-t] [-S WxH]
 #   CONFIGS: comma-separated from auto,software,gpu,software-mute,peers
 #            (default: all of them)
 #   -t       also print the CPU of the busiest threads in play
+#   -S WxH   the virtual screen (default 1024x768, where the window opens at
+#            640 x 480; 1920x1080 opens it doubled, 1280 x 960)
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 runs=3 seconds=20 build="$here/../build" configs="auto,software,gpu,software-mute,peers" threads=0
+screen=1024x768
+# The player's settings file (fullscreen, volumes) stays out of the figures.
+XDG_CONFIG_HOME="$(mktemp -d)"
+export XDG_CONFIG_HOME
 
 if [ "${1:-}" = "--one" ]; then
   mode=one
   shift
 else
   mode=all
-  while getopts "r:s:b:c:th" opt; do
+  while getopts "r:s:b:c:thS:" opt; do
     case "$opt" in
       r) runs="$OPTARG" ;;
       s) seconds="$OPTARG" ;;
       b) build="$OPTARG" ;;
       c) configs="$OPTARG" ;;
       t) threads=1 ;;
-      *) sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+      S) screen="$OPTARG" ;;
+      *) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
     esac
   done
 fi
@@ -200,7 +207,7 @@ printf '%-16s | %9s | %9s | %11s | %11s | %8s | %7s | %s\n' "" "menu CPU" "play 
 for c in "${list[@]}"; do
   menus=() plays=() fpss=() hm=() hp=() readys=() ths=() path=""
   for r in $(seq 1 "$runs"); do
-    out=$(xvfb-run -a -s "-screen 0 1024x768x24" "$0" --one "$c" "$build" "$seconds" "$threads")
+    out=$(xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one "$c" "$build" "$seconds" "$threads")
     line=$(grep '^RESULT|' <<<"$out")
     IFS='|' read -r _ m p f a b rd th pa <<<"$line"
     menus+=("$m") plays+=("$p") fpss+=("$f") hm+=("$a") hp+=("$b") readys+=("$rd") ths+=("$th")

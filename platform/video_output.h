@@ -6,8 +6,8 @@
 // it handed over before. Window thread only.
 //
 // The frame is given in its own coordinates; where it lands in the window is
-// the output's business (today 1:1 at the top left; scaling and letterboxing
-// will map bands to destination rows there, not here).
+// the output's business (scaled to fit, with black bars; a changed band
+// becomes the band of window rows it shows in).
 #pragma once
 
 #include <cstddef>
