@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/video_output_convert.h"
 
 namespace fc {
@@ -101,7 +105,16 @@ void FrameScaler::Scale(const RowSource& row, int destTop, int destBottom, uint3
       ConvertRow(row(sy), rowA_);
       const uint32_t* in = rowA_.data();
       if (scale_ == 2) {
-        for (int x = 0; x < frameWidth_; ++x) out[2 * x] = out[2 * x + 1] = in[x];
+        int x = 0;
+#if defined(__SSE2__)
+        // Four converted pixels become eight: each pixel twice, side by side.
+        for (; x + 4 <= frameWidth_; x += 4) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_unpacklo_epi32(v, v));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x + 4), _mm_unpackhi_epi32(v, v));
+        }
+#endif
+        for (; x < frameWidth_; ++x) out[2 * x] = out[2 * x + 1] = in[x];
       } else {
         for (int x = 0; x < frameWidth_; ++x)
           for (int k = 0; k < scale_; ++k) out[x * scale_ + k] = in[x];

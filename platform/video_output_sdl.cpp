@@ -260,13 +260,15 @@ class SurfaceOutput final : public SdlVideoOutput {
     }
     bool converted = true;
     rects_.clear();
+    const uint64_t rowsBefore = counters_.rows;
     if (fresh_) {
       // A new surface holds anything: the bars are painted black once.
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
       converted = Convert(frame, *surface, conversion, 0, frame.height);
-    } else if (owed_) {
-      converted = Convert(frame, *surface, conversion, 0, frame.height);
     } else {
+      // A repaint owed (the timer, an exposed window) converts nothing more:
+      // the surface still holds every row converted before, only the
+      // screen's copy may be gone.
       for (size_t i = 0; i <= bandCount && converted; ++i) {
         const RowBand band = i < bandCount ? changed[i] : noteBand;
         converted = Convert(frame, *surface, conversion, band.top, band.bottom);
@@ -283,6 +285,7 @@ class SurfaceOutput final : public SdlVideoOutput {
     } else if (owed_) {
       const SDL_Rect all{fit.x, fit.y, fit.width, fit.height};
       result = SDL_UpdateWindowSurfaceRects(window_, &all, 1);
+      counters_.rows = rowsBefore + uint64_t(frame.height);
     } else if (!rects_.empty()) {
       result = SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
     }

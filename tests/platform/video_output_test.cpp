@@ -208,5 +208,65 @@ TEST_F(SurfaceOutputTest, BandsReachingOutsideTheFrameAreClipped) {
   EXPECT_TRUE(RowShown(479));
 }
 
+// A doubled frame with black bars, as on a 1080p screen, and the note laid
+// over it: the note shows scaled in the window, the frame itself is never
+// written, and taking the note away puts the frame's own rows back.
+TEST(ScaledSurfaceOutput, DoubledFrameWithBarsAndANoteOverIt) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 1920, 1080, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  std::string error;
+  std::unique_ptr<SdlVideoOutput> output = CreateSurfaceOutput(window, error);
+  ASSERT_NE(output, nullptr) << error;
+  std::vector<uint16_t> frame(640 * 480, 0x001F);  // blue
+  const std::vector<uint16_t> untouched = frame;
+  auto present = [&] {
+    const RowBand none{0, 0};
+    ASSERT_TRUE(output->Present(FrameView{frame.data(), 640, 480, 1280}, &none, 0, error)) << error;
+  };
+  auto pixel = [&](int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch))[x] &
+           0xFFFFFF;
+  };
+  present();
+  int w = 0, h = 0;
+  ASSERT_TRUE(output->DrawableSize(w, h));
+  EXPECT_EQ(w, 1920);
+  EXPECT_EQ(h, 1080);
+  // The frame at (320, 60) to (1600, 1020); black around it.
+  EXPECT_EQ(pixel(319, 500), 0x000000u);
+  EXPECT_EQ(pixel(320, 60), 0x0000FFu);
+  EXPECT_EQ(pixel(1599, 1019), 0x0000FFu);
+  EXPECT_EQ(pixel(1600, 500), 0x000000u);
+  EXPECT_EQ(pixel(900, 59), 0x000000u);
+
+  // A red 20 x 10 note at (100, 50) of the frame: (520, 160) to (560, 180).
+  const std::vector<uint16_t> note(20 * 10, 0xF800);
+  output->ShowNote(note.data(), 20, 10, 100, 50);
+  present();  // no band changed: the note's rows go up by themselves
+  EXPECT_EQ(pixel(520, 160), 0xFF0000u);
+  EXPECT_EQ(pixel(559, 179), 0xFF0000u);
+  EXPECT_EQ(pixel(560, 179), 0x0000FFu);
+  EXPECT_EQ(pixel(519, 160), 0x0000FFu);
+  EXPECT_EQ(pixel(520, 180), 0x0000FFu);
+  EXPECT_EQ(frame, untouched);
+
+  // A changed band under the note keeps the note over it.
+  for (int x = 0; x < 640; ++x) frame[size_t(55) * 640 + size_t(x)] = 0x07E0;
+  const RowBand band{55, 56};
+  ASSERT_TRUE(output->Present(FrameView{frame.data(), 640, 480, 1280}, &band, 1, error)) << error;
+  EXPECT_EQ(pixel(530, 170), 0xFF0000u);
+  EXPECT_EQ(pixel(400, 170), 0x00FF00u);
+
+  output->ClearNote();
+  present();
+  EXPECT_EQ(pixel(530, 170), 0x00FF00u);
+  EXPECT_EQ(pixel(530, 160), 0x0000FFu);
+  output.reset();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 }  // namespace fc
