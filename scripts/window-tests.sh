@@ -89,7 +89,6 @@ check() {  # name, how to end it
 key() { xdotool key --window "$wid" "$@"; }
 # Arrows are read from the held-key state: down, a moment, up.
 arrow() { xdotool keydown --window "$wid" "$1"; sleep 0.1; xdotool keyup --window "$wid" "$1"; }
-# A point of the 640 x 480 client area.
 # A point of the 640 x 480 frame, in a window that shows it at a whole
 # multiple (doubled on a 1080p screen).
 point() {
