@@ -31,6 +31,10 @@ namespace {
 
 std::mutex g_shutdownMutex;
 constexpr uint32_t kForcedShutdownWaitMs = 2000;
+// The game thread posts the end of the window as its last step and returns
+// right after; the window can be gone first. Long enough for a loaded
+// machine to let it return, short against the shutdown's own waits.
+constexpr uint32_t kGameThreadReturnWaitMs = 2000;
 
 }  // namespace
 
@@ -138,7 +142,9 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   };
   // The stuck game thread may still hold a lock the shutdown needs; run the
   // shutdown aside and give it a bounded time, so the program always ends.
-  link.forceEngineShutdown = [] {
+  bool forcedShutdown = false;
+  link.forceEngineShutdown = [&forcedShutdown] {
+    forcedShutdown = true;
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
     std::thread([done] {
@@ -156,7 +162,9 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   int windowStatus = RunSdlWindow(std::move(callbacks), kFeedbackUrl);
   int status = windowStatus;
   if (gameThread.joinable()) {
-    if (gameStatus.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready) {
+    // A thread the shutdown already gave up on is not waited for again.
+    const uint32_t waitMs = forcedShutdown ? 0 : kGameThreadReturnWaitMs;
+    if (gameStatus.wait_for(std::chrono::milliseconds(waitMs)) == std::future_status::ready) {
       gameThread.join();
       if (status == 0) status = gameStatus.get();
     } else {
