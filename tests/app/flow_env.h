@@ -21,6 +21,7 @@
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
 #include "gfx/image_store.h"
+#include "tests/core/bmp_file.h"
 
 namespace fc::test {
 
@@ -63,37 +64,6 @@ class EngineTest : public ::testing::Test {
   VirtualClock clock_{5000};
   std::string dataDir_;
 };
-
-// A 24-bit bottom-up BMP of width x height; colour(x, y) gives 0xRRGGBB.
-template <typename ColourAt>
-void WriteBmp(const std::string& path, int width, int height, ColourAt colour) {
-  const int rowBytes = (width * 3 + 3) & ~3;
-  const uint32_t dataSize = uint32_t(rowBytes * height);
-  std::vector<uint8_t> file(54 + dataSize, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, uint32_t(file.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(width));
-  put32(22, uint32_t(height));
-  file[26] = 1;
-  file[28] = 24;
-  put32(34, dataSize);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = &file[54 + size_t(height - 1 - y) * rowBytes];
-    for (int x = 0; x < width; ++x) {
-      uint32_t c = colour(x, y);
-      row[x * 3 + 0] = uint8_t(c);
-      row[x * 3 + 1] = uint8_t(c >> 8);
-      row[x * 3 + 2] = uint8_t(c >> 16);
-    }
-  }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-}
 
 // A scratch folder that is the working directory while it lives, so that
 // names the game opens fall through to files in it.

@@ -33,6 +33,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
+#include "tests/core/bmp_file.h"
 #include "scores/player_list.h"
 #include "tests/app/scripted_player.h"
 
@@ -71,34 +72,11 @@ struct ModeCase {
 void SaveScreen(const GameSession& s, const std::string& path) {
   const uint16_t* px = DOB_ImageLock(s.ScreenImage);
   if (!px) return;
-  const int w = 640, h = 480, row = w * 3;
-  std::vector<uint8_t> file(54 + size_t(row) * h, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, uint32_t(file.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, w);
-  put32(22, h);
-  file[26] = 1;
-  file[28] = 24;
-  for (int y = 0; y < h; ++y) {
-    uint8_t* out = &file[54 + size_t(h - 1 - y) * row];
-    for (int x = 0; x < w; ++x) {
-      const uint16_t v = px[y * w + x];
-      out[3 * x + 0] = uint8_t((v & 0x1F) << 3);
-      out[3 * x + 1] = uint8_t(((v >> 5) & 0x3F) << 2);
-      out[3 * x + 2] = uint8_t((v >> 11) << 3);
-    }
-  }
+  test::WriteBmp(path, 640, 480, [px](int x, int y) {
+    const uint16_t v = px[y * 640 + x];
+    return uint32_t((v >> 11) << 3) << 16 | uint32_t(((v >> 5) & 0x3F) << 2) << 8 | uint32_t((v & 0x1F) << 3);
+  });
   DOB_ImageUnlock(s.ScreenImage);
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(file.data(), 1, file.size(), f);
-    std::fclose(f);
-  }
 }
 
 // Plays the current level from its intro to the won level, adding to
