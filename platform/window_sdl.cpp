@@ -509,6 +509,9 @@ int VirtualKeyFromSdl(int32_t sym) {
   }
 }
 
+constexpr int kDisplayRetries = 3;
+constexpr uint32_t kDisplayRetryDelayMs = 250;
+
 bool VisibleVideoDriver() {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (asked && *asked) return true;  // whatever was asked for explicitly
@@ -525,7 +528,16 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
   InstallShutdownSignals();
   // No SDL timer: the loop keeps its own deadline, and SDL's timer thread
   // would only sit there.
-  const bool started = InitVideoWithoutComposeTable();
+  bool started = InitVideoWithoutComposeTable();
+  // A display that is named but did not answer (an X server still starting,
+  // or one busy with many new clients) gets a few more tries before the game
+  // gives up on it.
+  const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  for (int retry = 0; retry < kDisplayRetries && displayNamed && !(started && VisibleVideoDriver()); ++retry) {
+    if (started) SDL_Quit();
+    SDL_Delay(kDisplayRetryDelayMs);
+    started = InitVideoWithoutComposeTable();
+  }
   if (!started) {
     ShowErrorBox("Flitcatch", std::string("The display could not be opened: ") + SDL_GetError());
     return 1;
