@@ -1,6 +1,8 @@
 #include "audio/music.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "audio/music_stream.h"
 #include "audio/volume.h"
 #include "platform/music_synth.h"
+#include "platform/user_dirs.h"
 #include "res/data_blocks.h"
 
 namespace fc {
@@ -41,6 +44,24 @@ MusicState& Music() {
 constexpr int kBuffersAhead = 3;
 
 std::unique_ptr<MusicSynth> OpenFluidSynth(int rate) { return OpenMusicSynth(rate); }
+
+// Where the tunes' recordings are kept, and for which synthesiser; empty
+// (the tunes play live) when FLITCATCH_MUSIC_CACHE is 0 or there is no
+// folder for them.
+MusicStream::Recordings RecordingsFor(int rate) {
+  const char* wanted = std::getenv("FLITCATCH_MUSIC_CACHE");
+  if (wanted && std::strcmp(wanted, "0") == 0) {
+    LogLine("music: played live (FLITCATCH_MUSIC_CACHE=0)");
+    return {};
+  }
+  MusicStream::Recordings recordings{MakeUserFolder(UserCacheHome(), "flitcatch/music"), MusicSynthIdentity(rate)};
+  if (recordings.folder.empty() || recordings.identity.empty()) {
+    LogLine("music: no folder for recordings; played live");
+    return {};
+  }
+  LogLine("music: recordings in %s", recordings.folder.c_str());
+  return recordings;
+}
 
 // New tunes start at volume 0 until LoadTunes sets theirs.
 constexpr int kDefaultVolume = 0;
@@ -90,7 +111,8 @@ bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool ope
     // same rate keeps the synthesiser it has.
     m.stream.reset();
     if (HaveSoundfont()) {
-      m.stream = std::make_unique<MusicStream>(rate, &OpenFluidSynth, kBuffersAhead * std::max(bufferFrames, 1));
+      m.stream = std::make_unique<MusicStream>(rate, &OpenFluidSynth, kBuffersAhead * std::max(bufferFrames, 1),
+                                               RecordingsFor(rate));
       m.stream->HoldLoading();
       fresh = true;
     }

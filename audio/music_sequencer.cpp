@@ -19,13 +19,14 @@ constexpr double kEpsilon = 1e-7;
 constexpr int kMaxStepsPerRender = 2048;
 }  // namespace
 
-MusicSequencer::MusicSequencer(MusicSynth* synth, int sampleRate)
+MusicSequencer::MusicSequencer(MusicSynth* synth, int sampleRate, bool rampGain)
     : synth_(synth),
       rate_(sampleRate > 0 ? sampleRate : 48000),
-      gainRampFrames_(std::max(1, rate_ / 100)) {}
+      gainRampFrames_(rampGain ? std::max(1, rate_ / 100) : 1) {}
 
 void MusicSequencer::Reset() {
-  if (tune_ && synth_) synth_->AllNotesOff();
+  if (tune_ && synth_ && live_) synth_->AllNotesOff();
+  if (tune_ && sound_ && !live_) sound_->End();
   tune_ = nullptr;
   pending_ = Pending::None;
   pendingTune_ = nullptr;
@@ -53,14 +54,17 @@ void MusicSequencer::Start(const MidiTune* tune, float gain) {
   tune_ = tune;
   next_ = 0;
   tick_ = 0.0;
+  repeats_ = 0;
   std::memset(held_, 0, sizeof held_);
-  if (synth_) synth_->ResetChannels();
+  live_ = !(sound_ && sound_->Begin(tune));
+  if (synth_ && live_) synth_->ResetChannels();
   SetTempo(kDefaultTempo);
   RampGain(gain);
 }
 
 void MusicSequencer::Halt() {
-  if (synth_) synth_->AllNotesOff();
+  if (synth_ && live_) synth_->AllNotesOff();
+  if (sound_ && !live_) sound_->End();
   std::memset(held_, 0, sizeof held_);
   tune_ = nullptr;
 }
@@ -102,7 +106,7 @@ void MusicSequencer::Dispatch(const MidiEvent& e) {
     SetTempo(e.tempo);
     return;
   }
-  if (!synth_) return;
+  if (!synth_ || !live_) return;
   const int channel = e.status & 0x0F;
   switch (e.status & 0xF0) {
     case 0x80:
@@ -143,7 +147,7 @@ void MusicSequencer::ReleaseHeldNotes() {
   for (int ch = 0; ch < 16; ++ch) {
     for (int key = 0; key < 128; ++key) {
       if (held_[ch][key]) {
-        if (synth_) synth_->NoteOff(ch, key);
+        if (synth_ && live_) synth_->NoteOff(ch, key);
         held_[ch][key] = 0;
       }
     }
@@ -151,11 +155,13 @@ void MusicSequencer::ReleaseHeldNotes() {
 }
 
 void MusicSequencer::RenderChunk(float* stereo, int frames) {
+  // The synthesiser also plays the tail of a live tune that has stopped.
   if (synth_) {
     synth_->Render(stereo, frames);
   } else {
     std::memset(stereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
   }
+  if (sound_) sound_->Mix(stereo, frames);
   for (int i = 0; i < frames; ++i) {
     if (gainRampLeft_ > 0) {
       gain_ += gainStep_;
@@ -221,6 +227,9 @@ void MusicSequencer::Render(float* stereo, int frames) {
     }
     if (tick_ >= tune_->lengthTicks) {
       ReleaseHeldNotes();
+      if (repeats_ < 2) repeatFrames_[repeats_] = frames_;
+      if (repeats_ < 1 << 30) ++repeats_;
+      if (sound_ && !live_) sound_->Repeat();
       next_ = 0;
       tick_ = 0.0;
       SetTempo(kDefaultTempo);

@@ -14,13 +14,37 @@ namespace fc {
 class MusicSynth;
 struct MidiTune;
 
+// Where a tune's sound can come from instead of the synthesiser (a
+// recording of it): the sequencer keeps the time (beats, repeats, gain) and
+// says where the tune is; the sound adds itself to what is rendered.
+class TuneSound {
+ public:
+  virtual ~TuneSound() = default;
+  // The tune starts from its beginning; false when there is no sound for
+  // it here, and the synthesiser plays it.
+  virtual bool Begin(const MidiTune* tune) = 0;
+  // The tune that began starts its next time round.
+  virtual void Repeat() = 0;
+  // The tune that began stops (it may die away over a few frames).
+  virtual void End() = 0;
+  // Adds the next `frames` stereo frames to `stereo`.
+  virtual void Mix(float* stereo, int frames) = 0;
+};
+
 class MusicSequencer {
  public:
-  MusicSequencer(MusicSynth* synth, int sampleRate);
+  // `rampGain`: a start fades in over 10 ms (the game's music), or starts
+  // at its gain at once (a recording of a tune).
+  MusicSequencer(MusicSynth* synth, int sampleRate, bool rampGain = true);
 
   // The synthesiser to drive from now on (null: silence). Not while a
   // render runs.
   void SetSynth(MusicSynth* synth) { synth_ = synth; }
+  // The recorded sound asked first at every start (null: none). Not while
+  // a render runs.
+  void SetSound(TuneSound* sound) { sound_ = sound; }
+  // Whether the tune sounding is played by the synthesiser.
+  bool PlayingLive() const { return tune_ && live_; }
 
   // Nothing sounding any more, no change pending (the synthesiser's notes
   // are released). For a device that is not running.
@@ -44,6 +68,10 @@ class MusicSequencer {
   const MidiTune* SoundingTune() const { return pubTune_.load(std::memory_order_acquire); }
   double SoundingTick() const { return pubTick_.load(std::memory_order_acquire); }
   uint64_t FramesRendered() const { return pubFrames_.load(std::memory_order_acquire); }
+  // Times the tune sounding has come round since it started, and the frame
+  // (counted as FramesRendered) where the first and second repeat began.
+  int Repeats() const { return repeats_; }
+  uint64_t RepeatFrame(int which) const { return which == 1 ? repeatFrames_[0] : repeatFrames_[1]; }
 
  private:
   enum class Pending { None, Switch, Stop };
@@ -58,6 +86,10 @@ class MusicSequencer {
   void RampGain(float target);
 
   MusicSynth* synth_;
+  TuneSound* sound_ = nullptr;
+  bool live_ = true;  // the tune sounding is played by synth_, not sound_
+  int repeats_ = 0;
+  uint64_t repeatFrames_[2] = {0, 0};
   const int rate_;
   const int gainRampFrames_;
 

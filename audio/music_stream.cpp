@@ -1,5 +1,6 @@
 #include "audio/music_stream.h"
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -7,10 +8,102 @@
 #include <cstring>
 
 #include "audio/midi_file.h"
+#include "audio/tune_recording.h"
 #include "core/engine.h"
 #include "platform/music_synth.h"
 
 namespace fc {
+
+namespace {
+// Frames recorded at a time while the worker has nothing else to do, and
+// the rest between two such steps: about eight times as fast as the tune
+// plays, so that making the recordings takes a fraction of a core and
+// playing never waits for it.
+constexpr int kIdleRecordFrames = 4096;
+constexpr int kIdleRestMs = 10;
+// Frames recorded at a time when the tune that plays needs them.
+constexpr int kNeedRecordFrames = 1024;
+
+// How much of a tune's first round can differ from its later ones: the
+// whole round when it changes a channel's setting after its start (a later
+// round begins with the setting the earlier one ended with), else while
+// the round before dies away.
+uint64_t LongestHead(const MidiTune& tune, int rate) {
+  constexpr int kDyingSeconds = 5;
+  for (const MidiEvent& e : tune.events) {
+    const int kind = e.status & 0xF0;
+    if (e.tick > 0 && e.status != MidiEvent::kTempo && kind != 0x80 && kind != 0x90) return ~uint64_t{0};
+  }
+  return static_cast<uint64_t>(rate) * kDyingSeconds;
+}
+
+}  // namespace
+
+// Plays the tunes from their recordings for the sequencer; a tune that
+// stops fades out over 5 ms.
+class MusicStream::RecordedSound final : public TuneSound {
+ public:
+  explicit RecordedSound(MusicStream& stream) : stream_(stream), fadeFrames_(std::max(1, stream.rate_ / 200)) {}
+
+  bool Begin(const MidiTune* tune) override {
+    std::shared_ptr<TuneRecording> recording = stream_.SoundFor(tune);
+    if (!recording) return false;
+    End();
+    current_ = {std::move(recording), 0, 0};
+    return true;
+  }
+  void Repeat() override {
+    current_.round = 1;
+    current_.at = 0;
+  }
+  void End() override {
+    if (!current_.recording) return;
+    tail_ = std::move(current_);
+    current_ = {};
+    tailLeft_ = fadeFrames_;
+  }
+  void Mix(float* stereo, int frames) override {
+    if (current_.recording) {
+      stream_.EnsureHeld(current_.recording, current_.round, current_.at + static_cast<uint64_t>(frames));
+      current_.recording->MixInto(stereo, current_.round, current_.at, frames, 1.0f);
+      current_.at += static_cast<uint64_t>(frames);
+    }
+    if (tail_.recording) {
+      const int n = std::min(frames, tailLeft_);
+      scratch_.assign(2 * static_cast<size_t>(n), 0.0f);
+      stream_.EnsureHeld(tail_.recording, tail_.round, tail_.at + static_cast<uint64_t>(n));
+      tail_.recording->MixInto(scratch_.data(), tail_.round, tail_.at, n, 1.0f);
+      for (int i = 0; i < n; ++i) {
+        const float gain = static_cast<float>(tailLeft_ - i) / static_cast<float>(fadeFrames_ + 1);
+        stereo[2 * i] += gain * scratch_[2 * i];
+        stereo[2 * i + 1] += gain * scratch_[2 * i + 1];
+      }
+      tail_.at += static_cast<uint64_t>(n);
+      tailLeft_ -= n;
+      if (tailLeft_ <= 0) tail_ = {};
+    }
+  }
+  void Clear() {
+    current_ = {};
+    tail_ = {};
+  }
+  bool Uses(const TuneRecording* recording) const {
+    return current_.recording.get() == recording || tail_.recording.get() == recording;
+  }
+
+ private:
+  struct Place {
+    std::shared_ptr<TuneRecording> recording;
+    int round = 0;
+    uint64_t at = 0;
+  };
+  MusicStream& stream_;
+  const int fadeFrames_;
+  Place current_;
+  Place tail_;
+  int tailLeft_ = 0;
+  std::vector<float> scratch_;
+};
 
 MusicStream::MusicStream(int rate, std::unique_ptr<MusicSynth> synth)
     : rate_(rate), open_(nullptr), aheadFrames_(0), synth_(std::move(synth)), sequencer_(synth_.get(), rate) {
@@ -23,6 +116,18 @@ MusicStream::MusicStream(int rate, SynthOpener open, int aheadFrames)
       open_(open),
       aheadFrames_(std::clamp(aheadFrames, kBlockFrames, kRingFrames - kBlockFrames)),
       sequencer_(nullptr, rate) {}
+
+MusicStream::MusicStream(int rate, SynthOpener open, int aheadFrames, Recordings recordings)
+    : rate_(rate),
+      open_(open),
+      aheadFrames_(std::clamp(aheadFrames, kBlockFrames, kRingFrames - kBlockFrames)),
+      recordings_(std::move(recordings)),
+      sequencer_(nullptr, rate) {
+  if (Recorded()) {
+    sound_ = std::make_unique<RecordedSound>(*this);
+    sequencer_.SetSound(sound_.get());
+  }
+}
 
 MusicStream::~MusicStream() { StopWorker(); }
 
@@ -44,11 +149,12 @@ void MusicStream::StopWorker() {
 
 void MusicStream::Reset() {
   // No renders run (the worker is stopped, or inline with no device).
+  sequencer_.Reset();
+  ClearRecorded();
   Command command;
   while (commands_.Pop(command)) {
     if (command.op == Command::Op::Prepare) Apply(command);
   }
-  sequencer_.Reset();
   read_.store(0);
   written_.store(0);
 }
@@ -76,6 +182,183 @@ void MusicStream::Apply(const Command& command) {
       if (command.tune && synth_) KeepInstrumentsOf(*command.tune);
       break;
   }
+}
+
+// ---- recorded mode ----
+
+void MusicStream::ApplyRecorded(const Command& command) {
+  if (!command.tune) return;
+  KnownTune& known = Learn(command.tune);
+  switch (command.op) {
+    case Command::Op::Prepare:
+      // Keeping instruments resets the channels, which would spoil a
+      // recording being made; its instruments then load as it plays them
+      // (ahead of where the tune is heard).
+      if (synth_ && !making_) KeepInstrumentsOf(*command.tune);
+      break;
+    case Command::Op::Play:
+      // The soundfont loads before the tune starts, as a live tune would.
+      if (!known.recording && !known.failed) OpenSynthForRecording();
+      sequencer_.Play(command.tune, command.gain);
+      break;
+    case Command::Op::Stop:
+      sequencer_.Stop(command.tune);
+      break;
+  }
+}
+
+MusicStream::KnownTune& MusicStream::Learn(const MidiTune* tune) {
+  for (auto& known : known_) {
+    if (known->tune == tune) return *known;
+  }
+  auto known = std::make_unique<KnownTune>();
+  known->tune = tune;
+  known->fingerprint = TuneFingerprint(*tune);
+  known->recording = TuneRecording::Open(recordings_.folder, {recordings_.identity, rate_}, known->fingerprint);
+  known_.push_back(std::move(known));
+  return *known_.back();
+}
+
+bool MusicStream::OpenSynthForRecording() {
+  if (synth_) return true;
+  if (openFailed_) return false;
+  synth_ = open_(rate_);
+  if (!synth_) {
+    openFailed_ = true;
+    return false;
+  }
+  LogLine("music: synthesiser open to record tunes, %u ms after the start", MsSinceProcessStart());
+  for (auto& known : known_) KeepInstrumentsOf(*known->tune);
+  synthOpen_.store(true, std::memory_order_release);
+  return true;
+}
+
+void MusicStream::CloseSynth() {
+  if (!synth_) return;
+  recorder_.reset();
+  sequencer_.SetSynth(nullptr);
+  synth_.reset();
+  synthOpen_.store(false, std::memory_order_release);
+  // The soundfont's structure is many small blocks; give them back.
+  malloc_trim(0);
+  LogLine("music: every tune recorded; synthesiser closed");
+}
+
+std::shared_ptr<TuneRecording> MusicStream::SoundFor(const MidiTune* tune) {
+  KnownTune& known = Learn(tune);
+  if (known.recording) return known.recording;
+  if (making_ && makingFor_ == &known) return making_;
+  if (known.failed || !OpenSynthForRecording() || !StartRecording(known)) {
+    // Played live instead, when there is a synthesiser.
+    sequencer_.SetSynth(synth_.get());
+    return nullptr;
+  }
+  return making_;
+}
+
+bool MusicStream::StartRecording(KnownTune& known) {
+  making_.reset();
+  makingFor_ = nullptr;
+  recorder_.reset();
+  making_ = TuneRecording::Begin(recordings_.folder, {recordings_.identity, rate_}, known.fingerprint);
+  if (!making_) {
+    LogLine("music: no recording can be made in %s; the tunes play live", recordings_.folder.c_str());
+    for (auto& k : known_) k->failed = true;
+    return false;
+  }
+  makingFor_ = &known;
+  // The synthesiser plays nothing else while it records.
+  sequencer_.SetSynth(nullptr);
+  synth_->Silence();
+  recorder_ = std::make_unique<MusicSequencer>(synth_.get(), rate_, false);
+  recorder_->Play(known.tune, 1.0f);
+  return true;
+}
+
+// Records the next `frames` frames of the recording being made; false when
+// there is none or it has just failed.
+bool MusicStream::RecordSome(int frames) {
+  if (!making_ || !recorder_ || making_->Finished()) return false;
+  recorderBlock_.resize(2 * static_cast<size_t>(frames));
+  const uint64_t start = recorder_->FramesRendered();
+  recorder_->Render(recorderBlock_.data(), frames);
+  const float* block = recorderBlock_.data();
+  int left = frames;
+  bool ok = true;
+  // The first and second time the tune comes round end the first round and
+  // the loop.
+  if (!making_->InLoop() && recorder_->Repeats() >= 1) {
+    const int n = static_cast<int>(recorder_->RepeatFrame(1) - start);
+    ok = n <= 0 || making_->Append(block, n);
+    making_->EndFirstRound();
+    block += 2 * std::max(n, 0);
+    left -= std::max(n, 0);
+  }
+  if (ok && making_->InLoop() && recorder_->Repeats() >= 2) {
+    const int n = static_cast<int>(recorder_->RepeatFrame(2) - std::max(start, recorder_->RepeatFrame(1)));
+    ok = n <= 0 || making_->Append(block, std::min(n, left));
+    const bool saved = ok && making_->Finish(LongestHead(*makingFor_->tune, rate_));
+    if (saved) {
+      LogLine("music: a tune recorded (%llu + %llu frames), %u ms after the start",
+              static_cast<unsigned long long>(making_->Held(0)), static_cast<unsigned long long>(making_->Held(1)),
+              MsSinceProcessStart());
+      recordingsMade_.fetch_add(1, std::memory_order_release);
+      makingFor_->recording = making_;
+    } else {
+      LogLine("music: a tune's recording could not be saved");
+      makingFor_->failed = true;
+    }
+    making_.reset();
+    makingFor_ = nullptr;
+    recorder_.reset();
+    return saved;
+  }
+  if (ok && left > 0) ok = making_->Append(block, left);
+  if (!ok) {
+    LogLine("music: a tune's recording could not be written");
+    makingFor_->failed = true;
+    making_.reset();
+    makingFor_ = nullptr;
+    recorder_.reset();
+  }
+  return ok;
+}
+
+void MusicStream::EnsureHeld(const std::shared_ptr<TuneRecording>& recording, int round, uint64_t end) {
+  while (recording == making_ && recording->Held(round) < end) {
+    if (!RecordSome(kNeedRecordFrames)) break;
+  }
+}
+
+// One step of the recordings still to make; false when there was nothing
+// to do.
+bool MusicStream::RecordWhileIdle() {
+  if (sequencer_.PlayingLive()) return false;
+  if (making_) {
+    RecordSome(kIdleRecordFrames);
+    return true;
+  }
+  bool anyFailed = false;
+  for (auto& known : known_) {
+    if (known->recording) continue;
+    if (known->failed) {
+      anyFailed = true;
+      continue;
+    }
+    return OpenSynthForRecording() && StartRecording(*known);
+  }
+  // Every tune is recorded (none is left to play live), and what plays no
+  // longer reads the recording being made.
+  if (synth_ && !anyFailed) CloseSynth();
+  return false;
+}
+
+void MusicStream::ClearRecorded() {
+  if (sound_) sound_->Clear();
+  making_.reset();
+  makingFor_ = nullptr;
+  recorder_.reset();
+  known_.clear();
 }
 
 // Walks the tune's bank and program changes from the state every tune
@@ -123,12 +406,18 @@ void MusicStream::WorkerMain() {
   constexpr int kHoldStepMs = 5;
   for (int held = 0; !loadAllowed_.load() && !stop_.load() && held < kLoadHoldMs; held += kHoldStepMs)
     std::this_thread::sleep_for(std::chrono::milliseconds(kHoldStepMs));
-  const bool haveSynth = OpenSynth();
+  const bool recorded = Recorded();
+  const bool haveSynth = recorded ? true : OpenSynth();
+  if (recorded) {
+    openTried_.store(true);
+    synthReady_.store(true, std::memory_order_release);
+  }
   while (!stop_.load(std::memory_order_acquire)) {
     const uint32_t seen = wake_.load(std::memory_order_acquire);
     Command command;
     while (commands_.Pop(command)) {
-      if (haveSynth) Apply(command);
+      if (recorded) ApplyRecorded(command);
+      else if (haveSynth) Apply(command);
     }
     if (haveSynth) {
       // Whole blocks at block-aligned places: a block never wraps.
@@ -140,6 +429,10 @@ void MusicStream::WorkerMain() {
         written += kBlockFrames;
         written_.store(written, std::memory_order_release);
       }
+    }
+    if (recorded && !stop_.load(std::memory_order_relaxed) && RecordWhileIdle()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kIdleRestMs));
+      continue;
     }
     wake_.wait(seen, std::memory_order_acquire);
   }

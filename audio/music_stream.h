@@ -9,6 +9,15 @@
 // callback (or the puller). The worker opens the synthesiser itself, so the
 // soundfont loads while the game goes on, and takes the commands in order:
 // a tune started before the soundfont is ready starts once it is.
+//
+// Recorded, the worker plays each tune from a recording of it
+// (audio/tune_recording.h) and opens the synthesiser only to make the
+// recordings that are missing: the first time a tune is wanted it is
+// recorded ahead of where it plays, faster than it plays, and the worker
+// records the other tunes it knows of while it has nothing else to do; once
+// all are made it closes the synthesiser, and a later run never opens it.
+// A tune stopped or changed on a beat dies away in a few milliseconds
+// rather than with the notes' own release.
 #pragma once
 
 #include <array>
@@ -17,12 +26,16 @@
 #include <memory>
 #include <thread>
 
+#include <string>
+#include <vector>
+
 #include "audio/command_queue.h"
 #include "audio/music_sequencer.h"
 
 namespace fc {
 
 class MusicSynth;
+class TuneRecording;
 struct MidiTune;
 
 class MusicStream {
@@ -41,6 +54,13 @@ class MusicStream {
   // Worker: `open` makes the synthesiser once StartWorker runs; `aheadFrames`
   // (at most kRingFrames - kBlockFrames) are kept ready.
   MusicStream(int rate, SynthOpener open, int aheadFrames);
+  // Worker, recorded: recordings are kept in `folder` (ending in '/') for
+  // the synthesiser `identity` names (see MusicSynthIdentity).
+  struct Recordings {
+    std::string folder;
+    std::string identity;
+  };
+  MusicStream(int rate, SynthOpener open, int aheadFrames, Recordings recordings);
   ~MusicStream();
   MusicStream(const MusicStream&) = delete;
   MusicStream& operator=(const MusicStream&) = delete;
@@ -76,8 +96,17 @@ class MusicStream {
   // True once the synthesiser is open (inline: when one was given), false
   // when opening failed or has not finished.
   bool SynthReady() const { return synthReady_.load(std::memory_order_acquire); }
+  // Frames rendered and not yet taken by the audio side (worker mode).
+  uint64_t FramesReady() const {
+    return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire);
+  }
   // Frames the audio side found missing after the synthesiser was ready.
   uint64_t Underruns() const { return underruns_.load(std::memory_order_relaxed); }
+  // Whether the synthesiser is open now (recorded: only while recordings
+  // are made).
+  bool SynthOpen() const { return synthOpen_.load(std::memory_order_acquire); }
+  // Recordings finished by this stream.
+  int RecordingsMade() const { return recordingsMade_.load(std::memory_order_acquire); }
   const MidiTune* SoundingTune() const { return sequencer_.SoundingTune(); }
   double SoundingTick() const { return sequencer_.SoundingTick(); }
 
@@ -88,15 +117,36 @@ class MusicStream {
     float gain = 0.0f;
   };
 
+  class RecordedSound;
+  struct KnownTune {
+    const MidiTune* tune = nullptr;
+    uint64_t fingerprint = 0;
+    std::shared_ptr<TuneRecording> recording;  // finished
+    bool failed = false;                        // could not be recorded
+  };
+
   void Send(const Command& command);
   void Apply(const Command& command);
   void KeepInstrumentsOf(const MidiTune& tune);
   void WorkerMain();
   bool OpenSynth();
+  bool Recorded() const { return !recordings_.folder.empty(); }
+  // Recorded mode, all on the worker.
+  void ApplyRecorded(const Command& command);
+  KnownTune& Learn(const MidiTune* tune);
+  bool OpenSynthForRecording();
+  void CloseSynth();
+  std::shared_ptr<TuneRecording> SoundFor(const MidiTune* tune);
+  bool StartRecording(KnownTune& known);
+  bool RecordSome(int frames);
+  void EnsureHeld(const std::shared_ptr<TuneRecording>& recording, int round, uint64_t end);
+  bool RecordWhileIdle();
+  void ClearRecorded();
 
   const int rate_;
   const SynthOpener open_;
   const int aheadFrames_;
+  const Recordings recordings_;
 
   std::unique_ptr<MusicSynth> synth_;
   MusicSequencer sequencer_;
@@ -119,6 +169,17 @@ class MusicStream {
   alignas(64) std::atomic<uint64_t> written_{0};
   alignas(64) std::atomic<uint64_t> read_{0};
   std::atomic<uint64_t> underruns_{0};
+
+  // Recorded mode (worker only, but for the counters).
+  std::unique_ptr<RecordedSound> sound_;
+  std::vector<std::unique_ptr<KnownTune>> known_;
+  std::shared_ptr<TuneRecording> making_;  // the recording being made
+  KnownTune* makingFor_ = nullptr;
+  std::unique_ptr<MusicSequencer> recorder_;
+  std::vector<float> recorderBlock_;
+  bool openFailed_ = false;
+  std::atomic<bool> synthOpen_{false};
+  std::atomic<int> recordingsMade_{0};
 };
 
 }  // namespace fc

@@ -17,14 +17,18 @@
 # screen the same way; they are never installed by this script.
 #
 # Usage: bench/measure-game.sh [-r RUNS] [-s SECONDS] [-b BUILD_DIR] [-c CONFIGS] [-t] [-S WxH]
-#   CONFIGS: comma-separated from auto,software,gpu,software-mute,peers
-#            (default: all of them)
+#   CONFIGS: comma-separated from auto,software,software-first,software-live,
+#            gpu,software-mute,peers (default: all of them). The music plays
+#            from its recordings, made once before the runs (see
+#            audio/music_stream.h); software-first starts every run with no
+#            recordings (a first run: they are made meanwhile), software-live
+#            has the synthesiser play (FLITCATCH_MUSIC_CACHE=0).
 #   -t       also print the CPU of the busiest threads in play
 #   -S WxH   the virtual screen (default 1024x768, where the window opens at
 #            640 x 480; 1920x1080 opens it doubled, 1280 x 960)
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-runs=3 seconds=20 build="$here/../build" configs="auto,software,gpu,software-mute,peers" threads=0
+runs=3 seconds=20 build="$here/../build" configs="auto,software,software-first,software-live,gpu,software-mute,peers" threads=0
 screen=1024x768
 # The player's settings file (fullscreen, volumes) stays out of the figures.
 XDG_CONFIG_HOME="$(mktemp -d)"
@@ -110,6 +114,8 @@ run_one() {  # config
     auto) ;;
     software) env=(FLITCATCH_RENDERER=software) ;;
     gpu) env=(FLITCATCH_RENDERER=gpu) ;;
+    software-first) env=(FLITCATCH_RENDERER=software XDG_CACHE_HOME="$tmp/cache") ;;
+    software-live) env=(FLITCATCH_RENDERER=software FLITCATCH_MUSIC_CACHE=0) ;;
     software-mute) env=(FLITCATCH_RENDERER=software FLITCATCH_SOUNDFONT=/nonexistent) ;;
     tuxtype|tuxmath|gcompris-qt) bin="$(command -v "$config")"; keys=0 ;;
   esac
@@ -176,9 +182,28 @@ EOF
   rm -rf "$tmp"
 }
 
+# Makes the tunes' recordings in XDG_CACHE_HOME: the game is left on its
+# menu until it says they are all made.
+prime_recordings() {
+  local log i
+  log=$(mktemp)
+  env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null FLITCATCH_LOG=1 FLITCATCH_RENDERER=software \
+    "$build/flitcatch" >/dev/null 2>"$log" &
+  local pid=$!
+  for i in $(seq 1 1800); do
+    grep -q "every tune recorded" "$log" 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  grep -q "every tune recorded" "$log" || echo "measure-game: the recordings were not all made" >&2
+  rm -f "$log"
+}
+
 if [ "$mode" = one ]; then
   config="$1" build="$2" seconds="$3" threads="$4"
-  run_one "$config"
+  if [ "$config" = prime ]; then prime_recordings; else run_one "$config"; fi
   exit 0
 fi
 
@@ -202,6 +227,12 @@ for x in v:
     try: nums.append(float(x.split()[0]))
     except ValueError: pass
 print('-' if not v else ('%g' % statistics.median(nums) if nums and len(nums) == len(v) else v[len(v) // 2]))" "$@"; }
+
+# The recordings the runs play, made once (a run's own first seconds are not
+# a first run's).
+XDG_CACHE_HOME="$(mktemp -d)"
+export XDG_CACHE_HOME
+xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one prime "$build" "$seconds" "$threads"
 
 printf '%-16s | %9s | %9s | %11s | %11s | %8s | %7s | %s\n' "" "menu CPU" "play CPU" "frames/s" "peak MB m/p" "ready ms" threads "present path"
 for c in "${list[@]}"; do

@@ -4,6 +4,7 @@
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -47,6 +48,15 @@ void OneOpenMpThreadHere() {
   static const auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
   if (set) set(1);
 }
+
+// The light room the tunes play in, and the synthesiser's level: at 0.6 the
+// game's tunes sit near -25 dBFS RMS and peak around -10 dBFS, under the
+// effects (which peak near -2 dBFS), with room for both.
+constexpr double kRoomSize = 0.3;
+constexpr double kRoomDamp = 0.4;
+constexpr double kRoomWidth = 0.8;
+constexpr double kRoomLevel = 0.25;
+constexpr double kSynthGain = 0.6;
 
 bool IsFile(const std::string& path) {
   struct stat st;
@@ -104,6 +114,9 @@ class FluidMusicSynth final : public MusicSynth {
       fluid_synth_program_change(synth_, ch, 0);
     }
   }
+
+  // A system reset also clears the reverb's and chorus's buffers.
+  void Silence() override { fluid_synth_system_reset(synth_); }
 
   void SetGain(float gain) override { fluid_synth_set_gain(synth_, gain); }
 
@@ -201,13 +214,11 @@ std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading
   // them from sounding dry without washing them out.
   fluid_settings_setint(settings, "synth.chorus.active", options.chorus ? 1 : 0);
   fluid_settings_setint(settings, "synth.reverb.active", options.reverb ? 1 : 0);
-  fluid_settings_setnum(settings, "synth.reverb.room-size", 0.3);
-  fluid_settings_setnum(settings, "synth.reverb.damp", 0.4);
-  fluid_settings_setnum(settings, "synth.reverb.width", 0.8);
-  fluid_settings_setnum(settings, "synth.reverb.level", 0.25);
-  // At 0.6 the game's tunes sit near -25 dBFS RMS and peak around -10 dBFS,
-  // under the effects (which peak near -2 dBFS), with room for both.
-  fluid_settings_setnum(settings, "synth.gain", 0.6);
+  fluid_settings_setnum(settings, "synth.reverb.room-size", kRoomSize);
+  fluid_settings_setnum(settings, "synth.reverb.damp", kRoomDamp);
+  fluid_settings_setnum(settings, "synth.reverb.width", kRoomWidth);
+  fluid_settings_setnum(settings, "synth.reverb.level", kRoomLevel);
+  fluid_settings_setnum(settings, "synth.gain", kSynthGain);
 
   fluid_synth_t* synth = new_fluid_synth(settings);
   if (!synth) {
@@ -228,6 +239,21 @@ std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading
   LogLine("music: soundfont %s loaded, %d Hz%s", soundfont.c_str(), sampleRate,
           loading == SampleLoading::InUse ? ", samples read for the instruments in use" : "");
   return std::make_unique<FluidMusicSynth>(settings, synth, sfont);
+}
+
+std::string MusicSynthIdentity(int sampleRate, const MusicSynthOptions& options) {
+  const std::string soundfont = FindSoundfont();
+  struct stat st;
+  if (soundfont.empty() || ::stat(soundfont.c_str(), &st) != 0) return std::string();
+  char text[1024];
+  std::snprintf(text, sizeof text,
+                "fluidsynth %s; soundfont %s %lld %lld.%09ld; rate %d; polyphony %d; reverb %d %g %g %g %g; "
+                "chorus %d; interpolation %d; gain %g",
+                fluid_version_str(), soundfont.c_str(), static_cast<long long>(st.st_size),
+                static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec, sampleRate, options.polyphony,
+                options.reverb ? 1 : 0, kRoomSize, kRoomDamp, kRoomWidth, kRoomLevel, options.chorus ? 1 : 0,
+                options.interpolation, kSynthGain);
+  return text;
 }
 
 }  // namespace fc

@@ -32,6 +32,10 @@ class MusicSynth {
   // controllers reset, volume 100, pan centre, pitch bend centre.
   virtual void ResetChannels() = 0;
 
+  // Ends every voice at once and empties the room (the reverb), so that the
+  // next render starts from silence, as a new synthesiser would.
+  virtual void Silence() { AllNotesOff(); }
+
   // Overall level of the synthesiser's output (FluidSynth's gain).
   virtual void SetGain(float gain) = 0;
 
@@ -82,5 +86,12 @@ struct MusicSynthOptions {
 // saying that the game runs without music.
 std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading = SampleLoading::InUse,
                                            const MusicSynthOptions& options = {});
+
+// What the music OpenMusicSynth(sampleRate, SampleLoading::InUse, options)
+// makes sounds like: the synthesiser's version, the soundfont (path, size
+// and time of change) and every setting that changes the samples. Music
+// recorded under one identity sounds the same under it again. Empty when
+// no soundfont is found. Reads no samples; any thread.
+std::string MusicSynthIdentity(int sampleRate, const MusicSynthOptions& options = {});
 
 }  // namespace fc

@@ -41,6 +41,7 @@ bool IsFolder(const std::string& path) {
 
 std::string UserDataHome() { return BaseFolder("XDG_DATA_HOME", "/.local/share"); }
 std::string UserConfigHome() { return BaseFolder("XDG_CONFIG_HOME", "/.config"); }
+std::string UserCacheHome() { return BaseFolder("XDG_CACHE_HOME", "/.cache"); }
 
 std::string MakeUserFolder(const std::string& base, const std::string& name) {
   if (base.empty() || base[0] != '/' || name.empty()) return std::string();

@@ -1,6 +1,6 @@
-// The user's base folders by the XDG base directory rules: $XDG_DATA_HOME
-// and $XDG_CONFIG_HOME when they hold an absolute path, else ~/.local/share
-// and ~/.config. An empty or relative value is ignored, as the rules say
+// The user's base folders by the XDG base directory rules: $XDG_DATA_HOME,
+// $XDG_CONFIG_HOME and $XDG_CACHE_HOME when they hold an absolute path, else
+// ~/.local/share, ~/.config and ~/.cache. An empty or relative value is ignored, as the rules say
 // (taken as it stands it would put the game's files at the root or in
 // whatever folder the game was started from). Any thread.
 #pragma once
@@ -13,6 +13,8 @@ namespace fc {
 // an absolute home folder.
 std::string UserDataHome();
 std::string UserConfigHome();
+// For what the game can make again (the recorded music).
+std::string UserCacheHome();
 
 // base + "/" + name, made with its missing parents (mode 0700, as the rules
 // ask). Empty when base is empty or the folder can be neither found nor

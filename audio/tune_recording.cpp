@@ -1,0 +1,324 @@
+#include "audio/tune_recording.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "audio/midi_file.h"
+
+namespace fc {
+
+namespace {
+
+constexpr char kMagic[8] = {'F', 'C', 'T', 'U', 'N', 'E', '1', '\n'};
+constexpr size_t kHeaderBytes = 40;  // magic, rate, identity length, fingerprint, head, loop
+constexpr size_t kMaxIdentityBytes = 8192;
+constexpr uint64_t kFrameBytes = 4;  // two 16-bit samples
+constexpr int kReadAheadFrames = 8192;
+// The stretches whose levels are compared (a good deal longer than the
+// synthesiser's 64-frame grid), how far apart two levels may be, and the
+// level (in 16-bit steps) under which any two are alike.
+constexpr uint64_t kLevelFrames = 512;
+constexpr double kLevelTolerance = 0.01;
+constexpr double kLevelFloor = 2.0;
+// How far apart in time the same note can start in two rounds (the
+// synthesiser's grid), and the steps in which that is tried.
+constexpr uint64_t kGridFrames = 64;
+constexpr int64_t kGridStep = 8;
+
+class Fnv {
+ public:
+  void Add(uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      hash_ ^= (value >> (8 * i)) & 0xFF;
+      hash_ *= 0x100000001b3ull;
+    }
+  }
+  uint64_t Value() const { return hash_; }
+
+ private:
+  uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+void Put32(uint8_t* at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void Put64(uint8_t* at, uint64_t v) {
+  for (int i = 0; i < 8; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t Get32(const uint8_t* at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | at[i];
+  return v;
+}
+uint64_t Get64(const uint8_t* at) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | at[i];
+  return v;
+}
+
+bool WriteAll(int fd, const void* data, size_t bytes, uint64_t offset) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (bytes > 0) {
+    const ssize_t n = ::pwrite(fd, p, bytes, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    bytes -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, size_t bytes, uint64_t offset) {
+  auto* p = static_cast<uint8_t*>(data);
+  while (bytes > 0) {
+    const ssize_t n = ::pread(fd, p, bytes, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    bytes -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
+uint64_t MaxRoundFrames(int rate) {
+  return static_cast<uint64_t>(std::max(rate, 0)) * TuneRecording::kMaxRoundSeconds;
+}
+
+}  // namespace
+
+uint64_t TuneFingerprint(const MidiTune& tune) {
+  Fnv f;
+  f.Add(static_cast<uint32_t>(tune.division), 4);
+  f.Add(tune.timecode ? 1 : 0, 1);
+  f.Add(tune.lengthTicks, 4);
+  for (const MidiEvent& e : tune.events) {
+    f.Add(e.tick, 4);
+    f.Add(e.status, 1);
+    f.Add(e.data1, 1);
+    f.Add(e.data2, 1);
+    f.Add(e.tempo, 4);
+  }
+  return f.Value();
+}
+
+std::string TuneRecording::FileName(uint64_t fingerprint) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.tune", static_cast<unsigned long long>(fingerprint));
+  return name;
+}
+
+TuneRecording::TuneRecording(int fd, uint64_t dataOffset) : fd_(fd), dataOffset_(dataOffset) {}
+
+TuneRecording::~TuneRecording() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::shared_ptr<TuneRecording> TuneRecording::Open(const std::string& folder, const Maker& maker,
+                                                   uint64_t fingerprint) {
+  if (folder.empty()) return nullptr;
+  const std::string path = folder + FileName(fingerprint);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return nullptr;
+  std::shared_ptr<TuneRecording> rec(new TuneRecording(fd, 0));
+  struct stat st;
+  uint8_t header[kHeaderBytes];
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !ReadAll(fd, header, sizeof header, 0) ||
+      std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+    return nullptr;
+  }
+  const uint32_t rate = Get32(header + 8);
+  const uint32_t identityBytes = Get32(header + 12);
+  const uint64_t head = Get64(header + 24);
+  const uint64_t loop = Get64(header + 32);
+  const uint64_t longest = MaxRoundFrames(maker.rate);
+  if (static_cast<int64_t>(rate) != maker.rate || identityBytes != maker.identity.size() ||
+      identityBytes > kMaxIdentityBytes || Get64(header + 16) != fingerprint || loop == 0 || loop > longest ||
+      head > longest) {
+    return nullptr;
+  }
+  std::string identity(identityBytes, '\0');
+  if (!ReadAll(fd, identity.data(), identity.size(), kHeaderBytes) || identity != maker.identity) return nullptr;
+  const uint64_t dataOffset = kHeaderBytes + identityBytes;
+  if (static_cast<uint64_t>(st.st_size) != dataOffset + kFrameBytes * (head + loop)) return nullptr;
+  rec->dataOffset_ = dataOffset;
+  rec->headFrames_ = head;
+  rec->loopStart_ = head;
+  rec->loopFrames_ = loop;
+  rec->finished_ = true;
+  return rec;
+}
+
+std::shared_ptr<TuneRecording> TuneRecording::Begin(const std::string& folder, const Maker& maker,
+                                                    uint64_t fingerprint) {
+  if (folder.empty() || maker.rate <= 0) return nullptr;
+  // Nameless once open: nothing is left behind, however the run ends.
+  const std::string path = folder + FileName(fingerprint) + ".new." + std::to_string(::getpid());
+  ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return nullptr;
+  ::unlink(path.c_str());
+  std::shared_ptr<TuneRecording> rec(new TuneRecording(fd, 0));
+  rec->folder_ = folder;
+  rec->maker_ = maker;
+  rec->fingerprint_ = fingerprint;
+  rec->making_ = true;
+  return rec;
+}
+
+bool TuneRecording::Append(const float* stereo, int frames) {
+  if (!making_ || finished_ || frames <= 0) return false;
+  if (written_ + static_cast<uint64_t>(frames) > 2 * MaxRoundFrames(maker_.rate)) return false;
+  converted_.resize(2 * static_cast<size_t>(frames));
+  for (size_t i = 0; i < converted_.size(); ++i) {
+    const float v = std::clamp(stereo[i] * 32767.0f, -32767.0f, 32767.0f);
+    converted_[i] = static_cast<int16_t>(std::lrint(v));
+  }
+  if (!WriteAll(fd_, converted_.data(), converted_.size() * sizeof(int16_t), kFrameBytes * written_)) return false;
+  written_ += static_cast<uint64_t>(frames);
+  if (InLoop()) {
+    loopFrames_ = written_ - firstRoundFrames_;
+  } else {
+    headFrames_ = written_;
+  }
+  return true;
+}
+
+void TuneRecording::EndFirstRound() {
+  if (!making_ || InLoop()) return;
+  firstRoundFrames_ = written_;
+  headFrames_ = written_;
+  loopStart_ = written_;
+  loopFrames_ = 0;
+}
+
+uint64_t TuneRecording::Held(int round) const {
+  if (round == 0) return headFrames_;
+  return loopFrames_;
+}
+
+bool TuneRecording::ReadFrames(uint64_t at, uint64_t frames, int16_t* out) const {
+  return ReadAll(fd_, out, static_cast<size_t>(frames * kFrameBytes), dataOffset_ + kFrameBytes * at);
+}
+
+const int16_t* TuneRecording::Frames(uint64_t at, int frames) {
+  const uint64_t end = at + static_cast<uint64_t>(frames);
+  if (at >= bufferAt_ && end <= bufferAt_ + bufferFrames_) return buffer_.data() + 2 * (at - bufferAt_);
+  const uint64_t total = making_ ? written_ : headFrames_ + loopFrames_;
+  if (end > total) return nullptr;
+  const uint64_t want = std::min<uint64_t>(std::max(frames, kReadAheadFrames), total - at);
+  buffer_.resize(2 * static_cast<size_t>(want));
+  bufferFrames_ = 0;
+  if (!ReadFrames(at, want, buffer_.data())) return nullptr;
+  bufferAt_ = at;
+  bufferFrames_ = want;
+  return buffer_.data();
+}
+
+void TuneRecording::MixInto(float* stereo, int round, uint64_t at, int frames, float gain) {
+  constexpr float kScale = 1.0f / 32767.0f;
+  const float scale = gain * kScale;
+  while (frames > 0) {
+    uint64_t from;
+    uint64_t left;
+    if (round == 0 && at < headFrames_) {
+      from = at;
+      left = headFrames_ - at;
+    } else if (at < loopFrames_) {
+      from = loopStart_ + at;
+      left = loopFrames_ - at;
+    } else {
+      return;
+    }
+    const int n = static_cast<int>(std::min<uint64_t>(left, static_cast<uint64_t>(std::min(frames, kReadAheadFrames))));
+    const int16_t* pcm = Frames(from, n);
+    if (!pcm) return;
+    for (int i = 0; i < 2 * n; ++i) stereo[i] += scale * static_cast<float>(pcm[i]);
+    stereo += 2 * n;
+    at += static_cast<uint64_t>(n);
+    frames -= n;
+  }
+}
+
+bool TuneRecording::Finish(uint64_t longestHead) {
+  if (!making_ || finished_ || !InLoop()) return false;
+  finished_ = true;
+  const uint64_t first = firstRoundFrames_;
+  const uint64_t loop = written_ - first;
+  if (loop == 0) return false;
+
+  // The head: up to the end of the last stretch where the first round and
+  // the loop differ in level. The synthesiser starts notes on its own
+  // 64-frame grid, which lies differently under every round, so the frames
+  // themselves differ wherever a note starts, moved by up to that much; the
+  // level over a stretch, against the loop's moved as far, does not, unless
+  // the rounds really sound different (the room and the dying notes of the
+  // round before, at the start of the loop).
+  uint64_t head = 0;
+  const uint64_t common = std::min({first, loop, longestHead});
+  std::vector<int16_t> a(2 * kReadAheadFrames), b(2 * kReadAheadFrames);
+  std::vector<double> sums(kLevelFrames + 2 * kGridFrames + 1);
+  for (uint64_t at = 0; at < common; at += kLevelFrames) {
+    const uint64_t n = std::min<uint64_t>(kLevelFrames, common - at);
+    // The loop's frames around the stretch, as far as a note can move.
+    const uint64_t from = at >= kGridFrames ? at - kGridFrames : 0;
+    const uint64_t to = std::min(at + n + kGridFrames, loop);
+    if (!ReadFrames(at, n, a.data()) || !ReadFrames(first + from, to - from, b.data())) return false;
+    double ea = 0.0;
+    for (uint64_t i = 0; i < 2 * n; ++i) ea += static_cast<double>(a[i]) * a[i];
+    sums[0] = 0.0;
+    for (uint64_t i = 0; i < to - from; ++i) {
+      const double l = b[2 * i], r = b[2 * i + 1];
+      sums[i + 1] = sums[i] + l * l + r * r;
+    }
+    const double ra = std::sqrt(ea / static_cast<double>(2 * n));
+    bool alike = false;
+    for (int64_t shift = -static_cast<int64_t>(kGridFrames); shift <= static_cast<int64_t>(kGridFrames) && !alike;
+         shift += kGridStep) {
+      const int64_t s0 = static_cast<int64_t>(at) + shift - static_cast<int64_t>(from);
+      const int64_t s1 = s0 + static_cast<int64_t>(n);
+      if (s0 < 0 || s1 > static_cast<int64_t>(to - from)) continue;
+      const double rb = std::sqrt((sums[s1] - sums[s0]) / static_cast<double>(2 * n));
+      alike = std::abs(ra - rb) <= kLevelTolerance * std::max(ra, rb) + kLevelFloor;
+    }
+    if (!alike) head = at + n;
+  }
+
+  const std::string path = folder_ + FileName(fingerprint_);
+  const std::string part = path + ".part." + std::to_string(::getpid());
+  const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (out < 0) return false;
+  std::vector<uint8_t> header(kHeaderBytes + maker_.identity.size());
+  std::memcpy(header.data(), kMagic, sizeof kMagic);
+  Put32(header.data() + 8, static_cast<uint32_t>(maker_.rate));
+  Put32(header.data() + 12, static_cast<uint32_t>(maker_.identity.size()));
+  Put64(header.data() + 16, fingerprint_);
+  Put64(header.data() + 24, head);
+  Put64(header.data() + 32, loop);
+  std::memcpy(header.data() + kHeaderBytes, maker_.identity.data(), maker_.identity.size());
+  bool ok = maker_.identity.size() <= kMaxIdentityBytes && WriteAll(out, header.data(), header.size(), 0);
+  uint64_t to = header.size();
+  auto copy = [&](uint64_t from, uint64_t frames) {
+    for (uint64_t done = 0; ok && done < frames; done += kReadAheadFrames) {
+      const uint64_t n = std::min<uint64_t>(kReadAheadFrames, frames - done);
+      ok = ReadFrames(from + done, n, a.data()) && WriteAll(out, a.data(), static_cast<size_t>(n * kFrameBytes), to);
+      to += n * kFrameBytes;
+    }
+  };
+  copy(0, head);
+  copy(first, loop);
+  ok = ::close(out) == 0 && ok;
+  if (ok) ok = ::rename(part.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(part.c_str());
+  return ok;
+}
+
+}  // namespace fc

@@ -1,0 +1,305 @@
+// The music worker playing tunes from recordings: it sounds as the
+// synthesiser playing live does, makes the recordings once, closes the
+// synthesiser when all are made, and never opens it in a later run.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "audio/midi_file.h"
+#include "audio/music_sequencer.h"
+#include "audio/music_stream.h"
+#include "audio/tune_recording.h"
+#include "platform/music_synth.h"
+
+namespace fc {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRate = 48000;
+constexpr int kBlock = 512;
+
+// A synthesiser with no grid and no randomness: each note sounds at a level
+// set by its key and, once let go, dies away over kRelease frames, so that
+// the last note of a round is still heard at the start of the next.
+class LevelSynth : public MusicSynth {
+ public:
+  static constexpr int kRelease = 30000;
+  void NoteOn(int, int key, int) override { voices_.push_back({key, -1}); }
+  void NoteOff(int, int key) override {
+    for (Voice& v : voices_)
+      if (v.key == key && v.left < 0) v.left = kRelease;
+  }
+  void ControlChange(int, int, int) override {}
+  void ProgramChange(int, int) override {}
+  void PitchBend(int, int) override {}
+  void ChannelPressure(int, int) override {}
+  void KeyPressure(int, int, int) override {}
+  void AllNotesOff() override {
+    for (Voice& v : voices_)
+      if (v.left < 0) v.left = kRelease;
+  }
+  void ResetChannels() override {}
+  void Silence() override { voices_.clear(); }
+  void SetGain(float) override {}
+  void Render(float* stereo, int frames) override {
+    for (int i = 0; i < frames; ++i) {
+      float sum = 0.0f;
+      for (Voice& v : voices_) {
+        const float level = static_cast<float>(v.key) / 256.0f;
+        sum += v.left < 0 ? level : level * static_cast<float>(v.left) / kRelease;
+        if (v.left > 0) --v.left;
+      }
+      voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.left == 0; }),
+                    voices_.end());
+      stereo[2 * i] = sum;
+      stereo[2 * i + 1] = -0.5f * sum;
+    }
+  }
+
+ private:
+  struct Voice {
+    int key;
+    int left;  // frames of release left; -1 while held
+  };
+  std::vector<Voice> voices_;
+};
+
+std::atomic<int> g_opens{0};
+std::unique_ptr<MusicSynth> OpenLevelSynth(int) {
+  ++g_opens;
+  return std::make_unique<LevelSynth>();
+}
+std::unique_ptr<MusicSynth> OpenNothing(int) {
+  ++g_opens;
+  return nullptr;
+}
+
+// Division 96 at 120 a minute (a beat is 24000 frames); four beats of one
+// key, a half-beat each, the last let go a quarter beat before the end.
+std::vector<uint8_t> FourBeatsOf(int key) {
+  return {
+      'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+      'M', 'T', 'r', 'k', 0, 0, 0, 36,
+      0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,
+      0x00, 0x90, static_cast<uint8_t>(key), 100, 0x30, static_cast<uint8_t>(key), 0,
+      0x30, static_cast<uint8_t>(key), 100, 0x30, static_cast<uint8_t>(key), 0,
+      0x30, static_cast<uint8_t>(key), 100, 0x30, static_cast<uint8_t>(key), 0,
+      0x30, static_cast<uint8_t>(key), 100, 0x48, static_cast<uint8_t>(key), 0,
+      0x18, 0xFF, 0x2F, 0x00,
+  };
+}
+
+MidiTune Parse(const std::vector<uint8_t>& bytes) {
+  MidiTune tune;
+  std::string error;
+  EXPECT_TRUE(ParseMidiFile(bytes.data(), bytes.size(), tune, error)) << error;
+  return tune;
+}
+
+// What the game does to the music, at frames of the output.
+struct Step {
+  uint64_t frame;
+  enum { Play, Stop } what;
+  const MidiTune* tune;
+};
+
+// The synthesiser playing the steps live, as the game heard them before.
+std::vector<float> Live(const std::vector<Step>& steps, int frames) {
+  LevelSynth synth;
+  MusicSequencer seq(&synth, kRate);
+  std::vector<float> out(2 * static_cast<size_t>(frames));
+  size_t next = 0;
+  for (int done = 0; done < frames; done += kBlock) {
+    while (next < steps.size() && steps[next].frame <= static_cast<uint64_t>(done)) {
+      if (steps[next].what == Step::Play) seq.Play(steps[next].tune, 1.0f);
+      else seq.Stop(steps[next].tune);
+      ++next;
+    }
+    seq.Render(out.data() + 2 * done, std::min(kBlock, frames - done));
+  }
+  return out;
+}
+
+// The same steps through a worker stream, pulled once each block is ready;
+// the output starts where the first tune starts (the worker takes the first
+// command a few blocks ahead of the pull).
+std::vector<float> Streamed(MusicStream& stream, const std::vector<MidiTune*>& known, const std::vector<Step>& steps,
+                            int frames) {
+  stream.StartWorker();
+  for (MidiTune* tune : known) stream.Prepare(tune);
+  std::vector<float> out;
+  std::vector<float> block(2 * kBlock);
+  size_t next = 0;
+  bool started = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (static_cast<int>(out.size()) < 2 * frames && std::chrono::steady_clock::now() < deadline) {
+    const uint64_t at = out.size() / 2;
+    while (next < steps.size() && steps[next].frame <= at && (started || next == 0)) {
+      if (steps[next].what == Step::Play) stream.Play(steps[next].tune, 1.0f);
+      else stream.Stop(steps[next].tune);
+      ++next;
+    }
+    if (stream.FramesReady() < static_cast<uint64_t>(kBlock)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      continue;
+    }
+    stream.Render(block.data(), kBlock);
+    if (!started) {
+      // Silence before the first tune starts is not kept.
+      const auto first = std::find_if(block.begin(), block.end(), [](float v) { return v != 0.0f; });
+      if (first == block.end()) continue;
+      started = true;
+      out.insert(out.end(), block.begin() + (first - block.begin()) / 2 * 2, block.end());
+      continue;
+    }
+    out.insert(out.end(), block.begin(), block.end());
+  }
+  out.resize(2 * static_cast<size_t>(frames));
+  return out;
+}
+
+class RecordedMusicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/fc-recorded-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder_ = std::string(name) + "/";
+    g_opens = 0;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  int Files() const {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(folder_)) n += entry.is_regular_file();
+    return n;
+  }
+  static void WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+
+  std::string folder_;
+  MidiTune low_ = Parse(FourBeatsOf(40));
+  MidiTune high_ = Parse(FourBeatsOf(80));
+};
+
+// Largest difference between two renders over [from, to) frames.
+float MaxDifference(const std::vector<float>& a, const std::vector<float>& b, uint64_t from, uint64_t to) {
+  float worst = 0.0f;
+  for (uint64_t i = 2 * from; i < 2 * to && i < a.size() && i < b.size(); ++i)
+    worst = std::max(worst, std::abs(a[i] - b[i]));
+  return worst;
+}
+
+constexpr float kStep = 1.5f / 32767.0f;  // a 16-bit step and the rounding
+constexpr int kRound = 4 * 24000;
+
+TEST_F(RecordedMusicTest, ARecordedTuneSoundsAsItDoesLiveInEveryRoundThisRunAndTheNext) {
+  const std::vector<Step> steps = {{0, Step::Play, &low_}};
+  const int frames = 3 * kRound + 5000;
+  const std::vector<float> live = Live(steps, frames);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "recording" : "from the recordings");
+    g_opens = 0;
+    MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth"});
+    const std::vector<float> got = Streamed(stream, {&low_, &high_}, steps, frames);
+    // Round one (from the recordings: its head, then the loop once the two
+    // differ by less than a hundredth in level), the start of round two
+    // (the last note of round one dies away in it), and the rounds after.
+    EXPECT_LE(MaxDifference(live, got, 0, kRound), 0.02f * 40.0f / 256.0f + kStep);
+    EXPECT_LE(MaxDifference(live, got, kRound, kRound + 30000), kStep);
+    EXPECT_LE(MaxDifference(live, got, kRound + 30000, frames), kStep);
+    // Both known tunes are recorded; then the synthesiser is closed, and
+    // the next run never opens it.
+    WaitFor([&] { return !stream.SynthOpen() && Files() == 2; });
+    EXPECT_FALSE(stream.SynthOpen());
+    EXPECT_EQ(Files(), 2);
+    EXPECT_EQ(g_opens.load(), run == 0 ? 1 : 0);
+    stream.StopWorker();
+  }
+  // The head holds the dying note; the rest of round one is the loop's.
+  auto rec = TuneRecording::Open(folder_, {"level synth", kRate}, TuneFingerprint(low_));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_GT(rec->HeadFrames(), 0u);
+  EXPECT_LT(rec->HeadFrames(), static_cast<uint64_t>(kRound));
+}
+
+TEST_F(RecordedMusicTest, AChangeOfTuneOnTheBeatSoundsAsLiveButForTheDyingNotes) {
+  // The high tune is asked for in the middle of the low one's second beat:
+  // it starts on the third beat (frame 48000).
+  const std::vector<Step> steps = {{0, Step::Play, &low_}, {30000, Step::Play, &high_}, {150000, Step::Stop, &high_}};
+  const int frames = 150000 + 24000 + 40000;
+  const std::vector<float> live = Live(steps, frames);
+  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth"});
+  const std::vector<float> got = Streamed(stream, {&low_, &high_}, steps, frames);
+  EXPECT_LE(MaxDifference(live, got, 0, 48000), kStep);
+  // Live, the low tune's held note dies away over kRelease frames; here it
+  // stops within 5 ms (240 frames), and the high tune sounds as live.
+  const float held = 40.0f / 256.0f;
+  EXPECT_LE(MaxDifference(live, got, 48000, 48000 + LevelSynth::kRelease), held + kStep);
+  EXPECT_LE(MaxDifference(live, got, 48000 + LevelSynth::kRelease, 168000), kStep);
+  // The stop comes on the beat after frame 150000 (168000); then silence,
+  // after the fade.
+  EXPECT_EQ(MaxDifference(got, std::vector<float>(got.size(), 0.0f), 168000 + 240, frames), 0.0f);
+  stream.StopWorker();
+}
+
+TEST_F(RecordedMusicTest, WithNoPlaceForRecordingsTheTunesPlayLive) {
+  const std::vector<Step> steps = {{0, Step::Play, &low_}};
+  const int frames = 2 * kRound;
+  const std::vector<float> live = Live(steps, frames);
+  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_ + "no/such/folder/", "level synth"});
+  const std::vector<float> got = Streamed(stream, {&low_}, steps, frames);
+  EXPECT_LE(MaxDifference(live, got, 0, frames), 1e-6f);
+  EXPECT_TRUE(stream.SynthOpen());
+  stream.StopWorker();
+}
+
+TEST_F(RecordedMusicTest, ADamagedRecordingIsMadeAgain) {
+  {
+    std::ofstream out(folder_ + TuneRecording::FileName(TuneFingerprint(low_)), std::ios::binary);
+    out << "FCTUNE1\nnot really";
+  }
+  const std::vector<Step> steps = {{0, Step::Play, &low_}};
+  const int frames = 2 * kRound;
+  const std::vector<float> live = Live(steps, frames);
+  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth"});
+  const std::vector<float> got = Streamed(stream, {&low_}, steps, frames);
+  EXPECT_LE(MaxDifference(live, got, 0, frames), kStep);
+  WaitFor([&] { return stream.RecordingsMade() == 1; });
+  EXPECT_EQ(stream.RecordingsMade(), 1);
+  stream.StopWorker();
+  EXPECT_NE(TuneRecording::Open(folder_, {"level synth", kRate}, TuneFingerprint(low_)), nullptr);
+}
+
+TEST_F(RecordedMusicTest, WithoutASynthesiserOrRecordingsThereIsSilenceAndNoRetrying) {
+  MusicStream stream(kRate, &OpenNothing, 3 * kBlock, {folder_, "level synth"});
+  stream.StartWorker();
+  stream.Prepare(&low_);
+  stream.Play(&low_, 1.0f);
+  std::vector<float> block(2 * kBlock);
+  float loudest = 0.0f;
+  for (int i = 0; i < 200; ++i) {
+    WaitFor([&] { return stream.FramesReady() >= static_cast<uint64_t>(kBlock); });
+    stream.Render(block.data(), kBlock);
+    for (float v : block) loudest = std::max(loudest, std::abs(v));
+  }
+  EXPECT_EQ(loudest, 0.0f);
+  EXPECT_EQ(g_opens.load(), 1);
+  EXPECT_EQ(Files(), 0);
+  stream.StopWorker();
+}
+
+}  // namespace
+}  // namespace fc
