@@ -40,8 +40,11 @@ MusicState& Music() {
   return *state;
 }
 
-// The device keeps this many of its buffers of music ready.
+// The device keeps this many of its buffers of music ready, and a sixth
+// of a second at least, so that the music worker wakes a dozen times a
+// second (a tune's start and stop wait for a beat in any case).
 constexpr int kBuffersAhead = 3;
+constexpr int kAheadPerSecond = 6;
 
 std::unique_ptr<MusicSynth> OpenFluidSynth(int rate) { return OpenMusicSynth(rate); }
 
@@ -111,8 +114,8 @@ bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool ope
     // same rate keeps the synthesiser it has.
     m.stream.reset();
     if (HaveSoundfont()) {
-      m.stream = std::make_unique<MusicStream>(rate, &OpenFluidSynth, kBuffersAhead * std::max(bufferFrames, 1),
-                                               RecordingsFor(rate));
+      const int ahead = std::max(kBuffersAhead * std::max(bufferFrames, 1), rate / kAheadPerSecond);
+      m.stream = std::make_unique<MusicStream>(rate, &OpenFluidSynth, ahead, RecordingsFor(rate));
       m.stream->HoldLoading();
       fresh = true;
     }

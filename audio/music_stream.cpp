@@ -160,7 +160,11 @@ void MusicStream::Reset() {
 }
 
 void MusicStream::Send(const Command& command) {
-  if (commands_.Push(command)) return;
+  if (commands_.Push(command)) {
+    wake_.fetch_add(1, std::memory_order_release);
+    wake_.notify_one();
+    return;
+  }
   // The worker takes commands every block; a full ring means it has
   // stopped or is still loading, and a tune command is no reason to wait.
   if (dropped_++ == 0) LogLine("music: the music worker is not taking commands; dropping them");
@@ -460,8 +464,10 @@ void MusicStream::Render(float* stereo, int frames) {
     }
   }
   read_.store(read + static_cast<uint64_t>(n), std::memory_order_release);
-  wake_.fetch_add(1, std::memory_order_release);
-  wake_.notify_one();
+  if (ready - static_cast<uint64_t>(n) < static_cast<uint64_t>(aheadFrames_ / 2)) {
+    wake_.fetch_add(1, std::memory_order_release);
+    wake_.notify_one();
+  }
 }
 
 }  // namespace fc

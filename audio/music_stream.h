@@ -44,10 +44,12 @@ class MusicStream {
   // is no music to be had.
   using SynthOpener = std::unique_ptr<MusicSynth> (*)(int rate);
 
-  // Frames rendered at a time, and the most kept ready ahead of the audio
-  // callback (the ring holds twice that).
+  // Frames rendered at a time, and the size of the ring (at most this less
+  // a block is kept ready ahead of the audio callback). The audio side
+  // wakes the worker when less than half of what it keeps ready is left,
+  // so a worker that keeps more ready wakes less often.
   static constexpr int kBlockFrames = 256;
-  static constexpr int kRingFrames = 4096;
+  static constexpr int kRingFrames = 16384;
 
   // Inline: `synth` is driven by Render itself.
   MusicStream(int rate, std::unique_ptr<MusicSynth> synth);
