@@ -15,6 +15,7 @@
 #include "core/window_messages.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
+#include "gfx/mask_runs.h"
 #include "res/streams.h"
 
 namespace fc {
@@ -29,13 +30,10 @@ struct ColourEvent {
 struct ResponseScreen {
   std::string MaskFile;
   uint32_t Loaded = 0;
-  int32_t MaskImage = -1;
-  // The mask's pixels as the window thread reads them: taken under the lock
-  // whenever the mask changes, so hover never walks the image table that the
-  // game thread may be growing.
-  const uint16_t* MaskPixels = nullptr;
-  int32_t MaskWidth = 0;
-  int32_t MaskHeight = 0;
+  // The mask as the window thread reads it (under the lock): its own copy,
+  // so hover never walks the image table that the game thread may be
+  // growing.
+  MaskRuns Mask;
   std::string Name;
   std::vector<ColourEvent> Entries;
 };
@@ -113,9 +111,6 @@ bool ParseAction(const char* text, uint32_t& action) {
 
 void ReleaseAllLocked() {
   g_loaded.exchange(0);
-  for (ResponseScreen& s : g_screens) {
-    if (s.MaskImage > 0) DOB_ImageRelease(s.MaskImage);
-  }
   g_screens.clear();
   g_active.exchange(-1);
   g_lastHover = 0;
@@ -128,20 +123,15 @@ void ReleaseAllLocked() {
   throw FatalError(text);
 }
 
-void TakeMaskPixels(ResponseScreen& screen) {
-  screen.MaskPixels = screen.MaskImage > 0 ? DOB_ImageLock(screen.MaskImage) : nullptr;
-  if (screen.MaskPixels) DOB_ImageUnlock(screen.MaskImage);
-  screen.MaskWidth = screen.MaskPixels ? DOB_ImageGetWidth(screen.MaskImage) : 0;
-  screen.MaskHeight = screen.MaskPixels ? DOB_ImageGetHeight(screen.MaskImage) : 0;
+// The image becomes the screen's mask, and is released.
+void TakeMask(ResponseScreen& screen, int32_t image) {
+  screen.Mask = MaskRuns::Of(image);
+  DOB_ImageRelease(image);
 }
 
 // The colour under the stored pointer position on the active mask; 0 (as
 // black) outside the picture.
-uint16_t PixelAt(const ResponseScreen& screen, int32_t x, int32_t y) {
-  if (!screen.MaskPixels || x < 0 || y < 0 || x >= screen.MaskWidth || y >= screen.MaskHeight) return 0;
-  return screen.MaskPixels[static_cast<size_t>(y) * static_cast<size_t>(screen.MaskWidth) +
-                           static_cast<size_t>(x)];
-}
+uint16_t PixelAt(const ResponseScreen& screen, int32_t x, int32_t y) { return screen.Mask.At(x, y); }
 
 uint16_t PixelUnderPointer(const ResponseScreen& screen) { return PixelAt(screen, MouseX(), MouseY()); }
 
@@ -223,7 +213,6 @@ int LoadResponseScreensFrom(const std::string& iniName) {
   ResponseScreen closing;
   closing.Name = kNoRegion;
   closing.Loaded = 1;
-  closing.MaskImage = -1;
   g_screens.push_back(closing);
 
   for (size_t i = 0; i < g_screens.size(); ++i) {
@@ -231,16 +220,18 @@ int LoadResponseScreensFrom(const std::string& iniName) {
     if (SameName(s.Name, kNoRegion)) continue;
     // Screens sharing a mask picture get copies of the one decoded (each its
     // own, as inlays are drawn into them): decoding is most of the start.
+    // One picture at a time is decoded and kept as runs.
     size_t same = 0;
     while (same < i && (SameName(g_screens[same].Name, kNoRegion) || !SameName(g_screens[same].MaskFile, s.MaskFile)))
       ++same;
-    s.MaskImage = same < i ? DOB_ImageDuplicate(g_screens[same].MaskImage) : DOB_ImageLoad(s.MaskFile.c_str());
-    if (s.MaskImage <= 0) {
-      s.MaskImage = -1;
-      Fail("Cannot load mouse image.", 0);
+    if (same < i) {
+      s.Mask = g_screens[same].Mask;
+    } else {
+      const int32_t image = DOB_ImageLoad(s.MaskFile.c_str());
+      if (image <= 0) Fail("Cannot load mouse image.", 0);
+      TakeMask(s, image);
     }
     s.Loaded = 1;
-    TakeMaskPixels(s);
   }
   g_loaded.exchange(1);
 
@@ -258,7 +249,12 @@ int LoadResponseScreensFrom(const std::string& iniName) {
     int32_t picture = DOB_ImageLoad(inlay.file);
     int32_t index = FindScreen(inlay.screen);
     if (picture > 0 && index >= 0) {
-      DOB_ImageBlitWhole(g_screens[static_cast<size_t>(index)].MaskImage, inlay.x, inlay.y, picture);
+      ResponseScreen& screen = g_screens[static_cast<size_t>(index)];
+      const int32_t image = screen.Mask.ToImage();
+      if (image > 0) {
+        DOB_ImageBlitWhole(image, inlay.x, inlay.y, picture);
+        TakeMask(screen, image);
+      }
     }
     if (picture > 0) DOB_ImageRelease(picture);
   }
@@ -289,11 +285,14 @@ std::string DOB_ActiveScreenName() {
   return screen ? screen->Name : std::string(kNoRegion);
 }
 
-int32_t DOB_ScreenMask(const std::string& name) {
+int32_t DOB_ScreenMaskPixel(const std::string& name, int32_t x, int32_t y) {
   if (!EngineRunning() || g_loaded.load() == 0) return -1;
   std::lock_guard<std::recursive_mutex> lock(g_lock);
   int32_t index = FindScreen(name);
-  return index >= 0 ? g_screens[static_cast<size_t>(index)].MaskImage : -1;
+  if (index < 0) return -1;
+  const MaskRuns& mask = g_screens[static_cast<size_t>(index)].Mask;
+  if (x < 0 || y < 0 || x >= mask.Width() || y >= mask.Height()) return -1;
+  return mask.At(x, y);
 }
 
 int DOB_PlaceDialogMask(const std::string& name, int32_t x, int32_t y) {
@@ -306,14 +305,13 @@ int DOB_PlaceDialogMask(const std::string& name, int32_t x, int32_t y) {
   }
   ResponseScreen& screen = g_screens[static_cast<size_t>(index)];
   int32_t picture = DOB_ImageLoad(screen.MaskFile.c_str());
-  if (screen.MaskImage > 0) DOB_ImageRelease(screen.MaskImage);
-  screen.MaskImage = DOB_ImageCreate(640, 480);
-  DOB_ImageFill(screen.MaskImage, 0xFF00FF);
+  const int32_t image = DOB_ImageCreate(640, 480);
+  DOB_ImageFill(image, 0xFF00FF);
   if (picture > 0) {
-    DOB_ImageBlitWhole(screen.MaskImage, x, y, picture);
+    DOB_ImageBlitWhole(image, x, y, picture);
     DOB_ImageRelease(picture);
   }
-  TakeMaskPixels(screen);
+  TakeMask(screen, image);
   return 0;
 }
 

@@ -43,8 +43,9 @@ int DOB_ActivateScreen(const std::string& name, bool resetHover);
 // The active screen's name; "NoRegion" when none is active or none loaded.
 std::string DOB_ActiveScreenName();
 
-// The mask image of the named screen, or -1.
-int32_t DOB_ScreenMask(const std::string& name);
+// The named screen's mask pixel (RGB565) at (x, y); -1 for no such screen
+// or a point outside its mask.
+int32_t DOB_ScreenMaskPixel(const std::string& name, int32_t x, int32_t y);
 
 // Rebuilds the named screen's mask as a 640 x 480 picture with the original
 // mask drawn at (x, y), so a dialog's buttons answer where the dialog is

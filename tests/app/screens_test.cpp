@@ -105,9 +105,9 @@ TEST_F(ScreensTest, BrokenTablesEndTheLoadWithTheirText) {
 
 TEST_F(ScreensTest, LoadsEveryScreenAndItsColourTable) {
   LoadGood();
-  EXPECT_GT(DOB_ScreenMask("A_Scr"), 0);
-  EXPECT_GT(DOB_ScreenMask("b_scr"), 0);  // names ignore case
-  EXPECT_EQ(DOB_ScreenMask("NoRegion"), -1);
+  EXPECT_GE(DOB_ScreenMaskPixel("A_Scr", 0, 0), 0);
+  EXPECT_GE(DOB_ScreenMaskPixel("b_scr", 0, 0), 0);  // names ignore case
+  EXPECT_EQ(DOB_ScreenMaskPixel("NoRegion", 0, 0), -1);
   EXPECT_EQ(ResponseScreenWord("A_Scr", 0xF800), DOB_EVENT_USER10 | DOB_MOUSESTANDART);
   EXPECT_EQ(ResponseScreenWord("A_Scr", 0xFFFF), kFeedbackPageWord);
   EXPECT_EQ(ResponseScreenWord("A_Scr", (2 << 11) | (8 << 5) | 6), DOB_EVENT_KEYDOWN | DOB_LEFT);
@@ -234,9 +234,9 @@ TEST_F(ScreensTest, ARestingPointerAnnouncesNothingUntilItMoves) {
 TEST_F(ScreensTest, DialogMaskFollowsThePlaceOfTheDialog) {
   LoadGood();
   ASSERT_EQ(DOB_PlaceDialogMask("Dlg_Scr", 100, 50), 0);
-  int32_t mask = DOB_ScreenMask("Dlg_Scr");
-  EXPECT_EQ(DOB_ImageGetWidth(mask), 640);
-  EXPECT_EQ(DOB_ImageGetHeight(mask), 480);
+  EXPECT_GE(DOB_ScreenMaskPixel("Dlg_Scr", 639, 479), 0);  // 640 x 480
+  EXPECT_EQ(DOB_ScreenMaskPixel("Dlg_Scr", 640, 0), -1);
+  EXPECT_EQ(DOB_ScreenMaskPixel("Dlg_Scr", 0, 480), -1);
   DOB_ActivateScreen("Dlg_Scr", true);
   EXPECT_EQ(DOB_MouseClick(3, 3), 1);  // where the picture was before: magenta now
   EXPECT_EQ(DOB_MouseClick(107, 53), 0);
@@ -353,8 +353,7 @@ TEST_F(GameScreensTest, EasyAndHardAreDrawnIntoTheModeMasks) {
   DOB_ActivateScreen("Diff_Scr", true);
   DOB_MouseHover(466 + 39, 235 + 12);
   EXPECT_TRUE(DrainEvents().empty());
-  EXPECT_NE(DOB_ImageGetPixel(DOB_ScreenMask("Diff_Scr"), 466 + 39, 235 + 12),
-            DOB_ImageGetPixel(DOB_ScreenMask("Diff2_Scr"), 466 + 39, 235 + 12));
+  EXPECT_NE(DOB_ScreenMaskPixel("Diff_Scr", 466 + 39, 235 + 12), DOB_ScreenMaskPixel("Diff2_Scr", 466 + 39, 235 + 12));
 }
 
 }  // namespace
