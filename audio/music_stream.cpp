@@ -303,7 +303,7 @@ bool MusicStream::RecordSome(int frames) {
     ok = n <= 0 || making_->Append(block, std::min(n, left));
     const bool saved = ok && making_->Finish(LongestHead(*makingFor_->tune, rate_));
     if (saved) {
-      LogLine("music: a tune recorded (%llu + %llu frames), %u ms after the start",
+      LogLine("music: a tune recorded (rounds of %llu and %llu frames), %u ms after the start",
               static_cast<unsigned long long>(making_->Held(0)), static_cast<unsigned long long>(making_->Held(1)),
               MsSinceProcessStart());
       recordingsMade_.fetch_add(1, std::memory_order_release);

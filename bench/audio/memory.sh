@@ -3,7 +3,9 @@
 # build/flitcatch (or $1) on its own Xvfb display with the disk audio
 # driver, and prints for each stage the peak and current resident memory,
 # the thread count, the CPU time of the sound threads, and the ten largest
-# mappings by resident size. Needs Xvfb and xdotool.
+# mappings by resident size. Needs Xvfb and xdotool. With XDG_CACHE_HOME
+# unset it is a first run (the tunes are recorded meanwhile); set it to a
+# folder holding the recordings to measure a later run.
 #   bench/audio/memory.sh [path/to/flitcatch] [seconds per stage]
 set -uo pipefail
 BIN=$(realpath "${1:-build/flitcatch}")
@@ -20,7 +22,8 @@ sleep 0.5
 cd "$WORK"
 START=$(date +%s%N)
 env DISPLAY=:$DISP SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null FLITCATCH_LOG=1 \
-  HOME="$WORK" XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" "$BIN" >log.txt 2>&1 &
+  HOME="$WORK" XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" \
+  XDG_CACHE_HOME="${XDG_CACHE_HOME:-$WORK/cache}" "$BIN" >log.txt 2>&1 &
 GAME=$!
 
 ticks() {  # utime + stime of the threads whose name matches $1
