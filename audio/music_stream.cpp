@@ -261,9 +261,7 @@ std::shared_ptr<TuneRecording> MusicStream::SoundFor(const MidiTune* tune) {
 }
 
 bool MusicStream::StartRecording(KnownTune& known) {
-  making_.reset();
-  makingFor_ = nullptr;
-  recorder_.reset();
+  StopRecording();
   making_ = TuneRecording::Begin(recordings_.folder, {recordings_.identity, rate_}, known.fingerprint);
   if (!making_) {
     LogLine("music: no recording can be made in %s; the tunes play live", recordings_.folder.c_str());
@@ -312,20 +310,23 @@ bool MusicStream::RecordSome(int frames) {
       LogLine("music: a tune's recording could not be saved");
       makingFor_->failed = true;
     }
-    making_.reset();
-    makingFor_ = nullptr;
-    recorder_.reset();
+    StopRecording();
     return saved;
   }
   if (ok && left > 0) ok = making_->Append(block, left);
   if (!ok) {
     LogLine("music: a tune's recording could not be written");
     makingFor_->failed = true;
-    making_.reset();
-    makingFor_ = nullptr;
-    recorder_.reset();
+    StopRecording();
   }
   return ok;
+}
+
+// Drops the recording being made (whoever plays it keeps what it holds).
+void MusicStream::StopRecording() {
+  making_.reset();
+  makingFor_ = nullptr;
+  recorder_.reset();
 }
 
 void MusicStream::EnsureHeld(const std::shared_ptr<TuneRecording>& recording, int round, uint64_t end) {
@@ -359,9 +360,7 @@ bool MusicStream::RecordWhileIdle() {
 
 void MusicStream::ClearRecorded() {
   if (sound_) sound_->Clear();
-  making_.reset();
-  makingFor_ = nullptr;
-  recorder_.reset();
+  StopRecording();
   known_.clear();
 }
 

@@ -140,6 +140,7 @@ class MusicStream {
   void CloseSynth();
   std::shared_ptr<TuneRecording> SoundFor(const MidiTune* tune);
   bool StartRecording(KnownTune& known);
+  void StopRecording();
   bool RecordSome(int frames);
   void EnsureHeld(const std::shared_ptr<TuneRecording>& recording, int round, uint64_t end);
   bool RecordWhileIdle();

@@ -63,30 +63,25 @@ uint64_t Get64(const uint8_t* at) {
   return v;
 }
 
-bool WriteAll(int fd, const void* data, size_t bytes, uint64_t offset) {
-  const auto* p = static_cast<const uint8_t*>(data);
+// The whole of `bytes` at `offset` through pread or pwrite.
+template <typename Transfer, typename Bytes>
+bool Whole(Transfer transfer, int fd, Bytes* data, size_t bytes, uint64_t offset) {
   while (bytes > 0) {
-    const ssize_t n = ::pwrite(fd, p, bytes, static_cast<off_t>(offset));
+    const ssize_t n = transfer(fd, data, bytes, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    p += n;
+    data += n;
     bytes -= static_cast<size_t>(n);
     offset += static_cast<uint64_t>(n);
   }
   return true;
 }
 
+bool WriteAll(int fd, const void* data, size_t bytes, uint64_t offset) {
+  return Whole(::pwrite, fd, static_cast<const uint8_t*>(data), bytes, offset);
+}
 bool ReadAll(int fd, void* data, size_t bytes, uint64_t offset) {
-  auto* p = static_cast<uint8_t*>(data);
-  while (bytes > 0) {
-    const ssize_t n = ::pread(fd, p, bytes, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    bytes -= static_cast<size_t>(n);
-    offset += static_cast<uint64_t>(n);
-  }
-  return true;
+  return Whole(::pread, fd, static_cast<uint8_t*>(data), bytes, offset);
 }
 
 uint64_t MaxRoundFrames(int rate) {
