@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "audio/midi_file.h"
@@ -39,11 +40,16 @@ uint64_t LongestHead(const MidiTune& tune, int rate) {
 
 }  // namespace
 
-// Plays the tunes from their recordings for the sequencer; a tune that
-// stops fades out over 5 ms.
+// Plays the tunes from their recordings for the sequencer. A tune that
+// stops dies away as notes do when they are let go: it falls by a factor of
+// e every 40 ms (to -43 dB at the end of 200 ms), the room around it with
+// it, where the synthesiser would let each note ring out in its own way.
 class MusicStream::RecordedSound final : public TuneSound {
  public:
-  explicit RecordedSound(MusicStream& stream) : stream_(stream), fadeFrames_(std::max(1, stream.rate_ / 200)) {}
+  explicit RecordedSound(MusicStream& stream)
+      : stream_(stream),
+        fadeFrames_(std::max(1, stream.rate_ / 5)),
+        fadeStep_(static_cast<float>(std::exp(-1.0 / (0.040 * std::max(1, stream.rate_))))) {}
 
   bool Begin(const MidiTune* tune) override {
     std::shared_ptr<TuneRecording> recording = stream_.SoundFor(tune);
@@ -61,6 +67,7 @@ class MusicStream::RecordedSound final : public TuneSound {
     tail_ = std::move(current_);
     current_ = {};
     tailLeft_ = fadeFrames_;
+    tailGain_ = 1.0f;
   }
   void Mix(float* stereo, int frames) override {
     if (current_.recording) {
@@ -74,9 +81,9 @@ class MusicStream::RecordedSound final : public TuneSound {
       stream_.EnsureHeld(tail_.recording, tail_.round, tail_.at + static_cast<uint64_t>(n));
       tail_.recording->MixInto(scratch_.data(), tail_.round, tail_.at, n, 1.0f);
       for (int i = 0; i < n; ++i) {
-        const float gain = static_cast<float>(tailLeft_ - i) / static_cast<float>(fadeFrames_ + 1);
-        stereo[2 * i] += gain * scratch_[2 * i];
-        stereo[2 * i + 1] += gain * scratch_[2 * i + 1];
+        tailGain_ *= fadeStep_;
+        stereo[2 * i] += tailGain_ * scratch_[2 * i];
+        stereo[2 * i + 1] += tailGain_ * scratch_[2 * i + 1];
       }
       tail_.at += static_cast<uint64_t>(n);
       tailLeft_ -= n;
@@ -99,6 +106,8 @@ class MusicStream::RecordedSound final : public TuneSound {
   };
   MusicStream& stream_;
   const int fadeFrames_;
+  const float fadeStep_;
+  float tailGain_ = 0.0f;
   Place current_;
   Place tail_;
   int tailLeft_ = 0;

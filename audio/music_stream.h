@@ -16,8 +16,8 @@
 // recorded ahead of where it plays, faster than it plays, and the worker
 // records the other tunes it knows of while it has nothing else to do; once
 // all are made it closes the synthesiser, and a later run never opens it.
-// A tune stopped or changed on a beat dies away in a few milliseconds
-// rather than with the notes' own release.
+// A tune stopped or changed on a beat dies away over 200 ms, as a whole,
+// rather than note by note with each note's own release.
 #pragma once
 
 #include <array>

@@ -244,14 +244,19 @@ TEST_F(RecordedMusicTest, AChangeOfTuneOnTheBeatSoundsAsLiveButForTheDyingNotes)
   MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth"});
   const std::vector<float> got = Streamed(stream, {&low_, &high_}, steps, frames);
   EXPECT_LE(MaxDifference(live, got, 0, 48000), kStep);
-  // Live, the low tune's held note dies away over kRelease frames; here it
-  // stops within 5 ms (240 frames), and the high tune sounds as live.
+  // Live, the low tune's held note dies away over kRelease frames; here the
+  // low tune as a whole dies away within 200 ms (9600 frames), and the
+  // high tune sounds as live.
   const float held = 40.0f / 256.0f;
   EXPECT_LE(MaxDifference(live, got, 48000, 48000 + LevelSynth::kRelease), held + kStep);
   EXPECT_LE(MaxDifference(live, got, 48000 + LevelSynth::kRelease, 168000), kStep);
-  // The stop comes on the beat after frame 150000 (168000); then silence,
-  // after the fade.
-  EXPECT_EQ(MaxDifference(got, std::vector<float>(got.size(), 0.0f), 168000 + 240, frames), 0.0f);
+  // The stop comes on the beat after frame 150000 (168000); then the tune
+  // falls by e every 40 ms (1920 frames), and is silent after 200 ms.
+  const std::vector<float> silence(got.size(), 0.0f);
+  const float loudest = 2.0f * 80.0f / 256.0f + kStep;  // a note and the one before, dying
+  EXPECT_LE(MaxDifference(got, silence, 168000 + 1920, 168000 + 1921), loudest / 2.7f);
+  EXPECT_LE(MaxDifference(got, silence, 168000 + 4 * 1920, 168000 + 9600), loudest / 50.0f);
+  EXPECT_EQ(MaxDifference(got, silence, 168000 + 9600 + 1, frames), 0.0f);
   stream.StopWorker();
 }
 
