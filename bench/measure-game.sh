@@ -30,6 +30,8 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 runs=3 seconds=20 build="$here/../build" configs="auto,software,software-first,software-live,gpu,software-mute,peers" threads=0
 screen=1024x768
+# Debian puts games in /usr/games, which a login shell may leave out.
+PATH="$PATH:/usr/games"
 # The player's settings file (fullscreen, volumes) stays out of the figures.
 XDG_CONFIG_HOME="$(mktemp -d)"
 export XDG_CONFIG_HOME
@@ -144,6 +146,7 @@ EOF
 )
   else
     local t0 wid
+    for i in $(seq 1 50); do [ -s "$stamp" ] && break; sleep 0.02; done
     t0=$(cat "$stamp" 2>/dev/null || echo 0)
     wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
     [ -n "$wid" ] && ready="$(python3 -c "import time; print('%.0f' % (time.monotonic() * 1000 - $t0))") (window)"
