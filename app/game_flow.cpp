@@ -9,6 +9,7 @@
 
 #include "app/dialogs.h"
 #include "core/engine.h"
+#include "core/events.h"
 #include "core/game_random.h"
 #include "game/game_session.h"
 #include "app/level_lifecycle.h"
@@ -260,6 +261,8 @@ void GameStartUp() {
 
   static GameFlowCalls flowCalls;
   s.Flow = &flowCalls;
+  // A frame that drew nothing into the back buffer asks for no present.
+  SetPresentWantedHook([] { return Display().WrittenSinceCopy(Display().BackBuffer()); });
   s.LevelButterflies.fill(nullptr);
   s.Cues = new SoundCueTable();
   s.Cues->LoadConfig("Flitcatcher.cfg");
@@ -352,6 +355,7 @@ void GameLeave() {
     DOB_ImageUnlock(s.ScreenImage);
   }
 
+  SetPresentWantedHook({});
   if (s.ButterfliesBuilt) DeleteButterflies(s);
   delete s.Font;
   s.Font = nullptr;

@@ -28,6 +28,8 @@ std::atomic<int32_t> g_readySent{0};
 // thread only).
 FrameInput g_latched;
 std::function<void()> g_fetchHook;
+std::function<bool()> g_presentWanted;
+std::atomic<uint64_t> g_frameWaits{0};
 // Both change under the event lock, as the queue does.
 std::atomic<uint64_t> g_posted{0};
 std::atomic<uint64_t> g_taken{0};
@@ -53,8 +55,11 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
   hold.EnterSafe();
   // Only now: the window may take the request at once, and a request that
   // finds the game still drawing is not tried again. The timedemo shows
-  // nothing while it runs.
-  if (tape != TapeMode::Timedemo) PostWindowMessage(WindowMessage::PresentRequest);
+  // nothing while it runs, and a frame that left the screen as it was
+  // (the menu between two trembles) wakes nobody.
+  g_frameWaits.fetch_add(1, std::memory_order_relaxed);
+  if (tape != TapeMode::Timedemo && (!g_presentWanted || g_presentWanted()))
+    PostWindowMessage(WindowMessage::PresentRequest);
   // One sleep to the frame's end, but never shorter than a step, so that a
   // frame that ran long still leaves the window a stretch to present in.
   // Differences, so the wait stays one frame when the 32-bit count wraps;
@@ -194,6 +199,8 @@ void FramePointer(int32_t& x, int32_t& y) {
 }
 
 void SetFrameFetchHook(std::function<void()> hook) { g_fetchHook = std::move(hook); }
+void SetPresentWantedHook(std::function<bool()> hook) { g_presentWanted = std::move(hook); }
+uint64_t FrameWaitCount() { return g_frameWaits.load(std::memory_order_relaxed); }
 
 uint64_t PostedEventCount() { return g_posted.load(); }
 uint64_t TakenEventCount() { return g_taken.load(); }

@@ -120,6 +120,15 @@ void FramePointer(int32_t& x, int32_t& y);
 // play the window's part on the game thread); an empty one removes it.
 void SetFrameFetchHook(std::function<void()> hook);
 
+// Asked by every frame wait before it posts the present request: false
+// when nothing on screen would change (nothing was drawn into the back
+// buffer since the window last copied it), and the request is left out.
+// Game thread; an empty one removes it (every frame wait then asks).
+void SetPresentWantedHook(std::function<bool()> hook);
+
+// Frame waits since the start (any thread reads it).
+uint64_t FrameWaitCount();
+
 // Words posted since the start (any thread), and words the frame wait has
 // taken (game thread). The queue keeps its order, so the word a fetch has
 // just returned is the TakenEventCount()-th word posted: comparing it with a

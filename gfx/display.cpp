@@ -139,7 +139,7 @@ uint64_t PixelWriteCount() {
 
 void DisplaySurface::TrackWrites() {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
-  if (height_ > 0) rowStamps_.assign(size_t(height_), ++g_pixelWrites);
+  if (height_ > 0) rowStamps_.assign(size_t(height_), lastStamp_ = ++g_pixelWrites);
 }
 
 void DisplaySurface::MarkWritten(int top, int bottom) {
@@ -148,7 +148,7 @@ void DisplaySurface::MarkWritten(int top, int bottom) {
   top = std::max(top, 0);
   bottom = std::min(bottom, height_);
   if (top >= bottom) return;
-  std::fill(rowStamps_.begin() + top, rowStamps_.begin() + bottom, ++g_pixelWrites);
+  std::fill(rowStamps_.begin() + top, rowStamps_.begin() + bottom, lastStamp_ = ++g_pixelWrites);
 }
 
 std::recursive_mutex& DisplayLock() {
@@ -530,6 +530,11 @@ int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
     }
   }
   return kDisplayOk;
+}
+
+bool CDisplay::WrittenSinceCopy(const DisplaySurface* backBuffer) const {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  return !backBuffer || backBuffer->WrittenSince(copiedAt_);
 }
 
 void CDisplay::MarkRows(int top, int bottom) {

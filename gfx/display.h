@@ -116,6 +116,9 @@ class DisplaySurface {
   bool RowWrittenSince(int y, uint64_t seen) const {
     return rowStamps_.empty() || rowStamps_[size_t(y)] > seen;
   }
+  // True when any row was written after the count read `seen` (always
+  // without a record).
+  bool WrittenSince(uint64_t seen) const { return rowStamps_.empty() || lastStamp_ > seen; }
 
  private:
   friend class CDisplay;
@@ -129,6 +132,7 @@ class DisplaySurface {
   COLORREF keyColour_ = 0;
   uint16_t keyValue_ = 0;
   std::vector<uint64_t> rowStamps_;  // empty: no record
+  uint64_t lastStamp_ = 0;           // the newest of them
 };
 
 // The count of pixel writes on recorded surfaces so far (display lock).
@@ -170,6 +174,9 @@ class CDisplay {
   // a write that went unrecorded still reaches the screen.
   void SetVideoOutput(VideoOutput* output);
   int32_t CopyToDesktopSurface(const DisplaySurface* backBuffer);
+  // True when the back buffer was written after the last copy began, so
+  // that a present could show something new.
+  bool WrittenSinceCopy(const DisplaySurface* backBuffer) const;
   int32_t ShowDesktopSurface();
   // The bands of rows changed since the last successful ShowDesktopSurface,
   // top to bottom; bands closer than kBandMergeRows are one.

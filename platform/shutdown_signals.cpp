@@ -1,16 +1,30 @@
 #include "platform/shutdown_signals.h"
 
 #include <atomic>
+#include <cerrno>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdint>
 
 namespace fc {
 
 namespace {
 
 std::atomic<int> g_signal{0};
+std::atomic<int> g_wakeFd{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
-void NoteSignal(int signal) { g_signal.store(signal); }
+void NoteSignal(int signal) {
+  const int saved = errno;
+  g_signal.store(signal);
+  const int fd = g_wakeFd.load();
+  const uint64_t one = 1;
+  if (fd >= 0 && write(fd, &one, sizeof one) < 0) {
+    // The loop wakes at its next timeout instead.
+  }
+  errno = saved;
+}
 
 }  // namespace
 
@@ -25,6 +39,8 @@ void InstallShutdownSignals() {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
+
+void SetShutdownSignalWakeFd(int fd) { g_wakeFd.store(fd); }
 
 int PendingShutdownSignal() { return g_signal.load(); }
 

@@ -159,6 +159,7 @@ class GpuOutput final : public SdlVideoOutput {
   }
 
   bool IsGpu() const override { return true; }
+  bool RepaintOwed() const override { return owed_ || !textureFilled_ || NoteOwed(); }
 
  private:
   // Frame rows [top, bottom) into the texture, the rows under the note
@@ -307,6 +308,7 @@ class SurfaceOutput final : public SdlVideoOutput {
   }
 
   bool IsGpu() const override { return false; }
+  bool RepaintOwed() const override { return owed_ || fresh_ || NoteOwed(); }
 
   void SetSmooth(bool smooth) override {
     smooth_ = smooth;

@@ -66,6 +66,9 @@ class SdlVideoOutput : public VideoOutput {
   // them again; the next present uploads everything.
   virtual bool Reset(std::string& error) = 0;
   virtual bool IsGpu() const = 0;
+  // True while the next present would put up more than the changed rows:
+  // a repaint or the note's coming or going is owed.
+  virtual bool RepaintOwed() const = 0;
   const Counters& counters() const { return counters_; }
 
   // Sharp (whole multiples, nearest pixel) or smooth (linear) scaling; the
@@ -86,6 +89,7 @@ class SdlVideoOutput : public VideoOutput {
   // The frame's row y with the note over it where the note covers it.
   const uint16_t* ComposedRow(const FrameView& frame, int y);
   bool NoteCovers(int y) const { return note_.shown && y >= note_.y && y < note_.y + note_.height; }
+  bool NoteOwed() const { return note_.owed.top < note_.owed.bottom; }
   // The frame rows the note's coming or going leaves to repaint (top ==
   // bottom when none); taken once.
   RowBand TakeNoteBand();

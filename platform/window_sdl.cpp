@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/events.h"
 #include "core/frame_fit.h"
 #include "core/pad_keys.h"
 #include "core/virtual_keys.h"
 #include "core/window_messages.h"
 #include "platform/font_face.h"
+#include "platform/loop_wait.h"
 #include "platform/message_box.h"
 #include "platform/shutdown_signals.h"
 #include "platform/video_output_sdl.h"
@@ -33,6 +35,8 @@ constexpr uint32_t kNoteMs = 1000;
 constexpr int kNoteTop = 12;       // frame pixels from the top
 constexpr int kNoteCellHeight = 24;
 constexpr int kNotePadding = 10;
+// SDL acts on a focus change 200 ms after X reports it.
+constexpr uint32_t kDisplayFollowUpMs = 500;
 
 std::optional<PadButton> PadButtonFromSdl(uint8_t button) {
   switch (button) {
@@ -163,13 +167,37 @@ class SdlWindow final : public WindowHost {
   int exitCode() const { return exitCode_; }
   bool timerDue() const { return timerRunning_ && SDL_TICKS_PASSED(SDL_GetTicks(), nextTick_); }
   void TimerFired() { nextTick_ = SDL_GetTicks() + kPresentIntervalMs; }
-  int MsToNextTick() const {
+  // How long the loop may sleep. A wait that a signal cannot end wakes every
+  // 100 ms to look for one; SDL handles the focus changes it defers and the
+  // ends of mode changes in its pump, so for a while after input from the
+  // display the loop pumps every 100 ms as well; open pads are read in the
+  // pump, every 10 ms. Otherwise only the timer and the note set the time.
+  int MsToNextTick(bool wakesOnSignals) const {
     const uint32_t now = SDL_GetTicks();
-    int32_t wait = 100;
+    int32_t wait = wakesOnSignals ? 1000 : 100;
+    if (now - lastDisplayInput_ < kDisplayFollowUpMs) wait = std::min(wait, 100);
+    if (!pads_.empty()) wait = std::min(wait, 10);
+    if (owedTries_ > 0 && owedTries_ < kOwedTries) wait = std::min(wait, 5);
     if (timerRunning_) wait = std::min(wait, static_cast<int32_t>(nextTick_ - now));
     if (focusLossDeferred_) wait = std::min(wait, static_cast<int32_t>(focusGuardUntil_ - now));
     if (noteShown_) wait = std::min(wait, static_cast<int32_t>(noteUntil_ - now));
     return wait < 0 ? 0 : wait;
+  }
+  void DisplayInput() { lastDisplayInput_ = SDL_GetTicks(); }
+
+  // A repaint the window owes (an exposed window, the note, a new size)
+  // goes up at once, not with the game's next change, which in a still
+  // picture may be a while off: a present is tried now and, should the
+  // game be in the middle of a frame, every few milliseconds a few times
+  // more (then the timer's next present takes it).
+  void PresentOwed(WindowEvents& proc) {
+    if (!output_->RepaintOwed()) {
+      owedTries_ = 0;
+      return;
+    }
+    if (owedTries_ >= kOwedTries) return;
+    ++owedTries_;
+    proc.TimerTick();
   }
 
   // ---- fullscreen ----
@@ -251,19 +279,21 @@ class SdlWindow final : public WindowHost {
   // script (bench/measure-game.sh): frames the game finished, presents that
   // showed something, and rows uploaded.
   struct PresentStats {
-    uint32_t since = 0, frames = 0;
+    uint32_t since = 0;
+    uint64_t frames = 0;  // the frame-wait count then
     SdlVideoOutput::Counters output;
   };
-  void CountFrameRequest() { ++stats_.frames; }
   void LogStatsWhenDue() {
     constexpr uint32_t kStatsIntervalMs = 5000;
     const uint32_t now = SDL_GetTicks();
-    if (stats_.since == 0) stats_.since = now;
+    const uint64_t frames = FrameWaitCount();
+    if (stats_.since == 0) stats_ = PresentStats{now, frames, output_->counters()};
     if (now - stats_.since < kStatsIntervalMs) return;
     const SdlVideoOutput::Counters& c = output_->counters();
-    LogLine("present: %u frames, %u shown, %llu rows in %u ms", stats_.frames, c.shown - stats_.output.shown,
-            static_cast<unsigned long long>(c.rows - stats_.output.rows), now - stats_.since);
-    stats_ = PresentStats{now, 0, c};
+    LogLine("present: %u frames, %u shown, %llu rows in %u ms", unsigned(frames - stats_.frames),
+            c.shown - stats_.output.shown, static_cast<unsigned long long>(c.rows - stats_.output.rows),
+            now - stats_.since);
+    stats_ = PresentStats{now, frames, c};
   }
 
  private:
@@ -285,9 +315,10 @@ class SdlWindow final : public WindowHost {
   std::vector<uint16_t> notePixels_;
   bool noteShown_ = false;
   uint32_t noteUntil_ = 0;
+  uint32_t lastDisplayInput_ = 0;
+  static constexpr int kOwedTries = 10;
+  int owedTries_ = 0;
 };
-
-uint32_t g_wakeEvent = 0;
 
 // Xlib reads the locale's whole compose table (thousands of lines, a good
 // part of the start-up) when SDL opens its input method. The game takes raw
@@ -563,12 +594,10 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
       return 1;
     }
     window.presentHook_ = callbacks.present;
-    g_wakeEvent = SDL_RegisterEvents(1);
-    SetWindowMessageWaker([] {
-      SDL_Event e{};
-      e.type = g_wakeEvent;
-      SDL_PushEvent(&e);
-    });
+    // Shared with the waker: a poster that copied it just before the loop
+    // ends still wakes a live object.
+    const std::shared_ptr<LoopWait> wait = LoopWait::For(window.window());
+    SetWindowMessageWaker([wait] { wait->Wake(); });
     std::unique_ptr<WindowEvents> events;
     if (callbacks.makeEvents) events = callbacks.makeEvents(window);
     if (!events || !callbacks.start || !callbacks.start(window.output())) {
@@ -578,16 +607,18 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
       return 1;
     }
     WindowEvents& proc = *events;
+    // A wake-up for a window message (a present request each frame) pumps
+    // nothing: the events SDL has queued already are taken without asking
+    // the display for more.
+    LoopWait::Woken woken = LoopWait::Woken::Display;
     while (!window.quit()) {
+      if (woken != LoopWait::Woken::Message) SDL_PumpEvents();
+      if (woken == LoopWait::Woken::Display) window.DisplayInput();
       SDL_Event e;
-      if (SDL_WaitEventTimeout(&e, window.MsToNextTick())) {
-        if (e.type != g_wakeEvent) Dispatch(e, window, proc);
-        while (!window.quit() && SDL_PollEvent(&e))
-          if (e.type != g_wakeEvent) Dispatch(e, window, proc);
-      }
+      while (!window.quit() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        if (e.type != wait->WakeEventType()) Dispatch(e, window, proc);
       for (WindowMessage m : TakeWindowMessages()) {
         if (window.quit()) break;
-        if (m == WindowMessage::PresentRequest) window.CountFrameRequest();
         proc.Message(m);
       }
       window.LogStatsWhenDue();
@@ -599,7 +630,9 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
         window.output().RepaintNext();
         proc.TimerTick();
       }
+      if (!window.quit()) window.PresentOwed(proc);
       if (!window.quit() && PendingShutdownSignal() != 0) proc.Destroy();
+      if (!window.quit()) woken = wait->Wait(window.MsToNextTick(wait->WakesOnSignals()));
     }
     status = window.exitCode();
     SetWindowMessageWaker(nullptr);

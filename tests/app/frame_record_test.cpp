@@ -1,9 +1,11 @@
 // The view copy and the present take only the rows written since they last
 // looked (the record of written rows); what they leave alone must already be
 // right. Frames of the menu and of play on the virtual clock, presented in
-// every frame wait as the window thread does: after each present the picture
-// the output was given equals the back buffer row for row, and after each
-// frame the back buffer's view equals a full copy of the world's view.
+// every frame wait that asks for one, as the window thread does: after each
+// present the picture the output was given equals the back buffer row for
+// row, a frame wait that asks for no present finds the picture on screen
+// equal to the back buffer already, and after each frame the back buffer's
+// view equals a full copy of the world's view.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -40,7 +42,9 @@ class ScreenOutput : public VideoOutput {
 };
 
 // Virtual time; every sleep of a frame wait that posted a present request
-// runs the present there, while the game is in its safe stretch.
+// runs the present there, while the game is in its safe stretch, and the
+// first sleep of a frame wait that posted none runs the check of a frame
+// left unpresented.
 class PresentingClock : public VirtualClock {
  public:
   explicit PresentingClock(uint32_t startMs) : VirtualClock(startMs) {}
@@ -48,15 +52,25 @@ class PresentingClock : public VirtualClock {
     VirtualClock::SleepMs(ms);
     bool requested = false;
     for (WindowMessage m : TakeWindowMessages()) requested = requested || m == WindowMessage::PresentRequest;
+    const uint64_t waits = FrameWaitCount();
+    const bool newFrameWait = waits != seenWaits_;
+    seenWaits_ = waits;
     if (requested && present) present();
+    if (!requested && newFrameWait && unrequested) unrequested();
   }
   void (*present)() = nullptr;
+  void (*unrequested)() = nullptr;
+
+ private:
+  uint64_t seenWaits_ = FrameWaitCount();
 };
 
 struct Check {
   int frames = 0;
   int screenWrong = 0;  // presents whose picture differed from the back buffer
   int viewWrong = 0;    // frames whose view differed from a full copy
+  int skipped = 0;      // frame waits that asked for no present
+  int skippedWrong = 0;  // ... while the screen differed from the back buffer
   int firstWrongFrame = -1;
 };
 Check g_check;
@@ -71,6 +85,16 @@ void PresentAndCompare() {
   if (std::memcmp(g_output->shown.data(), back->Pixels(), back->ByteSize()) != 0) {
     ++g_check.screenWrong;
     if (g_check.firstWrongFrame < 0) g_check.firstWrongFrame = frame;
+  }
+}
+
+// A frame wait asked for no present: the screen must show the back buffer.
+void CompareUnpresented() {
+  ++g_check.skipped;
+  const DisplaySurface* back = Display().BackBuffer();
+  if (std::memcmp(g_output->shown.data(), back->Pixels(), back->ByteSize()) != 0) {
+    ++g_check.skippedWrong;
+    if (g_check.firstWrongFrame < 0) g_check.firstWrongFrame = g_check.frames;
   }
 }
 
@@ -110,9 +134,11 @@ class FrameRecordTest : public ::testing::Test {
     GameStartUp();
     TakeWindowMessages();
     clock_.present = &PresentAndCompare;
+    clock_.unrequested = &CompareUnpresented;
   }
   void TearDown() override {
     clock_.present = nullptr;
+    clock_.unrequested = nullptr;
     GameLeave();
     DOB_ImageReleaseAll();
     Display().SetVideoOutput(nullptr);
@@ -158,6 +184,9 @@ TEST_F(FrameRecordTest, EveryPresentedFrameOfMenuAndPlayEqualsAFullCopy) {
   EXPECT_GT(g_check.frames, 1000);
   EXPECT_EQ(g_check.screenWrong, 0) << "first wrong frame " << g_check.firstWrongFrame;
   EXPECT_EQ(g_check.viewWrong, 0) << "first wrong frame " << g_check.firstWrongFrame;
+  // The menu's still frames between trembles ask for nothing.
+  EXPECT_GT(g_check.skipped, 200);
+  EXPECT_EQ(g_check.skippedWrong, 0) << "first wrong frame " << g_check.firstWrongFrame;
 }
 
 }  // namespace
