@@ -339,7 +339,24 @@ void Mixer::MixCursor(const Voice& v, Cursor& c, float* stereo, int frames) {
 void Mixer::Render(float* stereo, int frames) {
   if (frames <= 0) return;
   Command command;
-  while (queue_.Pop(command)) Apply(command);
+  while (queue_.Pop(command)) {
+    Apply(command);
+    busy_ = true;
+  }
+
+  // Nothing sounds and nothing is about to change: silence, with no pass
+  // over the voices or the samples. The gains are where the player set
+  // them once something plays again.
+  if (!busy_ && !music_) {
+    std::memset(stereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
+    musicGroupGain_ = g_musicGroupGain.load(std::memory_order_relaxed);
+    effectsGroupGain_ = g_effectsGroupGain.load(std::memory_order_relaxed);
+    if (masterRampLeft_ > 0) {
+      masterGain_ = 0.0f;
+      masterRampLeft_ = 0;
+    }
+    return;
+  }
 
   // The group gains glide from where the last render left them to the
   // player's new ones across this render (a new mixer starts at them).
@@ -364,6 +381,7 @@ void Mixer::Render(float* stereo, int frames) {
   musicGroupGain_ = musicTarget;
   effectsStep_ = (effectsTarget - effectsGroupGain_) / static_cast<float>(frames);
 
+  bool busy = false;
   for (int i = 0; i < kMaxVoices; ++i) {
     Voice& v = voices_[i];
     if (!v.attached) continue;
@@ -380,12 +398,14 @@ void Mixer::Render(float* stereo, int frames) {
       voiceReleased_[i].store(1, std::memory_order_release);
       continue;
     }
+    busy = busy || v.main.active || v.tail.active || v.detachPending;
     pubPlaying_[i].store(v.main.active ? 1 : 0, std::memory_order_relaxed);
     pubLooping_[i].store(v.main.active && v.main.looping ? 1 : 0, std::memory_order_relaxed);
     pubPosition_[i].store(static_cast<uint32_t>(v.main.pos >> 32), std::memory_order_release);
   }
 
   effectsGroupGain_ = effectsTarget;
+  busy_ = busy;
 
   if (masterGain_ != 1.0f || masterRampLeft_ > 0) {
     for (int i = 0; i < frames; ++i) {

@@ -172,6 +172,9 @@ class Mixer {
   // Audio side.
   std::array<Voice, kMaxVoices> voices_;
   MusicStream* music_ = nullptr;  // set and read by both sides, changed only with no renders
+  // A voice sounds, fades or waits to be released, or a command came in:
+  // the next render mixes. False: it writes silence and nothing else.
+  bool busy_ = true;
   float masterGain_ = 1.0f;
   float masterStep_ = 0.0f;
   int masterRampLeft_ = 0;

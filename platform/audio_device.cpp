@@ -17,10 +17,11 @@ namespace fc {
 
 namespace {
 
-// 512 frames is 11.6 ms at 44.1 kHz: a net swish follows the key press
-// without a noticeable lag, and the mix (a few voices and one synthesiser)
-// fills it in a small fraction of that time.
-constexpr int kBufferFrames = 512;
+// 1024 frames is 21 ms at 48 kHz (23 ms at 44.1 kHz): a net swish starts
+// at most two buffers after the frame that asked for it, well within 50 ms,
+// and the audio thread wakes 47 times a second instead of the 94 of half
+// the size (each wake-up costs more than mixing a quiet buffer).
+constexpr int kBufferFrames = 1024;
 
 // Closing waits this long for a callback in progress; one that is still
 // running then is stuck, and SDL would wait for it for ever (in the close

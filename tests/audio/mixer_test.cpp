@@ -367,6 +367,42 @@ TEST(MixerTest, PlayersEffectsVolumeGlidesWithoutAClick) {
   SetGroupGains(1.0f, 1.0f);
 }
 
+// Once its last sound has ended the mixer only writes silence; what comes
+// in then still takes effect in the next render.
+TEST(MixerTest, AQuietMixerWritesSilenceAndStillTakesCommands) {
+  struct Case {
+    const char* what;
+    void (*command)(Mixer& mixer, int voice);
+    float level;    // of the next 512 frames' last one
+    int voicesInUse;  // after them
+  } cases[] = {
+      {"a start", [](Mixer& m, int v) { m.Play(v, true); }, 0.5f, 1},
+      {"a release", [](Mixer& m, int v) { m.DetachVoice(v); }, 0.0f, 0},
+      {"a volume, then a start",
+       [](Mixer& m, int v) {
+         m.SetGain(v, 0.5f);
+         m.Play(v, true);
+       },
+       0.25f, 1},
+  };
+  for (const Case& c : cases) {
+    Mixer mixer(48000);
+    const int v = mixer.AttachVoice(Constant(48000, 16384, 48000));
+    mixer.SetGain(v, 1.0f);
+    mixer.Play(v, false);
+    Pull(mixer, 1000);
+    mixer.Stop(v);
+    Pull(mixer, 2048);  // the stop's fade is over
+    std::vector<float> out(2 * 512, 0.75f);  // whatever the device's buffer held
+    mixer.Render(out.data(), 512);
+    EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f) << c.what;
+    c.command(mixer, v);
+    out = Pull(mixer, 512);
+    EXPECT_NEAR(out.back(), c.level, 1e-4) << c.what;
+    EXPECT_EQ(mixer.VoicesInUse(), c.voicesInUse) << c.what;
+  }
+}
+
 TEST(MixerTest, MixIsClippedToFullScale) {
   Mixer mixer(kSoundRate);
   for (int i = 0; i < 4; ++i) {
