@@ -398,7 +398,9 @@ int32_t CDisplay::CreateWindowedDisplay(int width, int height) {
   if (!desktop_) return kDisplayFailure;
   desktopWidth_ = width;
   desktopHeight_ = height;
-  rowChanged_.assign(size_t(height), 1);
+  rowChanged_.assign(size_t(height), Span{0, width});
+  // The new copy holds nothing yet: the first copy takes every row.
+  copiedAt_ = 0;
   return kDisplayOk;
 }
 
@@ -515,19 +517,22 @@ int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
   const int bw = backBuffer->Width(), bh = backBuffer->Height();
   if (bw != desktopWidth_ || bh != desktopHeight_) return kDisplayBadArgument;
   // Row by row, the rows written since the last copy (all of them now and
-  // then): a row equal to the one shown stays as it is, unmarked.
+  // then): a row equal to the one shown stays as it is, unmarked; of one
+  // that differs only the columns from its first to its last changed pixel
+  // are copied and marked.
   const bool everyRow = ++copies_ % kFullCompareEvery == 0;
   const uint64_t since = copiedAt_;
   copiedAt_ = g_pixelWrites;
-  const size_t rowBytes = size_t(bw) * 2;
   for (int y = 0; y < bh; ++y) {
     if (!everyRow && !backBuffer->RowWrittenSince(y, since)) continue;
     const uint16_t* s = backBuffer->Pixels() + size_t(y) * size_t(bw);
     uint16_t* d = desktop_.get() + size_t(y) * size_t(desktopWidth_);
-    if (std::memcmp(d, s, rowBytes) != 0) {
-      std::memcpy(d, s, rowBytes);
-      rowChanged_[size_t(y)] = 1;
-    }
+    int left = 0, right = 0;
+    if (!DifferingSpan(d, s, bw, left, right)) continue;
+    std::memcpy(d + left, s + left, size_t(right - left) * 2);
+    Span& span = rowChanged_[size_t(y)];
+    if (span.left >= span.right) span = Span{left, right};
+    else span = Span{std::min(span.left, left), std::max(span.right, right)};
   }
   return kDisplayOk;
 }
@@ -538,19 +543,25 @@ bool CDisplay::WrittenSinceCopy(const DisplaySurface* backBuffer) const {
 }
 
 void CDisplay::MarkRows(int top, int bottom) {
-  for (int y = std::max(0, top); y < std::min(bottom, desktopHeight_); ++y) rowChanged_[size_t(y)] = 1;
+  for (int y = std::max(0, top); y < std::min(bottom, desktopHeight_); ++y)
+    rowChanged_[size_t(y)] = Span{0, desktopWidth_};
 }
 
 std::vector<RowBand> CDisplay::ChangedBands() const {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   std::vector<RowBand> bands;
   for (int y = 0; y < int(rowChanged_.size()); ++y) {
-    if (!rowChanged_[size_t(y)]) continue;
+    const Span& span = rowChanged_[size_t(y)];
+    if (span.left >= span.right) continue;
     // A few unchanged rows between two bands cost less than another upload.
-    if (!bands.empty() && y - bands.back().bottom < kBandMergeRows)
-      bands.back().bottom = y + 1;
-    else
-      bands.push_back(RowBand{y, y + 1});
+    if (!bands.empty() && y - bands.back().bottom < kBandMergeRows) {
+      RowBand& band = bands.back();
+      band.bottom = y + 1;
+      band.left = std::min(band.left, span.left);
+      band.right = std::max(band.right, span.right);
+    } else {
+      bands.push_back(RowBand{y, y + 1, span.left, span.right});
+    }
   }
   return bands;
 }
@@ -563,7 +574,7 @@ int32_t CDisplay::ShowDesktopSurface() {
   const std::vector<RowBand> bands = ChangedBands();
   const FrameView frame{desktop_.get(), desktopWidth_, desktopHeight_, desktopWidth_ * 2};
   if (!output_->Present(frame, bands.data(), bands.size(), presentError_)) return kDisplayFailure;
-  std::fill(rowChanged_.begin(), rowChanged_.end(), 0);
+  std::fill(rowChanged_.begin(), rowChanged_.end(), Span{});
   return kDisplayOk;
 }
 

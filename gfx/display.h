@@ -179,7 +179,8 @@ class CDisplay {
   bool WrittenSinceCopy(const DisplaySurface* backBuffer) const;
   int32_t ShowDesktopSurface();
   // The bands of rows changed since the last successful ShowDesktopSurface,
-  // top to bottom; bands closer than kBandMergeRows are one.
+  // top to bottom, each with the columns its rows changed in; bands closer
+  // than kBandMergeRows are one.
   std::vector<RowBand> ChangedBands() const;
   static constexpr int kBandMergeRows = 8;
   static constexpr uint32_t kFullCompareEvery = 16;  // about half a second of frames
@@ -198,8 +199,12 @@ class CDisplay {
   void MarkRows(int top, int bottom);
 
   std::unique_ptr<uint16_t[]> desktop_;
-  // One flag per desktop row: changed since the output last showed it.
-  std::vector<uint8_t> rowChanged_;
+  // Per desktop row, the columns [left, right) changed since the output
+  // last showed it; left >= right for a row that did not change.
+  struct Span {
+    int left = 0, right = 0;
+  };
+  std::vector<Span> rowChanged_;
   // The back buffer's write count at the last copy, and the copies so far.
   uint64_t copiedAt_ = 0;
   uint32_t copies_ = 0;

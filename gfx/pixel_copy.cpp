@@ -189,7 +189,64 @@ __attribute__((target("avx2"))) void KeyedAvx2(const uint16_t* src, size_t srcPi
 
 #endif
 
+bool DifferingSpanPlain(const uint16_t* a, const uint16_t* b, int width, int& left, int& right) {
+  int l = 0;
+  while (l < width && a[l] == b[l]) ++l;
+  if (l == width) {
+    left = right = 0;
+    return false;
+  }
+  int r = width;
+  while (a[r - 1] == b[r - 1]) --r;
+  left = l;
+  right = r;
+  return true;
+}
+
+#if FC_X86
+// Eight pixels a step from each end; the first unequal step is searched
+// pixel by pixel.
+__attribute__((target("sse2"))) bool DifferingSpanSse2(const uint16_t* a, const uint16_t* b, int width,
+                                                       int& left, int& right) {
+  auto equal8 = [&](int x) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(va, vb)) == 0xFFFF;
+  };
+  int l = 0;
+  while (l + 8 <= width && equal8(l)) l += 8;
+  while (l < width && a[l] == b[l]) ++l;
+  if (l == width) {
+    left = right = 0;
+    return false;
+  }
+  int r = width;
+  while (r - 8 >= l && equal8(r - 8)) r -= 8;
+  while (a[r - 1] == b[r - 1]) --r;
+  left = l;
+  right = r;
+  return true;
+}
+#endif
+
 }  // namespace
+
+bool DifferingSpan(const uint16_t* a, const uint16_t* b, int width, int& left, int& right, CopyKernel kernel) {
+  if (width <= 0) {
+    left = right = 0;
+    return false;
+  }
+#if FC_X86
+  if (kernel != CopyKernel::Plain) return DifferingSpanSse2(a, b, width, left, right);
+#else
+  (void)kernel;
+#endif
+  return DifferingSpanPlain(a, b, width, left, right);
+}
+
+bool DifferingSpan(const uint16_t* a, const uint16_t* b, int width, int& left, int& right) {
+  return DifferingSpan(a, b, width, left, right, BestCopyKernel());
+}
 
 bool CopyKernelSupported(CopyKernel kernel) {
   switch (kernel) {

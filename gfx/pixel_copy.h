@@ -31,4 +31,10 @@ void CopyPixelsKeyed(const uint16_t* src, size_t srcPitch, uint16_t* dst, size_t
 
 void FillPixels(uint16_t* dst, size_t dstPitch, int width, int height, uint16_t value);
 
+// The columns [left, right) of a row of `width` pixels between the first
+// and the last pixel where `a` and `b` differ; false (left = right = 0)
+// when the rows are equal. SSE2 and plain kernels (AVX2 runs the SSE2 one).
+bool DifferingSpan(const uint16_t* a, const uint16_t* b, int width, int& left, int& right);
+bool DifferingSpan(const uint16_t* a, const uint16_t* b, int width, int& left, int& right, CopyKernel kernel);
+
 }  // namespace fc

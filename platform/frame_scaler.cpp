@@ -74,18 +74,40 @@ void FrameScaler::DestRows(int top, int bottom, int& destTop, int& destBottom) c
   destBottom = rect_.y + last;
 }
 
+void FrameScaler::SourceColumns(int& left, int& right) const {
+  if (mode_ != Mode::Replicate) {
+    left = 0;
+    right = frameWidth_;
+    return;
+  }
+  left = std::clamp(left, 0, frameWidth_);
+  right = std::clamp(right, left, frameWidth_);
+}
+
+void FrameScaler::DestColumns(int left, int right, int& destLeft, int& destRight) const {
+  SourceColumns(left, right);
+  if (mode_ != Mode::Replicate) {
+    destLeft = rect_.x;
+    destRight = rect_.x + rect_.width;
+    return;
+  }
+  destLeft = rect_.x + left * scale_;
+  destRight = rect_.x + right * scale_;
+}
+
 void FrameScaler::ConvertRow(const uint16_t* src, std::vector<uint32_t>& out) {
   Rgb565ToXrgb8888(src, out.data(), size_t(frameWidth_), BestConvertKernel());
 }
 
 void FrameScaler::Scale(const RowSource& row, int destTop, int destBottom, uint32_t* surface,
-                        size_t pitch) {
+                        size_t pitch, int left, int right) {
   destTop = std::max(destTop, rect_.y);
   destBottom = std::min(destBottom, rect_.y + rect_.height);
+  SourceColumns(left, right);
+  if (left >= right) return;
   auto destRow = [&](int y) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(surface) + size_t(y) * pitch) + rect_.x;
   };
-  const size_t rowBytes = size_t(rect_.width) * 4;
   // The converted rows are cached only within one call: the frame changes
   // between calls.
   rowAOf_ = rowBOf_ = -1;
@@ -94,29 +116,30 @@ void FrameScaler::Scale(const RowSource& row, int destTop, int destBottom, uint3
     uint32_t* out = destRow(y);
     const int sy = ySource_[size_t(d)];
     if (mode_ == Mode::Replicate) {
+      // Only the columns [left, right) of the frame, scale_ times as wide.
       if (y > destTop && ySource_[size_t(d - 1)] == sy) {
-        std::memcpy(out, destRow(y - 1), rowBytes);
+        std::memcpy(out + left * scale_, destRow(y - 1) + left * scale_, size_t(right - left) * scale_ * 4);
         continue;
       }
       if (scale_ == 1) {
-        Rgb565ToXrgb8888(row(sy), out, size_t(frameWidth_), BestConvertKernel());
+        Rgb565ToXrgb8888(row(sy) + left, out + left, size_t(right - left), BestConvertKernel());
         continue;
       }
-      ConvertRow(row(sy), rowA_);
+      Rgb565ToXrgb8888(row(sy) + left, rowA_.data() + left, size_t(right - left), BestConvertKernel());
       const uint32_t* in = rowA_.data();
       if (scale_ == 2) {
-        int x = 0;
+        int x = left;
 #if defined(__SSE2__)
         // Four converted pixels become eight: each pixel twice, side by side.
-        for (; x + 4 <= frameWidth_; x += 4) {
+        for (; x + 4 <= right; x += 4) {
           const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_unpacklo_epi32(v, v));
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x + 4), _mm_unpackhi_epi32(v, v));
         }
 #endif
-        for (; x < frameWidth_; ++x) out[2 * x] = out[2 * x + 1] = in[x];
+        for (; x < right; ++x) out[2 * x] = out[2 * x + 1] = in[x];
       } else {
-        for (int x = 0; x < frameWidth_; ++x)
+        for (int x = left; x < right; ++x)
           for (int k = 0; k < scale_; ++k) out[x * scale_ + k] = in[x];
       }
       continue;

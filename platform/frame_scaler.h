@@ -29,14 +29,22 @@ class FrameScaler {
   // show in; an empty range when none.
   void DestRows(int top, int bottom, int& destTop, int& destBottom) const;
 
+  // The surface columns [destLeft, destRight) that frame columns [left,
+  // right) show in: the whole rectangle's width unless pixels are whole
+  // multiples (nearest and smooth sampling rewrite whole rows).
+  void DestColumns(int left, int right, int& destLeft, int& destRight) const;
+
   // Writes surface rows [destTop, destBottom) (within the rectangle) from
-  // the frame. `surface` points at the surface's row 0, column 0.
+  // the frame, of them the columns DestColumns gives for frame columns
+  // [left, right). `surface` points at the surface's row 0, column 0.
   void Scale(const RowSource& row, int destTop, int destBottom, uint32_t* surface,
-             size_t surfacePitchBytes);
+             size_t surfacePitchBytes, int left = 0, int right = 1 << 30);
 
  private:
   enum class Mode { Replicate, Nearest, Smooth };
   void ConvertRow(const uint16_t* src, std::vector<uint32_t>& out);
+  // The frame columns a call of Scale converts, cut to the frame.
+  void SourceColumns(int& left, int& right) const;
 
   int frameWidth_ = 0, frameHeight_ = 0;
   FrameRect rect_;

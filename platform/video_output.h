@@ -24,10 +24,14 @@ struct FrameView {
   int pitchBytes = 0;
 };
 
-// Rows [top, bottom) of a frame.
+// Rows [top, bottom) of a frame, and of them the columns [left, right)
+// (right past the frame's width: to the end of the row).
 struct RowBand {
+  static constexpr int kRowEnd = 1 << 30;
   int top = 0;
   int bottom = 0;
+  int left = 0;
+  int right = kRowEnd;
   bool operator==(const RowBand&) const = default;
 };
 
@@ -35,7 +39,8 @@ class VideoOutput {
  public:
   virtual ~VideoOutput() = default;
   // Shows the frame. `changed` lists the bands that differ from the frame
-  // presented before, top to bottom and apart; only those rows are uploaded.
+  // presented before, top to bottom and apart; only those rows are uploaded,
+  // and of them only the band's columns where the output can.
   // The whole frame goes up instead when the output owes a repaint (the first
   // frame, the 333 ms repaint, an exposed window, a new surface or texture).
   // With no band and no repaint owed it does nothing at all.

@@ -107,13 +107,13 @@ class GpuOutput final : public SdlVideoOutput {
     const RowBand noteBand = TakeNoteBand();
     bool drawOwed = owed_ || noteBand.top < noteBand.bottom;
     if (!textureFilled_) {
-      if (!Upload(frame, 0, frame.height, error)) return false;
+      if (!Upload(frame, RowBand{0, frame.height}, error)) return false;
       textureFilled_ = true;
       drawOwed = true;
     } else {
       for (size_t i = 0; i < bandCount; ++i)
-        if (!Upload(frame, changed[i].top, changed[i].bottom, error)) return false;
-      if (!Upload(frame, noteBand.top, noteBand.bottom, error)) return false;
+        if (!Upload(frame, changed[i], error)) return false;
+      if (!Upload(frame, noteBand, error)) return false;
     }
     if (bandCount == 0 && !drawOwed) return true;
     // A renderer's back buffer is undefined after each present: the whole
@@ -162,26 +162,30 @@ class GpuOutput final : public SdlVideoOutput {
   bool RepaintOwed() const override { return owed_ || !textureFilled_ || NoteOwed(); }
 
  private:
-  // Frame rows [top, bottom) into the texture, the rows under the note
-  // composed with it.
-  bool Upload(const FrameView& frame, int top, int bottom, std::string& error) {
-    top = std::max(0, top);
-    bottom = std::min(frame.height, bottom);
+  // A band of the frame into the texture, the rows under the note composed
+  // with it.
+  bool Upload(const FrameView& frame, const RowBand& band, std::string& error) {
+    const int top = std::max(0, band.top);
+    const int bottom = std::min(frame.height, band.bottom);
+    const int left = std::clamp(band.left, 0, frame.width);
+    const int right = std::clamp(band.right, left, frame.width);
+    if (left >= right) return true;
     const auto* base = reinterpret_cast<const uint8_t*>(frame.pixels);
     int y = top;
     while (y < bottom) {
       int end = y;
       if (NoteCovers(y)) {
-        SDL_Rect rect{0, y, frame.width, 1};
-        if (SDL_UpdateTexture(texture_, &rect, ComposedRow(frame, y), frame.pitchBytes) != 0) {
+        SDL_Rect rect{left, y, right - left, 1};
+        if (SDL_UpdateTexture(texture_, &rect, ComposedRow(frame, y) + left, frame.pitchBytes) != 0) {
           error = SDL_GetError();
           return false;
         }
         end = y + 1;
       } else {
         while (end < bottom && !NoteCovers(end)) ++end;
-        SDL_Rect rect{0, y, frame.width, end - y};
-        if (SDL_UpdateTexture(texture_, &rect, base + size_t(y) * size_t(frame.pitchBytes), frame.pitchBytes) != 0) {
+        SDL_Rect rect{left, y, right - left, end - y};
+        if (SDL_UpdateTexture(texture_, &rect, base + size_t(y) * size_t(frame.pitchBytes) + size_t(left) * 2,
+                              frame.pitchBytes) != 0) {
           error = SDL_GetError();
           return false;
         }
@@ -265,14 +269,13 @@ class SurfaceOutput final : public SdlVideoOutput {
     if (fresh_) {
       // A new surface holds anything: the bars are painted black once.
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-      converted = Convert(frame, *surface, conversion, 0, frame.height);
+      converted = Convert(frame, *surface, conversion, RowBand{0, frame.height});
     } else {
       // A repaint owed (the timer, an exposed window) converts nothing more:
       // the surface still holds every row converted before, only the
       // screen's copy may be gone.
       for (size_t i = 0; i <= bandCount && converted; ++i) {
-        const RowBand band = i < bandCount ? changed[i] : noteBand;
-        converted = Convert(frame, *surface, conversion, band.top, band.bottom);
+        converted = Convert(frame, *surface, conversion, i < bandCount ? changed[i] : noteBand);
       }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -324,36 +327,45 @@ class SurfaceOutput final : public SdlVideoOutput {
   }
 
  private:
-  // Frame rows [top, bottom) into the surface; the surface rectangle they
-  // reach is listed for the update.
-  bool Convert(const FrameView& frame, SDL_Surface& surface, SurfaceConversion conversion, int top,
-               int bottom) {
-    top = std::max(0, top);
-    bottom = std::min(frame.height, bottom);
+  // A band of the frame into the surface; the surface rectangle it reaches
+  // is listed for the update.
+  bool Convert(const FrameView& frame, SDL_Surface& surface, SurfaceConversion conversion, const RowBand& band) {
+    const int top = std::max(0, band.top);
+    int bottom = std::min(frame.height, band.bottom);
     if (top >= bottom) return true;
     counters_.rows += uint64_t(bottom - top);
     const FrameRect& fit = scaler_.rect();
     if (conversion == SurfaceConversion::Xrgb8888) {
-      int destTop = 0, destBottom = 0;
+      int destTop = 0, destBottom = 0, destLeft = 0, destRight = 0;
       scaler_.DestRows(top, bottom, destTop, destBottom);
-      if (destTop >= destBottom) return true;
+      scaler_.DestColumns(band.left, band.right, destLeft, destRight);
+      if (destTop >= destBottom || destLeft >= destRight) return true;
+      counters_.pixels += uint64_t(destBottom - destTop) * uint64_t(destRight - destLeft);
       scaler_.Scale([&](int y) { return ComposedRow(frame, y); }, destTop, destBottom,
-                    static_cast<uint32_t*>(surface.pixels), size_t(surface.pitch));
-      rects_.push_back(SDL_Rect{fit.x, destTop, fit.width, destBottom - destTop});
+                    static_cast<uint32_t*>(surface.pixels), size_t(surface.pitch), band.left, band.right);
+      rects_.push_back(SDL_Rect{destLeft, destTop, destRight - destLeft, destBottom - destTop});
       return true;
     }
     bottom = std::min(bottom, fit.height);
+    const int left = std::clamp(band.left, 0, fit.width);
+    const int right = std::clamp(band.right, left, fit.width);
+    if (left >= right) return true;
+    const int bytesPerPixel = surface.format->BytesPerPixel;
     for (int y = top; y < bottom; ++y) {
-      auto* to = static_cast<uint8_t*>(surface.pixels) + size_t(y) * size_t(surface.pitch);
-      const uint16_t* from = ComposedRow(frame, y);
+      auto* to = static_cast<uint8_t*>(surface.pixels) + size_t(y) * size_t(surface.pitch) +
+                 size_t(left) * size_t(bytesPerPixel);
+      const uint16_t* from = ComposedRow(frame, y) + left;
       if (conversion == SurfaceConversion::RowCopy) {
-        std::memcpy(to, from, size_t(fit.width) * 2);
-      } else if (SDL_ConvertPixels(fit.width, 1, SDL_PIXELFORMAT_RGB565, from, frame.pitchBytes,
+        std::memcpy(to, from, size_t(right - left) * 2);
+      } else if (SDL_ConvertPixels(right - left, 1, SDL_PIXELFORMAT_RGB565, from, frame.pitchBytes,
                                    surface.format->format, to, surface.pitch) != 0) {
         return false;
       }
     }
-    if (top < bottom) rects_.push_back(SDL_Rect{0, top, fit.width, bottom - top});
+    if (top < bottom) {
+      counters_.pixels += uint64_t(bottom - top) * uint64_t(right - left);
+      rects_.push_back(SDL_Rect{left, top, right - left, bottom - top});
+    }
     return true;
   }
 

@@ -53,10 +53,13 @@ PathDecision DecideBeforeGl(RendererRequest request, const DisplayFacts& facts);
 
 class SdlVideoOutput : public VideoOutput {
  public:
-  // Presents that showed something, and rows that went up, since the start.
+  // Presents that showed something, rows that went up (whole ones or
+  // parts) and the window pixels the software path converted for them,
+  // since the start.
   struct Counters {
     uint32_t shown = 0;
     uint64_t rows = 0;
+    uint64_t pixels = 0;
   };
 
   // The next present puts the whole frame up, changed or not (the 333 ms

@@ -277,7 +277,7 @@ class SdlWindow final : public WindowHost {
 
   // What reached the screen, logged every few seconds for the measuring
   // script (bench/measure-game.sh): frames the game finished, presents that
-  // showed something, and rows uploaded.
+  // showed something, rows uploaded and window pixels converted.
   struct PresentStats {
     uint32_t since = 0;
     uint64_t frames = 0;  // the frame-wait count then
@@ -290,9 +290,10 @@ class SdlWindow final : public WindowHost {
     if (stats_.since == 0) stats_ = PresentStats{now, frames, output_->counters()};
     if (now - stats_.since < kStatsIntervalMs) return;
     const SdlVideoOutput::Counters& c = output_->counters();
-    LogLine("present: %u frames, %u shown, %llu rows in %u ms", unsigned(frames - stats_.frames),
-            c.shown - stats_.output.shown, static_cast<unsigned long long>(c.rows - stats_.output.rows),
-            now - stats_.since);
+    LogLine("present: %u frames, %u shown, %llu rows, %llu pixels converted in %u ms",
+            unsigned(frames - stats_.frames), c.shown - stats_.output.shown,
+            static_cast<unsigned long long>(c.rows - stats_.output.rows),
+            static_cast<unsigned long long>(c.pixels - stats_.output.pixels), now - stats_.since);
     stats_ = PresentStats{now, frames, c};
   }
 

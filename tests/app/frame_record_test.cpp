@@ -1,13 +1,15 @@
 // The view copy and the present take only the rows written since they last
-// looked (the record of written rows); what they leave alone must already be
-// right. Frames of the menu and of play on the virtual clock, presented in
-// every frame wait that asks for one, as the window thread does: after each
+// looked (the record of written rows), and the present of those only the
+// columns that changed; what they leave alone must already be right. Frames
+// of the menu and of play on the virtual clock, presented in every frame
+// wait that asks for one, as the window thread does: after each
 // present the picture the output was given equals the back buffer row for
 // row, a frame wait that asks for no present finds the picture on screen
 // equal to the back buffer already, and after each frame the back buffer's
 // view equals a full copy of the world's view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -29,13 +31,17 @@ namespace fc {
 namespace {
 
 // Builds the picture on screen from the bands it is given, as the window's
-// output does: rows outside them keep what was shown before.
+// output does: pixels outside their rows and columns keep what was shown
+// before.
 class ScreenOutput : public VideoOutput {
  public:
   bool Present(const FrameView& frame, const RowBand* changed, size_t bandCount, std::string&) override {
-    for (size_t b = 0; b < bandCount; ++b)
+    for (size_t b = 0; b < bandCount; ++b) {
+      const int left = std::clamp(changed[b].left, 0, 640), right = std::clamp(changed[b].right, left, 640);
       for (int y = changed[b].top; y < changed[b].bottom; ++y)
-        std::memcpy(&shown[size_t(y) * 640], frame.pixels + size_t(y) * size_t(frame.pitchBytes / 2), 1280);
+        std::memcpy(&shown[size_t(y) * 640 + size_t(left)],
+                    frame.pixels + size_t(y) * size_t(frame.pitchBytes / 2) + size_t(left), size_t(right - left) * 2);
+    }
     return true;
   }
   std::vector<uint16_t> shown = std::vector<uint16_t>(640 * 480, 0);

@@ -130,10 +130,11 @@ TEST_F(DisplayTest, PresentHandsTheBackBufferToTheVideoOutput) {
   EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayNoObject);
 }
 
-// The copy notes the rows that differ from what was shown; the output is told
-// exactly those, bands closer than a few rows joined, and nothing for a frame
-// that did not change. The pixels are written through the raw pointer, so
-// the test records the rows as such writers do.
+// The copy notes the rows that differ from what was shown and, in each, the
+// columns from its first to its last changed pixel; the output is told
+// exactly those, bands closer than a few rows joined (their columns too),
+// and nothing for a frame that did not change. The pixels are written
+// through the raw pointer, so the test records the rows as such writers do.
 TEST_F(DisplayTest, PresentNamesTheChangedBands) {
   RecordingOutput output;
   ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
@@ -146,27 +147,32 @@ TEST_F(DisplayTest, PresentNamesTheChangedBands) {
     return output.bands;
   };
   // The first frame is all new.
-  EXPECT_EQ(present(), (std::vector<RowBand>{{0, 480}}));
+  EXPECT_EQ(present(), (std::vector<RowBand>{{0, 480, 0, 640}}));
+  struct Pixel {
+    int y, x;
+  };
   struct Case {
-    std::vector<int> rows;  // rows given a new pixel
+    std::vector<Pixel> pixels;  // given a new value
     std::vector<RowBand> bands;
   } cases[] = {
       {{}, {}},
-      {{5}, {{5, 6}}},
-      {{5, 7, 12}, {{5, 13}}},              // gaps under 8 rows join
-      {{5, 13}, {{5, 14}}},                 // 7 unchanged rows between: one band
-      {{5, 14}, {{5, 6}, {14, 15}}},        // 8 unchanged rows between: two
-      {{0, 479}, {{0, 1}, {479, 480}}},
-      {{100, 101, 102, 300}, {{100, 103}, {300, 301}}},
+      {{{5, 5}}, {{5, 6, 5, 6}}},
+      {{{5, 5}, {7, 100}, {12, 12}}, {{5, 13, 5, 101}}},               // gaps under 8 rows join
+      {{{5, 0}, {13, 639}}, {{5, 14, 0, 640}}},                          // 7 unchanged rows between: one band
+      {{{5, 5}, {14, 14}}, {{5, 6, 5, 6}, {14, 15, 14, 15}}},            // 8 unchanged rows between: two
+      {{{0, 0}, {479, 479}}, {{0, 1, 0, 1}, {479, 480, 479, 480}}},
+      {{{100, 10}, {100, 20}, {101, 300}, {102, 7}, {300, 300}},         // a row from its first change
+       {{100, 103, 7, 301}, {300, 301, 300, 301}}},                      // to its last
+      {{{200, 8}, {200, 15}, {200, 16}, {200, 17}}, {{200, 201, 8, 18}}},
   };
   uint16_t value = 1;
   for (const Case& c : cases) {
-    for (int y : c.rows) {
-      back->Pixels()[size_t(y) * 640 + size_t(y % 640)] = value;
-      back->MarkWritten(y, y + 1);
+    for (const Pixel& p : c.pixels) {
+      back->Pixels()[size_t(p.y) * 640 + size_t(p.x)] = value;
+      back->MarkWritten(p.y, p.y + 1);
     }
     ++value;
-    EXPECT_EQ(present(), c.bands) << testing::PrintToString(c.rows);
+    EXPECT_EQ(present(), c.bands) << c.bands.size();
   }
   // Writing the same pixels again is no change at all.
   back->Pixels()[5 * 640 + 5] = back->Pixels()[5 * 640 + 5];
@@ -174,7 +180,7 @@ TEST_F(DisplayTest, PresentNamesTheChangedBands) {
   EXPECT_EQ(present(), (std::vector<RowBand>{}));
   // Clearing the desktop copy owes the whole frame.
   Display().Clear(0x1234);
-  EXPECT_EQ(present(), (std::vector<RowBand>{{0, 480}}));
+  EXPECT_EQ(present(), (std::vector<RowBand>{{0, 480, 0, 640}}));
 }
 
 TEST_F(DisplayTest, RecoveryCallsAlwaysSucceed) {

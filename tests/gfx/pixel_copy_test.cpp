@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -46,6 +47,45 @@ TEST(PixelCopyTest, VectorKernelsMatchThePlainLoop) {
           CopyPixels(from, pitch, got.data() + c.destOffset, pitch, c.width, height, kernel);
         }
         ASSERT_EQ(got, expected) << (keyed ? "keyed" : "opaque");
+      }
+    }
+  }
+}
+
+// The span of a row's changes, for every kernel: changes at either end, in
+// the middle, one pixel, all of them, none, around the 8-pixel steps and
+// at any alignment.
+TEST(PixelCopyTest, DifferingSpanFindsTheFirstAndLastChange) {
+  struct Case {
+    int width;
+    std::vector<int> changed;  // columns
+  };
+  std::vector<Case> cases = {{640, {}}, {640, {0}}, {640, {639}}, {640, {0, 639}}, {640, {300, 301, 350}},
+                             {1, {}},   {1, {0}},   {7, {3}},     {9, {8}},        {17, {7, 8}}};
+  for (int width : {8, 15, 16, 23, 33, 64, 205})
+    for (int at : {0, 1, 7, 8, 9}) {
+      if (at < width) cases.push_back({width, {at}});
+      if (at < width) cases.push_back({width, {at, width - 1 - at / 2}});
+    }
+  for (CopyKernel kernel : {CopyKernel::Plain, CopyKernel::Sse2}) {
+    if (!CopyKernelSupported(kernel)) continue;
+    for (int offset : {0, 3}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << CopyKernelName(kernel) << " width " << c.width << " offset " << offset
+                                        << " changes " << c.changed.size());
+        std::vector<uint16_t> a(size_t(c.width + offset), 0x1234), b = a;
+        int expectLeft = c.width, expectRight = 0;
+        for (int x : c.changed) {
+          b[size_t(offset + x)] = 0x4321;
+          expectLeft = std::min(expectLeft, x);
+          expectRight = std::max(expectRight, x + 1);
+        }
+        int left = -1, right = -1;
+        const bool differ = DifferingSpan(a.data() + offset, b.data() + offset, c.width, left, right, kernel);
+        EXPECT_EQ(differ, !c.changed.empty());
+        if (c.changed.empty()) expectLeft = expectRight = 0;
+        EXPECT_EQ(left, expectLeft);
+        EXPECT_EQ(right, expectRight);
       }
     }
   }

@@ -208,6 +208,42 @@ TEST_F(SurfaceOutputTest, BandsReachingOutsideTheFrameAreClipped) {
   EXPECT_TRUE(RowShown(479));
 }
 
+// Of a band's rows only its columns go up, at the window's own size and
+// doubled; the pixels beside them keep what was shown.
+TEST(SurfaceOutputColumns, OnlyTheBandsColumnsGoUp) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 640 * scale, 480 * scale, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    std::string error;
+    std::unique_ptr<SdlVideoOutput> output = CreateSurfaceOutput(window, error);
+    ASSERT_NE(output, nullptr) << error;
+    std::vector<uint16_t> frame(640 * 480, 0x001F);  // blue
+    const RowBand none{0, 0};
+    ASSERT_TRUE(output->Present(FrameView{frame.data(), 640, 480, 1280}, &none, 0, error)) << error;
+    for (int y = 50; y < 60; ++y)
+      for (int x = 0; x < 640; ++x) frame[size_t(y) * 640 + size_t(x)] = 0xF800;  // red, whole rows
+    const RowBand band{50, 60, 100, 140};
+    ASSERT_TRUE(output->Present(FrameView{frame.data(), 640, 480, 1280}, &band, 1, error)) << error;
+    auto pixel = [&](int x, int y) {  // in frame pixels
+      SDL_Surface* s = SDL_GetWindowSurface(window);
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                          size_t(y * scale + scale - 1) * size_t(s->pitch));
+      return row[x * scale + scale - 1] & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(99, 55), 0x0000FFu);
+    EXPECT_EQ(pixel(100, 50), 0xFF0000u);
+    EXPECT_EQ(pixel(139, 59), 0xFF0000u);
+    EXPECT_EQ(pixel(140, 55), 0x0000FFu);
+    EXPECT_EQ(pixel(120, 60), 0x0000FFu);
+    EXPECT_EQ(output->counters().pixels, uint64_t(640 * 480 + 40 * 10) * uint64_t(scale * scale));
+    output.reset();
+    SDL_DestroyWindow(window);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 // A doubled frame with black bars, as on a 1080p screen, and the note laid
 // over it: the note shows scaled in the window, the frame itself is never
 // written, and taking the note away puts the frame's own rows back.
