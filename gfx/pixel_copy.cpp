@@ -227,6 +227,30 @@ __attribute__((target("sse2"))) bool DifferingSpanSse2(const uint16_t* a, const 
   right = r;
   return true;
 }
+
+// Sixteen pixels a step.
+__attribute__((target("avx2"))) inline bool Equal16(const uint16_t* a, const uint16_t* b) {
+  const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+  const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi16(va, vb)) == -1;
+}
+
+__attribute__((target("avx2"))) bool DifferingSpanAvx2(const uint16_t* a, const uint16_t* b, int width,
+                                                       int& left, int& right) {
+  int l = 0;
+  while (l + 16 <= width && Equal16(a + l, b + l)) l += 16;
+  while (l < width && a[l] == b[l]) ++l;
+  if (l == width) {
+    left = right = 0;
+    return false;
+  }
+  int r = width;
+  while (r - 16 >= l && Equal16(a + r - 16, b + r - 16)) r -= 16;
+  while (a[r - 1] == b[r - 1]) --r;
+  left = l;
+  right = r;
+  return true;
+}
 #endif
 
 }  // namespace
@@ -237,7 +261,8 @@ bool DifferingSpan(const uint16_t* a, const uint16_t* b, int width, int& left, i
     return false;
   }
 #if FC_X86
-  if (kernel != CopyKernel::Plain) return DifferingSpanSse2(a, b, width, left, right);
+  if (kernel == CopyKernel::Avx2) return DifferingSpanAvx2(a, b, width, left, right);
+  if (kernel == CopyKernel::Sse2) return DifferingSpanSse2(a, b, width, left, right);
 #else
   (void)kernel;
 #endif

@@ -33,7 +33,7 @@ void FillPixels(uint16_t* dst, size_t dstPitch, int width, int height, uint16_t 
 
 // The columns [left, right) of a row of `width` pixels between the first
 // and the last pixel where `a` and `b` differ; false (left = right = 0)
-// when the rows are equal. SSE2 and plain kernels (AVX2 runs the SSE2 one).
+// when the rows are equal.
 bool DifferingSpan(const uint16_t* a, const uint16_t* b, int width, int& left, int& right);
 bool DifferingSpan(const uint16_t* a, const uint16_t* b, int width, int& left, int& right, CopyKernel kernel);
 

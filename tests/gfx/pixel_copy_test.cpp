@@ -62,12 +62,12 @@ TEST(PixelCopyTest, DifferingSpanFindsTheFirstAndLastChange) {
   };
   std::vector<Case> cases = {{640, {}}, {640, {0}}, {640, {639}}, {640, {0, 639}}, {640, {300, 301, 350}},
                              {1, {}},   {1, {0}},   {7, {3}},     {9, {8}},        {17, {7, 8}}};
-  for (int width : {8, 15, 16, 23, 33, 64, 205})
-    for (int at : {0, 1, 7, 8, 9}) {
+  for (int width : {8, 15, 16, 17, 23, 31, 32, 33, 64, 205})
+    for (int at : {0, 1, 7, 8, 9, 15, 16, 17}) {
       if (at < width) cases.push_back({width, {at}});
       if (at < width) cases.push_back({width, {at, width - 1 - at / 2}});
     }
-  for (CopyKernel kernel : {CopyKernel::Plain, CopyKernel::Sse2}) {
+  for (CopyKernel kernel : {CopyKernel::Plain, CopyKernel::Sse2, CopyKernel::Avx2}) {
     if (!CopyKernelSupported(kernel)) continue;
     for (int offset : {0, 3}) {
       for (const Case& c : cases) {
