@@ -8,8 +8,23 @@
 
 namespace fc {
 
+#if defined(__x86_64__) || defined(__i386__)
+#define FC_X86 1
+#endif
+
 namespace {
 constexpr double kFixedOne = 4294967296.0;  // 1.0 in 32.32
+// Which loop renders use: chosen at start-up, changed only by tests and
+// benchmarks while no render runs.
+bool DefaultVectorLoop() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+bool g_avx2Mix = DefaultVectorLoop();
 constexpr float kSampleScale = 1.0f / 32768.0f;
 
 int MsToFrames(int rate, double ms) { return std::max(1, static_cast<int>(rate * ms / 1000.0)); }
@@ -19,6 +34,16 @@ std::atomic<float> g_effectsGroupGain{1.0f};
 
 float ClampGain(float gain) { return gain >= 0.0f ? (gain <= 1.0f ? gain : 1.0f) : 0.0f; }
 }  // namespace
+
+bool Mixer::UseVectorLoop(bool avx2) {
+#if FC_X86
+  const bool can = !avx2 || __builtin_cpu_supports("avx2");
+  g_avx2Mix = avx2 && can;
+  return can;
+#else
+  return !avx2;
+#endif
+}
 
 void SetGroupGains(float music, float effects) {
   g_musicGroupGain.store(ClampGain(music), std::memory_order_relaxed);
@@ -309,11 +334,28 @@ void Mixer::MixCursor(const Voice& v, Cursor& c, float* stereo, int frames) {
     return;
   }
 
+#if FC_X86
+  if (g_avx2Mix) return MixLoopAvx2(v, c, stereo, frames, effectsGroupGain_, effectsStep_);
+#endif
+  MixLoop(v, c, stereo, frames, effectsGroupGain_, effectsStep_);
+}
+
+namespace {
+// The per-sample loop of a sounding voice. Compiled twice, for any CPU and
+// for AVX2 ones, where the filter's sums run eight wide; the arithmetic is
+// the same operations in the same order (no fused multiply-adds), so both
+// give the same samples.
+template <typename VoiceT, typename CursorT>
+__attribute__((always_inline)) inline void MixLoopBody(const VoiceT& v, CursorT& c, float* stereo, int frames,
+                                                       float group, float groupStep) {
+  const uint32_t n = v.frames;
+  const uint64_t length = static_cast<uint64_t>(n) << 32;
+  const uint64_t step = v.step;
+  uint64_t pos = c.pos;
   const int16_t* data = v.data;
   const SincKernel& kernel = *v.kernel;
-  float group = effectsGroupGain_;
   for (int i = 0; i < frames; ++i) {
-    group += effectsStep_;
+    group += groupStep;
     if (pos >= length) {
       if (!c.looping) {
         c.active = false;
@@ -335,6 +377,18 @@ void Mixer::MixCursor(const Voice& v, Cursor& c, float* stereo, int frames) {
   }
   c.pos = pos;
 }
+}  // namespace
+
+void Mixer::MixLoop(const Voice& v, Cursor& c, float* stereo, int frames, float group, float groupStep) {
+  MixLoopBody(v, c, stereo, frames, group, groupStep);
+}
+
+#if FC_X86
+__attribute__((target("avx2"))) void Mixer::MixLoopAvx2(const Voice& v, Cursor& c, float* stereo, int frames,
+                                                        float group, float groupStep) {
+  MixLoopBody(v, c, stereo, frames, group, groupStep);
+}
+#endif
 
 void Mixer::Render(float* stereo, int frames) {
   if (frames <= 0) return;

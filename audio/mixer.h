@@ -91,6 +91,12 @@ class Mixer {
   // stereo frames. Never allocates, frees or blocks.
   void Render(float* stereo, int frames);
 
+  // The voices' loop is compiled for any CPU and for AVX2 ones, and gives
+  // the same samples either way; the AVX2 one runs where the CPU has it.
+  // Tests and benchmarks choose: false when the CPU lacks the one asked
+  // for. No renders may run meanwhile.
+  static bool UseVectorLoop(bool avx2);
+
  private:
   struct Command {
     enum class Op : uint8_t { Attach, Detach, Play, Stop, StopAll, FadeOut, Gain, Rate };
@@ -147,6 +153,8 @@ class Mixer {
   // played at `rateHz` (0: its own rate). Either side.
   uint64_t FixedStep(uint32_t baseRate, uint32_t rateHz) const;
   void MixCursor(const Voice& v, Cursor& c, float* stereo, int frames);
+  static void MixLoop(const Voice& v, Cursor& c, float* stereo, int frames, float group, float groupStep);
+  static void MixLoopAvx2(const Voice& v, Cursor& c, float* stereo, int frames, float group, float groupStep);
   static void RampTo(Cursor& c, float target, int frames);
 
   const int deviceRate_;

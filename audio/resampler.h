@@ -69,7 +69,8 @@ class Resampler {
   mutable std::array<std::atomic<const SincKernel*>, kBands> kernels_{};
 };
 
-inline float SincKernel::At(const int16_t* data, uint32_t frames, uint64_t pos, bool wrapEnd,
+// Always inlined, so that the mixer's AVX2 loop compiles it eight wide.
+__attribute__((always_inline)) inline float SincKernel::At(const int16_t* data, uint32_t frames, uint64_t pos, bool wrapEnd,
                             bool wrapStart) const {
   constexpr int kFracBits = 32 - kPhaseBits;
   const uint32_t frac = static_cast<uint32_t>(pos);

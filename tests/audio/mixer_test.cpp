@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <cstring>
 
 #include <chrono>
 #include <thread>
@@ -221,6 +222,35 @@ TEST(MixerTest, ALoopRunsOnAcrossItsSeam) {
     EXPECT_LT(worst, 2e-4);
     EXPECT_TRUE(mixer.VoiceLooping(v));
   }
+}
+
+// The voices' loop for AVX2 CPUs gives the plain loop's samples bit for
+// bit: voices at the game's speeds and at eight times (the widest filter),
+// looping across their seam, starting, gliding and stopping.
+TEST(MixerTest, TheVectorLoopGivesThePlainLoopsSamples) {
+  if (!Mixer::UseVectorLoop(true)) GTEST_SKIP() << "no AVX2";
+  auto mix = [](bool avx2) {
+    EXPECT_TRUE(Mixer::UseVectorLoop(avx2));
+    Mixer mixer(48000);
+    const uint32_t rates[] = {0, 11025, 44100, 176400};
+    for (int i = 0; i < 4; ++i) {
+      const int v = mixer.AttachVoice(Sine(3000 + 700 * i, 440.0 * (i + 1), kSoundRate, 0.2));
+      mixer.SetGain(v, 0.3f + 0.2f * float(i));
+      mixer.SetRate(v, rates[i]);
+      mixer.Play(v, i % 2 == 0);
+    }
+    std::vector<float> out = Pull(mixer, 20000, 1024);
+    mixer.StopAll();
+    std::vector<float> more = Pull(mixer, 2048, 1024);
+    out.insert(out.end(), more.begin(), more.end());
+    return out;
+  };
+  const std::vector<float> plain = mix(false);
+  const std::vector<float> vector = mix(true);
+  Mixer::UseVectorLoop(true);
+  ASSERT_EQ(plain.size(), vector.size());
+  EXPECT_EQ(std::memcmp(plain.data(), vector.data(), plain.size() * sizeof(float)), 0);
+  EXPECT_GT(NonZeroFrames(plain), 10000);
 }
 
 TEST(MixerTest, ImagesAndAliasesStayFarBelowTheTone) {
