@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "audio/midi_file.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "platform/music_synth.h"
@@ -27,6 +28,15 @@ inline std::string FixturePath(const std::string& name) {
 inline std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A MIDI file's bytes as the sequencer plays them; a failure to parse fails
+// the test.
+inline MidiTune ParseTune(const std::vector<uint8_t>& bytes) {
+  MidiTune tune;
+  std::string error;
+  EXPECT_TRUE(ParseMidiFile(bytes.data(), bytes.size(), tune, error)) << error;
+  return tune;
 }
 
 // Interleaved stereo, pulled in device-sized pieces.

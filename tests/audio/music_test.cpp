@@ -23,6 +23,8 @@
 namespace fc {
 namespace {
 
+using test::ParseTune;
+
 using test::PullOffline;
 using test::RecordingSynth;
 using test::SmfBuilder;
@@ -47,13 +49,6 @@ const uint8_t kFourBeats[] = {
     0x30, 0xFF, 0x2F, 0x00,
 };
 
-MidiTune Parse(const std::vector<uint8_t>& bytes) {
-  MidiTune tune;
-  std::string error;
-  EXPECT_TRUE(ParseMidiFile(bytes.data(), bytes.size(), tune, error)) << error;
-  return tune;
-}
-
 std::vector<uint64_t> NoteOnFrames(const std::vector<SynthCall>& calls, int key) {
   std::vector<uint64_t> frames;
   for (const SynthCall& c : calls) {
@@ -76,7 +71,7 @@ void RenderFrames(MusicSequencer& seq, int frames) {
 }
 
 TEST(MidiFileTest, ReadsHeaderTracksAndRunningStatus) {
-  MidiTune tune = Parse(std::vector<uint8_t>(std::begin(kFourBeats), std::end(kFourBeats)));
+  MidiTune tune = ParseTune(std::vector<uint8_t>(std::begin(kFourBeats), std::end(kFourBeats)));
   EXPECT_EQ(tune.division, 96);
   EXPECT_FALSE(tune.timecode);
   EXPECT_EQ(tune.lengthTicks, 384u);
@@ -117,11 +112,11 @@ TEST(MidiFileTest, RejectsWhatIsNotAMidiFile) {
 // Tune A plays middle C (60) on every beat, tune B plays 72; both are four
 // beats long at 120 beats a minute, so a beat is 24000 frames.
 TEST(MusicSequencerTest, StartsAndStopsOnTheNextBeat) {
-  const MidiTune a = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
-  const MidiTune b = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 72)).Bytes());
-  const MidiTune fast = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60, 250000)).Bytes());
+  const MidiTune a = ParseTune(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
+  const MidiTune b = ParseTune(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 72)).Bytes());
+  const MidiTune fast = ParseTune(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60, 250000)).Bytes());
   std::vector<uint8_t> timecodeBytes = SmfBuilder(0xE728).Track(SmfBuilder::BeatNotes(40, 4, 60)).Bytes();
-  const MidiTune timecode = Parse(timecodeBytes);  // 25 frames of 40 ticks: 1000 ticks a second
+  const MidiTune timecode = ParseTune(timecodeBytes);  // 25 frames of 40 ticks: 1000 ticks a second
 
   enum Action { PlayB, StopA, PlayA };
   struct Case {
@@ -183,8 +178,8 @@ TEST(MusicSequencerTest, RepeatsEndlesslyAndReleasesHeldNotesAtTheRepeat) {
   // A note held over the end of the tune (no note-off before it ends).
   std::vector<uint8_t> t;
   t.insert(t.end(), {0x00, 0x90, 64, 90, 0x83, 0x00, 0xFF, 0x2F, 0x00});  // ends at tick 384
-  const MidiTune held = Parse(SmfBuilder(96).Track(t).Bytes());
-  const MidiTune a = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
+  const MidiTune held = ParseTune(SmfBuilder(96).Track(t).Bytes());
+  const MidiTune a = ParseTune(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
 
   std::vector<SynthCall> calls;
   RecordingSynth synth(&calls);
@@ -219,7 +214,7 @@ TEST(MusicSequencerDeathTest, AnEventPastTheIntRangeOfFramesCannotHangARender) {
       0x00, 0xFF, 0x2F, 0x00,
   };
   static_assert(sizeof farNote == 40);
-  const MidiTune tune = Parse(std::vector<uint8_t>(farNote, farNote + sizeof farNote));
+  const MidiTune tune = ParseTune(std::vector<uint8_t>(farNote, farNote + sizeof farNote));
   EXPECT_EXIT(
       {
         alarm(10);
@@ -234,8 +229,8 @@ TEST(MusicSequencerDeathTest, AnEventPastTheIntRangeOfFramesCannotHangARender) {
 }
 
 TEST(MusicSequencerTest, StopOfAnotherTuneChangesNothing) {
-  const MidiTune a = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
-  const MidiTune b = Parse(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 72)).Bytes());
+  const MidiTune a = ParseTune(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
+  const MidiTune b = ParseTune(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 72)).Bytes());
   std::vector<SynthCall> calls;
   RecordingSynth synth(&calls);
   MusicSequencer seq(&synth, kRate);
@@ -266,7 +261,7 @@ std::unique_ptr<MusicSynth> OpenWhenLet(int) {
 }
 
 TEST(MusicStreamTest, ATuneStartedWhileTheSynthesiserLoadsStartsOnceItIsReady) {
-  const MidiTune tune = Parse(std::vector<uint8_t>(kFourBeats, kFourBeats + sizeof kFourBeats));
+  const MidiTune tune = ParseTune(std::vector<uint8_t>(kFourBeats, kFourBeats + sizeof kFourBeats));
   g_letSynthOpen = false;
   g_workerCalls.clear();
   MusicStream stream(kRate, &OpenWhenLet, 3 * 512);

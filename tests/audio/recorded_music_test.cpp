@@ -18,10 +18,13 @@
 #include "audio/music_sequencer.h"
 #include "audio/music_stream.h"
 #include "audio/tune_recording.h"
+#include "audio_test_util.h"
 #include "platform/music_synth.h"
 
 namespace fc {
 namespace {
+
+using test::ParseTune;
 
 namespace fs = std::filesystem;
 
@@ -97,13 +100,6 @@ std::vector<uint8_t> FourBeatsOf(int key) {
       0x30, static_cast<uint8_t>(key), 100, 0x48, static_cast<uint8_t>(key), 0,
       0x18, 0xFF, 0x2F, 0x00,
   };
-}
-
-MidiTune Parse(const std::vector<uint8_t>& bytes) {
-  MidiTune tune;
-  std::string error;
-  EXPECT_TRUE(ParseMidiFile(bytes.data(), bytes.size(), tune, error)) << error;
-  return tune;
 }
 
 // What the game does to the music, at frames of the output.
@@ -190,8 +186,8 @@ class RecordedMusicTest : public ::testing::Test {
   }
 
   std::string folder_;
-  MidiTune low_ = Parse(FourBeatsOf(40));
-  MidiTune high_ = Parse(FourBeatsOf(80));
+  MidiTune low_ = ParseTune(FourBeatsOf(40));
+  MidiTune high_ = ParseTune(FourBeatsOf(80));
 };
 
 // Largest difference between two renders over [from, to) frames.
