@@ -128,6 +128,7 @@ void WindowProc::Minimised() {
   if (closing_ || !active_ || minimised_) return;
   minimised_ = true;
   host_.StopPresentTimer();
+  UpdateGamePresents();
   GameHold().SetMinimised(true);
 }
 
@@ -135,6 +136,7 @@ void WindowProc::Restored() {
   if (closing_ || !minimised_) return;
   minimised_ = false;
   if (!host_.PresentTimerRunning()) host_.StartPresentTimer();
+  UpdateGamePresents();
   GameHold().SetMinimised(false);
 }
 
@@ -159,6 +161,10 @@ void WindowProc::MouseButtonDown(int32_t x, int32_t y) {
     host_.OpenFeedbackPage();
     if (host_.HasFocus()) FocusGained();
   }
+}
+
+void WindowProc::UpdateGamePresents() {
+  host_.AllowGamePresents(presentGateOpen_ && !minimised_ && !closing_);
 }
 
 void WindowProc::TimerTick() {
@@ -195,6 +201,7 @@ void WindowProc::Message(WindowMessage message) {
       if (!active_) {
         host_.StartPresentTimer();
         presentGateOpen_ = true;
+        UpdateGamePresents();
       }
       active_ = true;
       break;
@@ -213,6 +220,7 @@ void WindowProc::Message(WindowMessage message) {
 void WindowProc::Destroy() {
   if (closing_) return;
   closing_ = true;
+  UpdateGamePresents();
   DOB_PostEvent(DOB_EVENT_SYSTEM, DOB_SYS_QUIT);
   host_.StopPresentTimer();
   if (minimised_) minimised_ = false;

@@ -68,6 +68,8 @@ class WindowProc : public WindowEvents {
   bool minimised_ = false;
   bool textMode_ = false;
   bool eventLockReleased_ = true;
+  // Tells the window whether the game may present from its frame wait.
+  void UpdateGamePresents();
   bool presentGateOpen_ = false;  // closed until the game's ready notice
   bool presenting_ = false;
   bool firstFrameShown_ = false;

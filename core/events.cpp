@@ -29,6 +29,9 @@ std::atomic<int32_t> g_readySent{0};
 FrameInput g_latched;
 std::function<void()> g_fetchHook;
 std::function<bool()> g_presentWanted;
+// Swapped by the window thread while the game thread may be reading it.
+std::mutex g_gamePresentLock;
+std::shared_ptr<const std::function<bool()>> g_gamePresent;
 std::atomic<uint64_t> g_frameWaits{0};
 // Both change under the event lock, as the queue does.
 std::atomic<uint64_t> g_posted{0};
@@ -58,8 +61,14 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
   // nothing while it runs, and a frame that left the screen as it was
   // (the menu between two trembles) wakes nobody.
   g_frameWaits.fetch_add(1, std::memory_order_relaxed);
-  if (tape != TapeMode::Timedemo && (!g_presentWanted || g_presentWanted()))
-    PostWindowMessage(WindowMessage::PresentRequest);
+  if (tape != TapeMode::Timedemo && (!g_presentWanted || g_presentWanted())) {
+    std::shared_ptr<const std::function<bool()>> present;
+    {
+      std::lock_guard<std::mutex> lock(g_gamePresentLock);
+      present = g_gamePresent;
+    }
+    if (!present || !(*present)()) PostWindowMessage(WindowMessage::PresentRequest);
+  }
   // One sleep to the frame's end, but never shorter than a step, so that a
   // frame that ran long still leaves the window a stretch to present in.
   // Differences, so the wait stays one frame when the 32-bit count wraps;
@@ -200,6 +209,10 @@ void FramePointer(int32_t& x, int32_t& y) {
 
 void SetFrameFetchHook(std::function<void()> hook) { g_fetchHook = std::move(hook); }
 void SetPresentWantedHook(std::function<bool()> hook) { g_presentWanted = std::move(hook); }
+void SetGamePresentHook(std::shared_ptr<const std::function<bool()>> hook) {
+  std::lock_guard<std::mutex> lock(g_gamePresentLock);
+  g_gamePresent = std::move(hook);
+}
 uint64_t FrameWaitCount() { return g_frameWaits.load(std::memory_order_relaxed); }
 
 uint64_t PostedEventCount() { return g_posted.load(); }

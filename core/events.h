@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace fc {
@@ -125,6 +126,14 @@ void SetFrameFetchHook(std::function<void()> hook);
 // buffer since the window last copied it), and the request is left out.
 // Game thread; an empty one removes it (every frame wait then asks).
 void SetPresentWantedHook(std::function<bool()> hook);
+
+// Where the window lets the game put its frames up itself (an output that
+// any thread may present through): the frame wait calls it, on the game
+// thread inside its safe stretch, in place of posting the present request,
+// and posts the request only when it returns false (not now: minimised,
+// closing, or the present failed). Set by the window loop from any thread;
+// null removes it.
+void SetGamePresentHook(std::shared_ptr<const std::function<bool()>> hook);
 
 // Frame waits since the start (any thread reads it).
 uint64_t FrameWaitCount();

@@ -28,6 +28,11 @@ class WindowHost {
   virtual bool HasFocus() = 0;
   // The game thread has ended: stop the message loop.
   virtual void QuitLoop(int exitCode) = 0;
+  // Whether the game may put its frames up itself from its frame wait,
+  // where the output allows it (the presents this window would make on a
+  // request: not before the game is ready, not while minimised or closing).
+  // Once false, no such present is under way when this returns.
+  virtual void AllowGamePresents(bool /*allowed*/) {}
 };
 
 // What the window loop calls for each event it takes. Keys are virtual-key

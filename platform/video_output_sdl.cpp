@@ -8,12 +8,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "core/engine.h"
 #include "core/frame_fit.h"
 #include "platform/frame_scaler.h"
 #include "platform/video_output_convert.h"
+#include "platform/x11_canvas.h"
 
 namespace fc {
 
@@ -227,39 +229,72 @@ SurfaceConversion ConversionFor(uint32_t format) {
   }
 }
 
+// Where the software path converts into and how that reaches the window:
+// SDL's window surface (window thread only), or an X11 canvas of our own,
+// which any thread may present through.
+struct SurfaceTarget {
+  void* pixels = nullptr;
+  int pitch = 0;
+  int width = 0, height = 0;
+  uint32_t format = SDL_PIXELFORMAT_UNKNOWN;
+  int bytesPerPixel = 4;
+};
+
 class SurfaceOutput final : public SdlVideoOutput {
  public:
-  explicit SurfaceOutput(SDL_Window* window) : window_(window) {}
+  SurfaceOutput(SDL_Window* window, std::unique_ptr<X11Canvas> canvas)
+      : window_(window), canvas_(std::move(canvas)) {}
 
   bool Present(const FrameView& frame, const RowBand* changed, size_t bandCount,
                std::string& error) override {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) {
-      error = std::string("The window surface is not available: ") + SDL_GetError();
-      return false;
-    }
-    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
-      surface_ = surface;
-      surfaceWidth_ = surface->w;
-      surfaceHeight_ = surface->h;
-      fresh_ = true;
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
     const RowBand noteBand = TakeNoteBand();
     const bool noteChanged = noteBand.top < noteBand.bottom;
     if (!fresh_ && !owed_ && bandCount == 0 && !noteChanged) return true;
-    const SurfaceConversion conversion = ConversionFor(surface->format->format);
+    SurfaceTarget target;
+    SDL_Surface* surface = nullptr;
+    if (canvas_) {
+      target.pixels = canvas_->Pixels();
+      if (!target.pixels) {
+        error = "The window's image is not available";
+        return false;
+      }
+      target.pitch = int(canvas_->PitchBytes());
+      target.width = canvas_->Width();
+      target.height = canvas_->Height();
+      target.format = SDL_PIXELFORMAT_RGB888;
+    } else {
+      surface = SDL_GetWindowSurface(window_);
+      if (!surface) {
+        error = std::string("The window surface is not available: ") + SDL_GetError();
+        return false;
+      }
+      if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+        surface_ = surface;
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+        fresh_ = true;
+      }
+      target.pixels = surface->pixels;
+      target.pitch = surface->pitch;
+      target.width = surface->w;
+      target.height = surface->h;
+      target.format = surface->format->format;
+      target.bytesPerPixel = surface->format->BytesPerPixel;
+    }
+    const SurfaceConversion conversion = ConversionFor(target.format);
     // Only the 32-bit surfaces X11 gives are scaled; any other keeps the
     // frame at its own size in the top left corner.
     const FrameRect fit = conversion == SurfaceConversion::Xrgb8888
-                              ? FitFrame(surface->w, surface->h, smooth_)
-                              : FrameRect{0, 0, std::min(frame.width, surface->w), std::min(frame.height, surface->h)};
+                              ? FitFrame(target.width, target.height, smooth_)
+                              : FrameRect{0, 0, std::min(frame.width, target.width), std::min(frame.height, target.height)};
     if (fresh_ || !(fit == scaler_.rect()) || placedWidth_ != frame.width || placedHeight_ != frame.height) {
       scaler_.Place(frame.width, frame.height, fit, smooth_);
       placedWidth_ = frame.width;
       placedHeight_ = frame.height;
       fresh_ = true;
     }
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    if (surface && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
       error = SDL_GetError();
       return false;
     }
@@ -268,57 +303,80 @@ class SurfaceOutput final : public SdlVideoOutput {
     const uint64_t rowsBefore = counters_.rows;
     if (fresh_) {
       // A new surface holds anything: the bars are painted black once.
-      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-      converted = Convert(frame, *surface, conversion, RowBand{0, frame.height});
+      if (surface) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      } else {
+        for (int y = 0; y < target.height; ++y)
+          std::memset(static_cast<uint8_t*>(target.pixels) + size_t(y) * size_t(target.pitch), 0,
+                      size_t(target.width) * 4);
+      }
+      converted = Convert(frame, target, conversion, RowBand{0, frame.height});
     } else {
       // A repaint owed (the timer, an exposed window) converts nothing more:
       // the surface still holds every row converted before, only the
       // screen's copy may be gone.
       for (size_t i = 0; i <= bandCount && converted; ++i) {
-        converted = Convert(frame, *surface, conversion, i < bandCount ? changed[i] : noteBand);
+        converted = Convert(frame, target, conversion, i < bandCount ? changed[i] : noteBand);
       }
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (surface && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!converted) {
       error = std::string("The frame could not be converted: ") + SDL_GetError();
       return false;
     }
-    int result = 0;
+    const SDL_Rect whole{0, 0, target.width, target.height};
+    const SDL_Rect all{fit.x, fit.y, fit.width, fit.height};
     if (fresh_) {
-      result = SDL_UpdateWindowSurface(window_);
+      rects_.assign(1, whole);
     } else if (owed_) {
-      const SDL_Rect all{fit.x, fit.y, fit.width, fit.height};
-      result = SDL_UpdateWindowSurfaceRects(window_, &all, 1);
+      rects_.assign(1, all);
       counters_.rows = rowsBefore + uint64_t(frame.height);
-    } else if (!rects_.empty()) {
-      result = SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
     }
-    if (result != 0) {
-      error = SDL_GetError();
-      return false;
-    }
+    if (!Put(error)) return false;
     fresh_ = owed_ = false;
     ++counters_.shown;
     return true;
   }
 
-  void RepaintNext() override { owed_ = true; }
+  void RepaintNext() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    owed_ = true;
+  }
 
-  bool Reset(std::string&) override {
+  bool Reset(std::string& error) override {
+    std::lock_guard<std::mutex> lock(mutex_);
     surface_ = nullptr;
     fresh_ = true;
-    return true;
+    if (!canvas_) return true;
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    return canvas_->Resize(width, height, error);
   }
 
   bool IsGpu() const override { return false; }
-  bool RepaintOwed() const override { return owed_ || fresh_ || NoteOwed(); }
+  bool PresentsFromAnyThread() const override { return canvas_ != nullptr; }
+  bool RepaintOwed() const override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return owed_ || fresh_ || NoteOwed();
+  }
+  Counters counters() const override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return counters_;
+  }
 
   void SetSmooth(bool smooth) override {
+    std::lock_guard<std::mutex> lock(mutex_);
     smooth_ = smooth;
     fresh_ = true;
   }
 
   bool DrawableSize(int& width, int& height) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (canvas_) {
+      width = canvas_->Width();
+      height = canvas_->Height();
+      return width > 0 && height > 0;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return false;
     width = surface->w;
@@ -326,10 +384,47 @@ class SurfaceOutput final : public SdlVideoOutput {
     return true;
   }
 
+  void ShowNote(const uint16_t* pixels, int width, int height, int x, int y) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    SdlVideoOutput::ShowNote(pixels, width, height, x, y);
+  }
+  void ClearNote() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    SdlVideoOutput::ClearNote();
+  }
+
+  const char* TargetName() const { return canvas_ ? (canvas_->Shared() ? "own X11 shared-memory image" : "own X11 image") : "window surface"; }
+
  private:
+  // The listed rectangles to the window.
+  bool Put(std::string& error) {
+    if (rects_.empty()) return true;
+    int result = 0;
+    if (canvas_) {
+      canvasRects_.clear();
+      for (const SDL_Rect& r : rects_) canvasRects_.push_back(CanvasRect{r.x, r.y, r.w, r.h});
+      if (!canvas_->Put(canvasRects_.data(), canvasRects_.size())) {
+        error = "The window's image is not available";
+        return false;
+      }
+      return true;
+    }
+    if (fresh_) {
+      result = SDL_UpdateWindowSurface(window_);
+    } else {
+      result = SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+    }
+    if (result != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    return true;
+  }
+
   // A band of the frame into the surface; the surface rectangle it reaches
   // is listed for the update.
-  bool Convert(const FrameView& frame, SDL_Surface& surface, SurfaceConversion conversion, const RowBand& band) {
+  bool Convert(const FrameView& frame, const SurfaceTarget& target, SurfaceConversion conversion,
+               const RowBand& band) {
     const int top = std::max(0, band.top);
     int bottom = std::min(frame.height, band.bottom);
     if (top >= bottom) return true;
@@ -342,7 +437,7 @@ class SurfaceOutput final : public SdlVideoOutput {
       if (destTop >= destBottom || destLeft >= destRight) return true;
       counters_.pixels += uint64_t(destBottom - destTop) * uint64_t(destRight - destLeft);
       scaler_.Scale([&](int y) { return ComposedRow(frame, y); }, destTop, destBottom,
-                    static_cast<uint32_t*>(surface.pixels), size_t(surface.pitch), band.left, band.right);
+                    static_cast<uint32_t*>(target.pixels), size_t(target.pitch), band.left, band.right);
       rects_.push_back(SDL_Rect{destLeft, destTop, destRight - destLeft, destBottom - destTop});
       return true;
     }
@@ -350,15 +445,15 @@ class SurfaceOutput final : public SdlVideoOutput {
     const int left = std::clamp(band.left, 0, fit.width);
     const int right = std::clamp(band.right, left, fit.width);
     if (left >= right) return true;
-    const int bytesPerPixel = surface.format->BytesPerPixel;
+    const int bytesPerPixel = target.bytesPerPixel;
     for (int y = top; y < bottom; ++y) {
-      auto* to = static_cast<uint8_t*>(surface.pixels) + size_t(y) * size_t(surface.pitch) +
+      auto* to = static_cast<uint8_t*>(target.pixels) + size_t(y) * size_t(target.pitch) +
                  size_t(left) * size_t(bytesPerPixel);
       const uint16_t* from = ComposedRow(frame, y) + left;
       if (conversion == SurfaceConversion::RowCopy) {
         std::memcpy(to, from, size_t(right - left) * 2);
       } else if (SDL_ConvertPixels(right - left, 1, SDL_PIXELFORMAT_RGB565, from, frame.pitchBytes,
-                                   surface.format->format, to, surface.pitch) != 0) {
+                                   target.format, to, target.pitch) != 0) {
         return false;
       }
     }
@@ -370,6 +465,9 @@ class SurfaceOutput final : public SdlVideoOutput {
   }
 
   SDL_Window* window_;
+  std::unique_ptr<X11Canvas> canvas_;
+  // Every call may come from another thread when there is a canvas.
+  mutable std::mutex mutex_;
   SDL_Surface* surface_ = nullptr;
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
   int placedWidth_ = 0, placedHeight_ = 0;
@@ -378,24 +476,50 @@ class SurfaceOutput final : public SdlVideoOutput {
   bool smooth_ = false;
   FrameScaler scaler_;
   std::vector<SDL_Rect> rects_;
+  std::vector<CanvasRect> canvasRects_;
 };
 
-std::string SurfaceDescription(SDL_Window* window) {
+std::string SurfaceDescription(SDL_Window* window, const SurfaceOutput& output) {
+  if (output.PresentsFromAnyThread())
+    return std::string(output.TargetName()) + " XRGB8888 by the " + ConvertKernelName(BestConvertKernel()) +
+           " converter, put from the presenting thread";
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) return "?";
   const char* format = SDL_GetPixelFormatName(surface->format->format);
   switch (ConversionFor(surface->format->format)) {
     case SurfaceConversion::Xrgb8888:
-      return std::string(format) + " by the " + ConvertKernelName(BestConvertKernel()) + " converter";
-    case SurfaceConversion::RowCopy: return std::string(format) + " by row copies";
-    case SurfaceConversion::Sdl: return std::string(format) + " by SDL's converter";
+      return std::string("window surface ") + format + " by the " + ConvertKernelName(BestConvertKernel()) +
+             " converter";
+    case SurfaceConversion::RowCopy: return std::string("window surface ") + format + " by row copies";
+    case SurfaceConversion::Sdl: return std::string("window surface ") + format + " by SDL's converter";
   }
   return format;
+}
+
+// Our own image on the X server for the window, unless FLITCATCH_X11_CANVAS=0
+// asks for SDL's window surface; null (with one log line why) when the
+// display cannot take one.
+std::unique_ptr<X11Canvas> OpenCanvas(SDL_Window* window) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
+  const char* wanted = std::getenv("FLITCATCH_X11_CANVAS");
+  if (wanted && std::strcmp(wanted, "0") == 0) return nullptr;
+  std::string why;
+  std::unique_ptr<X11Canvas> canvas = X11Canvas::Open(window, why);
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window, &width, &height);
+  if (canvas && !canvas->Resize(width, height, why)) canvas.reset();
+  if (!canvas) LogLine("present: no image of our own on the X server (%s): SDL's window surface", why.c_str());
+  return canvas;
 }
 
 }  // namespace
 
 void SdlVideoOutput::ShowNote(const uint16_t* pixels, int width, int height, int x, int y) {
+  SetNote(pixels, width, height, x, y);
+}
+
+void SdlVideoOutput::SetNote(const uint16_t* pixels, int width, int height, int x, int y) {
   const RowBand before = note_.shown ? RowBand{note_.y, note_.y + note_.height} : RowBand{};
   note_.shown = pixels && width > 0 && height > 0;
   if (note_.shown) {
@@ -417,7 +541,7 @@ void SdlVideoOutput::ShowNote(const uint16_t* pixels, int width, int height, int
 }
 
 void SdlVideoOutput::ClearNote() {
-  if (note_.shown) ShowNote(nullptr, 0, 0, 0, 0);
+  if (note_.shown) SetNote(nullptr, 0, 0, 0, 0);
 }
 
 RowBand SdlVideoOutput::TakeNoteBand() {
@@ -476,7 +600,7 @@ std::unique_ptr<SdlVideoOutput> CreateSurfaceOutput(SDL_Window* window, std::str
     error = std::string("The window surface is not available: ") + SDL_GetError();
     return nullptr;
   }
-  return std::make_unique<SurfaceOutput>(window);
+  return std::make_unique<SurfaceOutput>(window, nullptr);
 }
 
 std::unique_ptr<SdlVideoOutput> CreateVideoOutput(SDL_Window* window, std::string& error) {
@@ -521,9 +645,15 @@ std::unique_ptr<SdlVideoOutput> CreateVideoOutput(SDL_Window* window, std::strin
     }
   }
 
+  if (std::unique_ptr<X11Canvas> canvas = OpenCanvas(window)) {
+    auto output = std::make_unique<SurfaceOutput>(window, std::move(canvas));
+    LogLine("present: software path, %s: %s", SurfaceDescription(window, *output).c_str(), reason.c_str());
+    return output;
+  }
   std::string surfaceError;
   if (auto output = CreateSurfaceOutput(window, surfaceError)) {
-    LogLine("present: software path, window surface %s: %s", SurfaceDescription(window).c_str(), reason.c_str());
+    LogLine("present: software path, %s: %s",
+            SurfaceDescription(window, static_cast<const SurfaceOutput&>(*output)).c_str(), reason.c_str());
     return output;
   }
   LogLine("present: %s", surfaceError.c_str());

@@ -3,13 +3,15 @@
 //
 // - GPU: an SDL renderer with an RGB565 streaming texture, when the system
 //   has a real GPU behind OpenGL.
-// - Software: the window's own surface (shared memory under X11), the frame
-//   converted on the CPU (platform/video_output_convert.h). Without a GPU
+// - Software: the frame converted on the CPU (platform/video_output_convert.h)
+//   into an image of our own in shared memory on the X server
+//   (platform/x11_canvas.h), or into SDL's window surface on other drivers. Without a GPU
 //   (Xvfb, virtual machines) OpenGL is Mesa's CPU rasteriser, and uploading
 //   and drawing a texture there costs more than the whole game.
 //
 // FLITCATCH_RENDERER=gpu or =software overrides the choice; one log line
-// names the path and why. Window thread only.
+// names the path and why. Window thread only, except where an output says
+// otherwise (PresentsFromAnyThread).
 #pragma once
 
 #include <cstdint>
@@ -72,7 +74,11 @@ class SdlVideoOutput : public VideoOutput {
   // True while the next present would put up more than the changed rows:
   // a repaint or the note's coming or going is owed.
   virtual bool RepaintOwed() const = 0;
-  const Counters& counters() const { return counters_; }
+  virtual Counters counters() const { return counters_; }
+  // True when Present and every other call may come from any thread (one
+  // at a time for Present): the software path on its own X11 image. Other
+  // outputs are for the window thread alone.
+  virtual bool PresentsFromAnyThread() const { return false; }
 
   // Sharp (whole multiples, nearest pixel) or smooth (linear) scaling; the
   // next present repaints.
@@ -85,10 +91,12 @@ class SdlVideoOutput : public VideoOutput {
   // A small RGB565 picture laid over the frame at (x, y) in frame
   // coordinates, scaled with it; never written into the frame itself.
   // Shown from the next present on, until ClearNote.
-  void ShowNote(const uint16_t* pixels, int width, int height, int x, int y);
-  void ClearNote();
+  virtual void ShowNote(const uint16_t* pixels, int width, int height, int x, int y);
+  virtual void ClearNote();
 
  protected:
+  // What ShowNote and ClearNote do, for outputs that wrap them in a lock.
+  void SetNote(const uint16_t* pixels, int width, int height, int x, int y);
   // The frame's row y with the note over it where the note covers it.
   const uint16_t* ComposedRow(const FrameView& frame, int y);
   bool NoteCovers(int y) const { return note_.shown && y >= note_.y && y < note_.y + note_.height; }

@@ -6,7 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -132,6 +135,47 @@ class SdlWindow final : public WindowHost {
   void StopPresentTimer() override { timerRunning_ = false; }
   bool PresentTimerRunning() override { return timerRunning_; }
   bool PresentFrame(std::string& error) override {
+    std::lock_guard<std::mutex> lock(gamePresents_->mutex);
+    return PresentLocked(error);
+  }
+
+  // ---- presents from the game thread ----
+  // Where the output lets any thread present, the game's frame wait puts
+  // its frame up itself, and the window thread is not woken for it. One
+  // present at a time, from either thread, under the mutex.
+  struct GamePresents {
+    std::mutex mutex;
+    bool allowed = false;
+    SdlWindow* window = nullptr;  // null once the window is going
+  };
+  void StartGamePresents() {
+    if (!output_->PresentsFromAnyThread()) return;
+    gamePresents_->window = this;
+    std::shared_ptr<GamePresents> state = gamePresents_;
+    SetGamePresentHook(std::make_shared<const std::function<bool()>>([state] {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      if (!state->allowed || !state->window) return false;
+      std::string error;
+      if (state->window->PresentLocked(error)) return true;
+      // The window thread presents from now on, and says what went wrong
+      // should it fail there too.
+      LogLine("present: the game's own present failed (%s); the window presents", error.c_str());
+      state->allowed = false;
+      return false;
+    }));
+  }
+  void StopGamePresents() {
+    SetGamePresentHook(nullptr);
+    std::lock_guard<std::mutex> lock(gamePresents_->mutex);
+    gamePresents_->allowed = false;
+    gamePresents_->window = nullptr;
+  }
+  void AllowGamePresents(bool allowed) override {
+    std::lock_guard<std::mutex> lock(gamePresents_->mutex);
+    gamePresents_->allowed = allowed && gamePresents_->window != nullptr;
+  }
+
+  bool PresentLocked(std::string& error) {
     if (!presentHook_) return true;
     const uint32_t shownBefore = output_->counters().shown;
     if (!presentHook_(*output_, error)) return false;
@@ -301,6 +345,7 @@ class SdlWindow final : public WindowHost {
   std::string feedbackUrl_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlVideoOutput> output_;
+  std::shared_ptr<GamePresents> gamePresents_ = std::make_shared<GamePresents>();
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   bool timerRunning_ = false;
@@ -601,7 +646,9 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
     SetWindowMessageWaker([wait] { wait->Wake(); });
     std::unique_ptr<WindowEvents> events;
     if (callbacks.makeEvents) events = callbacks.makeEvents(window);
+    window.StartGamePresents();
     if (!events || !callbacks.start || !callbacks.start(window.output())) {
+      window.StopGamePresents();
       SetWindowMessageWaker(nullptr);
       window.Destroy();
       SDL_Quit();
@@ -636,6 +683,7 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
       if (!window.quit()) woken = wait->Wait(window.MsToNextTick(wait->WakesOnSignals()));
     }
     status = window.exitCode();
+    window.StopGamePresents();
     SetWindowMessageWaker(nullptr);
     if (callbacks.finish) callbacks.finish();
     window.Destroy();
