@@ -1,9 +1,22 @@
 #include "game/front.h"
 
+#include <algorithm>
+
+#include "core/events.h"
 #include "game/game_session.h"
 #include "game/scene_drawing.h"
+#include "gfx/display.h"
+#include "gfx/framebuffer.h"
+#include "gfx/scene_view.h"
 
 namespace fc {
+
+namespace {
+// Every this many updates the scenery is drawn whole (over itself, which
+// changes nothing), so that a write into the world that went unrecorded
+// is drawn over at least that often.
+constexpr uint32_t kWholeDrawEvery = 16;
+}  // namespace
 
 APFrontObj::APFrontObj(uint32_t placeCount, uint32_t capacityStrips, uint32_t frames, COLORREF keyColour,
                        const char* picture, uint8_t transparentFlag, uint8_t bufferMode)
@@ -19,15 +32,45 @@ bool APFrontObj::AddPicture(uint32_t frames, COLORREF keyColour, const char* pic
 }
 
 void APFrontObj::SetPlace(uint32_t item, uint32_t atX, uint32_t atY) {
-  if (item < places_.size()) places_[item] = {atX, atY};
+  if (item >= places_.size()) return;
+  places_[item] = {atX, atY};
+  if (item < drawn_.size()) drawn_[item] = DrawnItem{};
+  mustRestore_ = true;
 }
 
 bool APFrontObj::Reset() {
   ClearDrawnMarks(*this);
+  drawn_.assign(drawn_.size(), DrawnItem{});
+  restoreKept_ = updatedSinceRestore_ = false;
   return true;
 }
 
+APFrontObj::ViewAt APFrontObj::CurrentView() {
+  const SceneView& v = Scene();
+  return ViewAt{v.World, v.CameraX, v.CameraY, v.ViewWidth, v.ViewHeight};
+}
+
+uint32_t APFrontObj::RestoreDrawn() {
+  // Kept only by the first restore after an update of an earlier frame,
+  // with the view where it was then.
+  const bool keep = ChangedColumnsOnly() && updatedSinceRestore_ && !mustRestore_ &&
+                    FrameWaitCount() != updatedInFrame_ && CurrentView() == updatedView_;
+  updatedSinceRestore_ = false;
+  restoreKept_ = keep;
+  if (keep) return stripCount;
+  mustRestore_ = false;
+  drawn_.assign(drawn_.size(), DrawnItem{});
+  return APImageObj::RestoreDrawn();
+}
+
+APFrontObj::DrawnItem APFrontObj::Placed() const {
+  return DrawnItem{Scene().World, strip, frame, targetAddress, skipX, skipY, visibleWidth & ~1u, visibleHeight};
+}
+
 int APFrontObj::Update(int, int) {
+  if (drawn_.size() < places_.size()) drawn_.resize(places_.size());
+  const bool drawWhole = ++updates_ % kWholeDrawEvery == 0;
+  const uint64_t since = drawnAt_;
   uint32_t s = 0;
   uint32_t f = 0;
   for (uint32_t i = 0; i < itemCount_ && i < places_.size() && s < stripCount; ++i) {
@@ -35,8 +78,15 @@ int APFrontObj::Update(int, int) {
     x = places_[i].x;
     y = places_[i].y;
     if (ClipToView()) {
+      const DrawnItem placed = Placed();
+      if (restoreKept_ && placed == drawn_[i] && !drawWhole)
+        DrawWrittenOver(since);
+      else
+        Draw();
       MarkDrawn();
-      Draw();
+      drawn_[i] = placed;
+    } else {
+      drawn_[i] = DrawnItem{};
     }
     if (f + 1 >= strips[s].frameCount) {
       ++s;
@@ -45,7 +95,56 @@ int APFrontObj::Update(int, int) {
       ++f;
     }
   }
+  drawnAt_ = PixelWriteCount();
+  updatedInFrame_ = FrameWaitCount();
+  updatedView_ = CurrentView();
+  updatedSinceRestore_ = true;
+  restoreKept_ = false;
   return 1;
+}
+
+void APFrontObj::DrawWrittenOver(uint64_t since) {
+  const Framebuffer* world = Scene().World;
+  const DisplaySurface* surface = world ? ImageSurface(world->image) : nullptr;
+  const uint32_t width = visibleWidth & ~1u;
+  if (!surface || !world->pixels || !targetAddress || width == 0 || world->width == 0) return;
+  // Where the visible part lies in the world buffer.
+  const uint64_t at = uint64_t(targetAddress - world->pixels);
+  const int left = int(at % world->width), top = int(at / world->width);
+  pixels = DOB_ImageLock(image);
+  frameAddress = PixelAddress(pixels, uint64_t(frame) * frameWidth);
+  const uint16_t* source = PixelAddress(frameAddress, uint64_t(pitchPixels) * skipY + skipX);
+  // Rows in runs with the same written columns, each run one copy; the
+  // columns widen to whole pixel pairs of the frame, as a whole draw copies.
+  auto drawRun = [&](uint32_t first, uint32_t rows, uint32_t from, uint32_t to) {
+    if (rows == 0 || from >= to) return;
+    const uint16_t* s = PixelAddress(const_cast<uint16_t*>(source), uint64_t(pitchPixels) * first + from);
+    uint16_t* d = PixelAddress(targetAddress, uint64_t(targetPitchPixels) * first + from);
+    if (transparent)
+      DOB_BlitRaw(s, pitch, d, targetPitch, to - from, rows, key, 0);
+    else
+      DOB_CopyRaw(s, pitch, d, targetPitch, to - from, rows);
+  };
+  uint32_t runStart = 0, runFrom = 0, runTo = 0;
+  for (uint32_t row = 0; row <= visibleHeight; ++row) {
+    uint32_t from = 0, to = 0;
+    int l = 0, r = 0;
+    if (row < visibleHeight && top + int(row) < surface->Height() &&
+        surface->ColumnsWrittenSince(top + int(row), since, l, r)) {
+      l = std::max(l - left, 0);
+      r = std::min(r - left, int(width));
+      if (l < r) {
+        from = uint32_t(l) & ~1u;
+        to = std::min((uint32_t(r) + 1) & ~1u, width);
+      }
+    }
+    if (row < visibleHeight && from == runFrom && to == runTo) continue;
+    drawRun(runStart, row - runStart, runFrom, runTo);
+    runStart = row;
+    runFrom = from;
+    runTo = to;
+  }
+  DOB_ImageUnlock(image);
 }
 
 APFrontObj* BuildFrontForLevel(uint32_t level) {

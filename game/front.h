@@ -26,6 +26,7 @@ class APFrontObj : public APImageObj {
 
   int Update(int, int) override;
   bool Reset() override;
+  uint32_t RestoreDrawn() override;
 
   // Adds a picture as a new strip; each of its frames is one more item.
   bool AddPicture(uint32_t frames, COLORREF key, const char* picture, uint8_t transparent);
@@ -35,8 +36,37 @@ class APFrontObj : public APImageObj {
   const std::vector<ScenePlace>& Places() const { return places_; }
 
  private:
+  // Where an item was last drawn: a redraw of only what was written over it
+  // needs the same of all of this.
+  struct DrawnItem {
+    const void* world = nullptr;
+    uint32_t strip = 0, frame = 0;
+    uint16_t* target = nullptr;
+    uint32_t skipX = 0, skipY = 0, width = 0, height = 0;
+    bool operator==(const DrawnItem&) const = default;
+  };
+  DrawnItem Placed() const;
+  // Draws the current frame again over the parts of its rectangle written
+  // after the count `since`.
+  void DrawWrittenOver(uint64_t since);
+
   std::vector<ScenePlace> places_;
   uint32_t itemCount_ = 0;
+  struct ViewAt {
+    const void* world = nullptr;
+    uint32_t cameraX = 0, cameraY = 0, width = 0, height = 0;
+    bool operator==(const ViewAt&) const = default;
+  };
+  static ViewAt CurrentView();
+
+  std::vector<DrawnItem> drawn_;  // per item; a null world: not drawn
+  uint64_t drawnAt_ = 0;          // the write count after the last update
+  uint64_t updatedInFrame_ = 0;   // the frame wait count at the last update
+  ViewAt updatedView_;            // and the view then
+  bool updatedSinceRestore_ = false;
+  bool restoreKept_ = false;      // this frame's restore left the drawing
+  bool mustRestore_ = false;      // moved: the next restore takes it away
+  uint32_t updates_ = 0;
 };
 
 // The scenery of a level, or null for levels without any.

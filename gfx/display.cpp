@@ -1,6 +1,7 @@
 #include "gfx/display.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -130,7 +131,11 @@ int32_t CreateSurfaceFromDecoder(CDisplay& display, std::unique_ptr<DisplaySurfa
 
 namespace {
 uint64_t g_pixelWrites = 0;  // display lock
+std::atomic<bool> g_changedColumnsOnly{true};
 }  // namespace
+
+void SetChangedColumnsOnly(bool on) { g_changedColumnsOnly.store(on); }
+bool ChangedColumnsOnly() { return g_changedColumnsOnly.load(std::memory_order_relaxed); }
 
 uint64_t PixelWriteCount() {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
@@ -139,16 +144,49 @@ uint64_t PixelWriteCount() {
 
 void DisplaySurface::TrackWrites() {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
-  if (height_ > 0) rowStamps_.assign(size_t(height_), lastStamp_ = ++g_pixelWrites);
+  if (height_ > 0) rows_.assign(size_t(height_), RowRecord{lastStamp_ = ++g_pixelWrites, 0, 0, width_});
 }
 
-void DisplaySurface::MarkWritten(int top, int bottom) {
-  if (rowStamps_.empty()) return;
+void DisplaySurface::MarkWritten(int top, int bottom, int left, int right) {
+  if (rows_.empty()) return;
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   top = std::max(top, 0);
   bottom = std::min(bottom, height_);
-  if (top >= bottom) return;
-  std::fill(rowStamps_.begin() + top, rowStamps_.begin() + bottom, lastStamp_ = ++g_pixelWrites);
+  left = std::max(left, 0);
+  right = std::min(right, width_);
+  if (top >= bottom || left >= right) return;
+  const uint64_t stamp = lastStamp_ = ++g_pixelWrites;
+  for (int y = top; y < bottom; ++y) {
+    RowRecord& row = rows_[size_t(y)];
+    if (row.stamp <= readUpTo_) {
+      // Everything before was read: the columns start again from this write.
+      row.before = row.stamp;
+      row.left = left;
+      row.right = right;
+    } else {
+      row.left = std::min(row.left, left);
+      row.right = std::max(row.right, right);
+    }
+    row.stamp = stamp;
+  }
+}
+
+void DisplaySurface::NoteRead(uint64_t count) const {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  readUpTo_ = std::max(readUpTo_, count);
+}
+
+bool DisplaySurface::ColumnsWrittenSince(int y, uint64_t seen, int& left, int& right) const {
+  left = 0;
+  right = width_;
+  if (rows_.empty()) return true;
+  const RowRecord& row = rows_[size_t(y)];
+  if (row.stamp <= seen) return false;
+  if (row.before <= seen && ChangedColumnsOnly()) {
+    left = row.left;
+    right = row.right;
+  }
+  return true;
 }
 
 std::recursive_mutex& DisplayLock() {
@@ -219,7 +257,7 @@ int32_t DisplaySurface::DrawPicture(const DecodedPicture& picture, int x, int y,
     ConvertRow(picture, palette565, sourceRow, columns.get(), x1 - x0,
                pixels_ + size_t(dy) * size_t(width_) + size_t(x0));
   }
-  MarkWritten(y0, y1);
+  MarkWritten(y0, y1, x0, x1);
   return kDisplayOk;
 }
 
@@ -265,7 +303,7 @@ int32_t DisplaySurface::Fill(int x, int y, int width, int height, uint16_t value
   if (x < 0 || y < 0 || width < 0 || height < 0 || right > width_ || bottom > height_)
     return kDisplayBadArgument;
   FillPixels(pixels_ + size_t(y) * size_t(width_) + size_t(x), size_t(width_), width, height, value);
-  if (width > 0) MarkWritten(y, y + height);
+  if (width > 0) MarkWritten(y, y + height, x, x + width);
   return kDisplayOk;
 }
 
@@ -288,7 +326,7 @@ int32_t DisplaySurface::CopyRectFrom(int x, int y, const DisplaySurface& source,
     CopyPixelsKeyed(from, size_t(source.width_), to, size_t(width_), sourceRect.Width(), sourceRect.Height(), key);
   else
     CopyPixels(from, size_t(source.width_), to, size_t(width_), sourceRect.Width(), sourceRect.Height());
-  if (sourceRect.Width() > 0) MarkWritten(y, y + sourceRect.Height());
+  if (sourceRect.Width() > 0) MarkWritten(y, y + sourceRect.Height(), x, x + sourceRect.Width());
   return kDisplayOk;
 }
 
@@ -312,7 +350,7 @@ int32_t DisplaySurface::BltFrom(const DisplaySurface& source, const SurfaceRect*
     uint16_t* d = pixels_ + size_t(to.top + dy) * size_t(width_) + size_t(to.left);
     for (int dx = 0; dx < to.Width(); ++dx) d[dx] = s[columns[dx]];
   }
-  MarkWritten(to.top, to.bottom);
+  MarkWritten(to.top, to.bottom, to.left, to.right);
   return kDisplayOk;
 }
 
@@ -366,7 +404,7 @@ int32_t DisplaySurface::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour
     }
   }
   if (endCut) plot(bx, by);
-  MarkWritten(std::min(ay, by), std::max(ay, by) + 1);
+  MarkWritten(std::min(ay, by), std::max(ay, by) + 1, std::min(ax, bx), std::max(ax, bx) + 1);
   return kDisplayOk;
 }
 
@@ -516,20 +554,25 @@ int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
   // refused rather than read past its end.
   const int bw = backBuffer->Width(), bh = backBuffer->Height();
   if (bw != desktopWidth_ || bh != desktopHeight_) return kDisplayBadArgument;
-  // Row by row, the rows written since the last copy (all of them now and
-  // then): a row equal to the one shown stays as it is, unmarked; of one
-  // that differs only the columns from its first to its last changed pixel
-  // are copied and marked.
+  // Row by row, the columns written since the last copy (every column of
+  // every row now and then): a row equal there to the one shown stays as it
+  // is, unmarked; of one that differs only the columns from its first to its
+  // last changed pixel are copied and marked.
   const bool everyRow = ++copies_ % kFullCompareEvery == 0;
   const uint64_t since = copiedAt_;
   copiedAt_ = g_pixelWrites;
+  backBuffer->NoteRead(copiedAt_);
   for (int y = 0; y < bh; ++y) {
-    if (!everyRow && !backBuffer->RowWrittenSince(y, since)) continue;
-    const uint16_t* s = backBuffer->Pixels() + size_t(y) * size_t(bw);
-    uint16_t* d = desktop_.get() + size_t(y) * size_t(desktopWidth_);
+    int from = 0, to = bw;
+    if (!everyRow && !backBuffer->ColumnsWrittenSince(y, since, from, to)) continue;
+    if (from >= to) continue;
+    const uint16_t* s = backBuffer->Pixels() + size_t(y) * size_t(bw) + from;
+    uint16_t* d = desktop_.get() + size_t(y) * size_t(desktopWidth_) + from;
     int left = 0, right = 0;
-    if (!DifferingSpan(d, s, bw, left, right)) continue;
+    if (!DifferingSpan(d, s, to - from, left, right)) continue;
     std::memcpy(d + left, s + left, size_t(right - left) * 2);
+    left += from;
+    right += from;
     Span& span = rowChanged_[size_t(y)];
     if (span.left >= span.right) span = Span{left, right};
     else span = Span{std::min(span.left, left), std::max(span.right, right)};

@@ -102,27 +102,50 @@ class DisplaySurface {
   // The record of written rows, kept for the surfaces whose readers copy
   // only what was written (the back buffer, the world buffers). Every write
   // stamps the rows it touched with the next value of one count shared by
-  // all surfaces (PixelWriteCount); a reader keeps the count it last read
-  // at and takes the rows stamped after it. The drawing calls above stamp
-  // their own rows; code that writes through Pixels() calls MarkWritten
-  // (or DOB_MarkRowsWritten of the image store). Starting the record stamps
-  // every row, so a reader meeting a new surface takes it whole.
+  // all surfaces (PixelWriteCount), and widens the row's columns to take in
+  // its own; a reader keeps the count it last read at and takes the rows
+  // stamped after it, and of each only the columns written since. The
+  // drawing calls above record their own rectangles; code that writes
+  // through Pixels() calls MarkWritten (or DOB_MarkRowsWritten of the image
+  // store), which records whole rows. Starting the record stamps every row
+  // whole, so a reader meeting a new surface takes all of it.
   void TrackWrites();
-  bool TracksWrites() const { return !rowStamps_.empty(); }
-  // Rows [top, bottom), cut to the surface.
-  void MarkWritten(int top, int bottom);
+  bool TracksWrites() const { return !rows_.empty(); }
+  // Rows [top, bottom), whole, cut to the surface.
+  void MarkWritten(int top, int bottom) { MarkWritten(top, bottom, 0, width_); }
+  // Columns [left, right) of rows [top, bottom), cut to the surface.
+  void MarkWritten(int top, int bottom, int left, int right);
   // True when row y was written after the count read `seen`; always true
   // for a surface without a record.
   bool RowWrittenSince(int y, uint64_t seen) const {
-    return rowStamps_.empty() || rowStamps_[size_t(y)] > seen;
+    return rows_.empty() || rows_[size_t(y)].stamp > seen;
   }
+  // The columns [left, right) of row y that hold every pixel written after
+  // the count `seen`; false when the row was not written since. A reader
+  // further behind than the row's columns go back gets the whole row, as
+  // does every reader of a surface without a record.
+  bool ColumnsWrittenSince(int y, uint64_t seen, int& left, int& right) const;
   // True when any row was written after the count read `seen` (always
   // without a record).
-  bool WrittenSince(uint64_t seen) const { return rowStamps_.empty() || lastStamp_ > seen; }
+  bool WrittenSince(uint64_t seen) const { return rows_.empty() || lastStamp_ > seen; }
+  // A reader has taken what was written up to `count`: a row written after
+  // that starts its columns afresh instead of widening them, so readers
+  // that keep up are given only what changed since they last looked. (A
+  // reader that fell behind still gets everything, as whole rows.)
+  void NoteRead(uint64_t count) const;
 
  private:
   friend class CDisplay;
   DisplaySurface() = default;
+
+  // Per row: the newest write's stamp; the columns of every write after
+  // `before`, which is the stamp of the newest write they leave out (0
+  // when they go back to the first).
+  struct RowRecord {
+    uint64_t stamp = 0;
+    uint64_t before = 0;
+    int32_t left = 0, right = 0;
+  };
 
   uint16_t* pixels_ = nullptr;
   int width_ = 0;
@@ -131,12 +154,20 @@ class DisplaySurface {
   bool transparent_ = false;
   COLORREF keyColour_ = 0;
   uint16_t keyValue_ = 0;
-  std::vector<uint64_t> rowStamps_;  // empty: no record
-  uint64_t lastStamp_ = 0;           // the newest of them
+  std::vector<RowRecord> rows_;  // empty: no record
+  uint64_t lastStamp_ = 0;       // the newest of the rows' stamps
+  mutable uint64_t readUpTo_ = 0;  // the newest count a reader noted
 };
 
 // The count of pixel writes on recorded surfaces so far (display lock).
 uint64_t PixelWriteCount();
+
+// On (as it starts): readers of a record take only the columns written,
+// and scenery is drawn again only where written over. Off, both go by
+// whole rows and whole draws, so that a check can show both ways give the
+// same frames.
+void SetChangedColumnsOnly(bool on);
+bool ChangedColumnsOnly();
 
 class CDisplay {
  public:
@@ -194,6 +225,8 @@ class CDisplay {
   int32_t RealizePalette();
 
   bool IsCreated() const { return desktop_ != nullptr; }
+  // The desktop copy's pixels, row after row (null before it is made).
+  const uint16_t* DesktopPixels() const { return desktop_.get(); }
 
  private:
   void MarkRows(int top, int bottom);

@@ -77,22 +77,32 @@ void CopyWorldView(const Framebuffer& world, ImageHandle screen, uint32_t camera
   const uint64_t since = last.copiedAt;
   const uint16_t* source = from->Pixels() + size_t(cameraY) * worldW + cameraX;
   uint16_t* dest = to->Pixels();
-  // Runs of rows to copy, each marked written in the screen as one.
-  uint32_t runStart = 0;
-  bool inRun = false;
-  for (uint32_t row = 0; row <= height; ++row) {
-    const bool copy = row < height && (whole || from->RowWrittenSince(int(cameraY + row), since) ||
-                                       to->RowWrittenSince(int(row), since));
-    if (copy) {
-      std::memcpy(dest + size_t(row) * screenW, source + size_t(row) * worldW, size_t(width) * 2);
-      if (!inRun) runStart = row;
-      inRun = true;
-    } else if (inRun) {
-      to->MarkWritten(int(runStart), int(row));
-      inRun = false;
+  for (uint32_t row = 0; row < height; ++row) {
+    // The columns written in the world's row (moved into the view) and in
+    // the screen's since the last copy, as one span.
+    int left = 0, right = int(width);
+    if (!whole) {
+      int wl = 0, wr = 0, sl = 0, sr = 0;
+      const bool inWorld = from->ColumnsWrittenSince(int(cameraY + row), since, wl, wr);
+      const bool inScreen = to->ColumnsWrittenSince(int(row), since, sl, sr);
+      if (inWorld) {
+        wl = std::max(wl - int(cameraX), 0);
+        wr = std::min(wr - int(cameraX), int(width));
+      }
+      if (inScreen) sr = std::min(sr, int(width));
+      const bool worldSpan = inWorld && wl < wr, screenSpan = inScreen && sl < sr;
+      if (!worldSpan && !screenSpan) continue;
+      left = worldSpan ? (screenSpan ? std::min(wl, sl) : wl) : sl;
+      right = worldSpan ? (screenSpan ? std::max(wr, sr) : wr) : sr;
     }
+    std::memcpy(dest + size_t(row) * screenW + size_t(left), source + size_t(row) * worldW + size_t(left),
+                size_t(right - left) * 2);
+    to->MarkWritten(int(row), int(row) + 1, left, right);
   }
-  last = LastViewCopy{from, to, cameraX, cameraY, width, height, PixelWriteCount()};
+  const uint64_t copiedAt = PixelWriteCount();
+  from->NoteRead(copiedAt);
+  to->NoteRead(copiedAt);
+  last = LastViewCopy{from, to, cameraX, cameraY, width, height, copiedAt};
 }
 
 }  // namespace fc

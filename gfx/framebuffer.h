@@ -45,9 +45,9 @@ class Framebuffer {
 
 // The frame loop's view copy: the camera's view of the world (width x
 // height pixels from cameraX, cameraY) to the top left of the screen image.
-// Only rows written in the world since the last copy, or written over in
-// the screen, are copied; every row when the world, the camera or the view
-// size changed. Game thread.
+// Of each row only the columns written in the world since the last copy,
+// or written over in the screen, are copied; everything when the world,
+// the camera or the view size changed. Game thread.
 void CopyWorldView(const Framebuffer& world, ImageHandle screen, uint32_t cameraX, uint32_t cameraY,
                    uint32_t width, uint32_t height);
 

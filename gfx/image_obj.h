@@ -69,7 +69,7 @@ class APImageObj {
   // visible width loses its lowest bit first.
   void Draw();
   // Puts the background back under every strip drawn since the last call.
-  uint32_t RestoreDrawn();
+  virtual uint32_t RestoreDrawn();
   // Sets the current strip's drawn mark (world-mode callers after Draw).
   void MarkDrawn();
   int StripHeight(uint32_t strip) const;

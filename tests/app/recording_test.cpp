@@ -13,13 +13,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/game_flow.h"
 #include "app/playback.h"
@@ -32,6 +35,7 @@
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
 #include "game/game_session.h"
+#include "gfx/display.h"
 #include "gfx/image_store.h"
 #include "gfx/scene_view.h"
 #include "tests/app/scripted_player.h"
@@ -275,7 +279,7 @@ class Director {
 // The game thread's life as the program runs it, on the test thread: the
 // start-up, the frame loop to the quit, the leave. The window's side of a
 // frame is the hover re-check.
-Outcome RunGame(VirtualClock& clock) {
+Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {}) {
   // An empty store of saved values, as a replay starts with (the program
   // gives a replay a store of its own).
   char store[] = "/tmp/flitcatch_store_XXXXXX";
@@ -298,6 +302,7 @@ Outcome RunGame(VirtualClock& clock) {
     for (WindowMessage m : TakeWindowMessages()) {
       if (m == WindowMessage::HoverRecheck) DOB_MouseHover();
     }
+    if (afterFrame) afterFrame();
   }
   Outcome out = Snapshot();
   GameLeave();
@@ -333,7 +338,7 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-Outcome Replay(const std::string& path) {
+Outcome Replay(const std::string& path, const std::function<void()>& afterFrame = {}) {
   Recording rec;
   std::string error;
   EXPECT_TRUE(ParseRecording(ReadFile(path), rec, error)) << error;
@@ -350,7 +355,7 @@ Outcome Replay(const std::string& path) {
   });
   StartReplay(std::move(rec), true);
   VirtualClock clock{1000};  // another start than the recording's: only game time counts
-  RunGame(clock);
+  RunGame(clock, afterFrame);
   StopTape();
   SetTapeEndHandler({});
   return atEnd;
@@ -377,6 +382,54 @@ TEST(Recording, ReplayEndsOnTheRecordedGameEveryTime) {
   std::remove(name);
   ExpectSame(first, recorded);
   ExpectSame(second, recorded);
+}
+
+// The frames drawn by copying and drawing only what was written, against
+// the same frames by whole rows and whole draws: every frame of every
+// committed recording, in the back buffer and in the desktop copy the
+// window shows.
+TEST(Recording, DrawingOnlyWhatChangedShowsTheSameFrames) {
+  struct Frames {
+    std::vector<uint64_t> screen, desktop;
+  };
+  // Four pixels a step: the whole game is hashed twice a frame.
+  auto hash = [](const uint16_t* px) {
+    uint64_t h = 0;
+    for (int i = 0; i < 640 * 480; i += 4) {
+      uint64_t w;
+      std::memcpy(&w, px + i, 8);
+      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    return h;
+  };
+  auto play = [&](const std::string& path, bool changedOnly) {
+    SetChangedColumnsOnly(changedOnly);
+    EXPECT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
+    Frames frames;
+    Replay(path, [&] {
+      DisplaySurface* back = ImageSurface(Session().ScreenImage);
+      ASSERT_NE(back, nullptr);
+      frames.screen.push_back(hash(back->Pixels()));
+      ASSERT_EQ(Display().CopyToDesktopSurface(back), kDisplayOk);
+      frames.desktop.push_back(hash(Display().DesktopPixels()));
+    });
+    Display().DestroyObjects();
+    SetChangedColumnsOnly(true);
+    return frames;
+  };
+  for (const char* name : {"super-lost-at-level-3", "alphabet-hard-pause-focus-leave", "arcade-whole-game"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string(FC_TEST_DIR) + "/../recordings/" + name + ".rec";
+    const Frames changed = play(path, true);
+    const Frames whole = play(path, false);
+    ASSERT_EQ(changed.screen.size(), whole.screen.size());
+    ASSERT_GT(changed.screen.size(), 100u);
+    for (size_t i = 0; i < changed.screen.size(); ++i) {
+      ASSERT_EQ(changed.screen[i], whole.screen[i]) << "back buffer, frame " << i;
+      ASSERT_EQ(changed.desktop[i], whole.desktop[i]) << "desktop copy, frame " << i;
+    }
+  }
 }
 
 TEST(Recording, WritesTheCommittedRecordings) {

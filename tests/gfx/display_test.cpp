@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,64 @@ TEST_F(DisplayTest, PresentNamesTheChangedBands) {
   // Clearing the desktop copy owes the whole frame.
   Display().Clear(0x1234);
   EXPECT_EQ(present(), (std::vector<RowBand>{{0, 480, 0, 640}}));
+}
+
+// The record of written columns with two readers taking turns, as the
+// view copy and the desktop copy do: each is given every column written
+// since it last read, only those while it keeps up, whole rows once
+// another reader's turn made the columns start afresh after it fell behind.
+TEST_F(DisplayTest, WrittenColumnsGoBackToEachReadersLastLook) {
+  std::unique_ptr<DisplaySurface> surface;
+  ASSERT_EQ(Display().CreateSurface(surface, 64, 2), kDisplayOk);
+  surface->TrackWrites();
+  enum Op { Write, Read, Expect };
+  struct Step {
+    Op op;
+    int reader;  // 0 or 1 (Read, Expect)
+    int left, right;  // written, or expected (-1: nothing since)
+  } steps[] = {
+      {Expect, 0, 0, 64},   // a new record is whole
+      {Read, 0, 0, 0},
+      {Expect, 0, -1, -1},
+      {Read, 1, 0, 0},
+      {Write, 0, 10, 20},
+      {Write, 0, 30, 40},
+      {Expect, 0, 10, 40},  // both writes, as one span
+      {Expect, 1, 10, 40},
+      {Read, 0, 0, 0},
+      {Write, 0, 50, 52},   // starts afresh: reader 0 has read the rest
+      {Expect, 0, 50, 52},
+      {Expect, 1, 0, 64},   // reader 1 never saw 10..40: the whole row
+      {Read, 1, 0, 0},
+      {Expect, 1, -1, -1},
+      {Write, 0, 5, 6},
+      {Expect, 0, 0, 64},   // reader 0 is behind what 5..6 started from
+      {Expect, 1, 5, 6},
+      {Read, 0, 0, 0},
+      {Read, 1, 0, 0},
+      {Write, 0, -8, 3},    // cut to the surface
+      {Expect, 0, 0, 3},
+      {Expect, 1, 0, 3},
+  };
+  uint64_t seen[2] = {0, 0};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& st = steps[i];
+    SCOPED_TRACE(i);
+    if (st.op == Write) {
+      surface->MarkWritten(0, 1, st.left, st.right);
+    } else if (st.op == Read) {
+      seen[st.reader] = PixelWriteCount();
+      surface->NoteRead(seen[st.reader]);
+    } else {
+      int left = -1, right = -1;
+      if (!surface->ColumnsWrittenSince(0, seen[st.reader], left, right)) left = right = -1;
+      EXPECT_EQ(left, st.left);
+      EXPECT_EQ(right, st.right);
+    }
+  }
+  // The other row was written only when the record began.
+  int left = 0, right = 0;
+  EXPECT_FALSE(surface->ColumnsWrittenSince(1, seen[0], left, right));
 }
 
 TEST_F(DisplayTest, RecoveryCallsAlwaysSucceed) {
