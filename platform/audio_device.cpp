@@ -17,11 +17,12 @@ namespace fc {
 
 namespace {
 
-// 1024 frames is 21 ms at 48 kHz (23 ms at 44.1 kHz): a net swish starts
-// at most two buffers after the frame that asked for it, well within 50 ms,
-// and the audio thread wakes 47 times a second instead of the 94 of half
-// the size (each wake-up costs more than mixing a quiet buffer).
-constexpr int kBufferFrames = 1024;
+// 2048 frames is 43 ms at 48 kHz (46 ms at 44.1 kHz, the buffer SDL_mixer
+// games usually ask for): a net swish starts at most two buffers after the
+// frame that asked for it, and the audio thread wakes 23 times a second.
+// Each wake-up costs more than mixing a buffer, so on a machine without
+// much to spare the sound takes a quarter of what 512 frames would.
+constexpr int kBufferFrames = 2048;
 
 // Closing waits this long for a callback in progress; one that is still
 // running then is stuck, and SDL would wait for it for ever (in the close

@@ -31,6 +31,8 @@ namespace fc {
 namespace {
 
 constexpr uint32_t kPresentIntervalMs = 333;
+// Every this many timer presents put up the whole frame (about 3 s).
+constexpr uint32_t kRepaintEveryTicks = 9;
 // A mode change may take the focus away and give it back: a loss within this
 // time of a toggle counts only if the focus is still gone when it ends.
 constexpr uint32_t kFocusGuardMs = 1000;
@@ -210,7 +212,11 @@ class SdlWindow final : public WindowHost {
   bool quit() const { return quit_; }
   int exitCode() const { return exitCode_; }
   bool timerDue() const { return timerRunning_ && SDL_TICKS_PASSED(SDL_GetTicks(), nextTick_); }
-  void TimerFired() { nextTick_ = SDL_GetTicks() + kPresentIntervalMs; }
+  // True when this tick repaints the whole frame.
+  bool TimerFired() {
+    nextTick_ = SDL_GetTicks() + kPresentIntervalMs;
+    return ticks_++ % kRepaintEveryTicks == 0;
+  }
   // How long the loop may sleep. A wait that a signal cannot end wakes every
   // 100 ms to look for one; SDL handles the focus changes it defers and the
   // ends of mode changes in its pump, so for a while after input from the
@@ -350,6 +356,7 @@ class SdlWindow final : public WindowHost {
   SDL_Cursor* hand_ = nullptr;
   bool timerRunning_ = false;
   uint32_t nextTick_ = 0;
+  uint32_t ticks_ = 0;  // timer presents so far
   bool quit_ = false;
   int exitCode_ = 0;
   PresentStats stats_;
@@ -673,9 +680,10 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
       window.DeferredFocusLossDue(proc);
       window.NoteDue();
       if (!window.quit() && window.timerDue()) {
-        window.TimerFired();
-        // The timer shows the frame whether it changed or not.
-        window.output().RepaintNext();
+        // The timer puts up what changed, and now and then the whole frame
+        // whether it changed or not, should the window have lost what it
+        // showed without saying so.
+        if (window.TimerFired()) window.output().RepaintNext();
         proc.TimerTick();
       }
       if (!window.quit()) window.PresentOwed(proc);

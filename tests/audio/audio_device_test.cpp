@@ -52,8 +52,8 @@ TEST_F(DeviceTest, DummyDevicePlaysThroughTheCallback) {
   EXPECT_EQ(result, FindSoundfont().empty() ? -1 : 0);
   const int rate = SoundDeviceRate();
   EXPECT_TRUE(rate == 44100 || rate == 48000) << rate;
-  // The latency of a sound start: at most 1024 frames at 44.1 kHz.
-  EXPECT_LE(SoundDeviceBufferFrames() * 44100.0 / rate, 1024.0);
+  // The latency of a sound start: at most 2048 frames at 44.1 kHz.
+  EXPECT_LE(SoundDeviceBufferFrames() * 44100.0 / rate, 2048.0);
 
   SetSoundBlockFinder(&ToneFinder);
   const int h = DOB_SoundLoad("data/sound/anything.aif");
