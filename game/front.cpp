@@ -114,35 +114,34 @@ void APFrontObj::DrawWrittenOver(uint64_t since) {
   pixels = DOB_ImageLock(image);
   frameAddress = PixelAddress(pixels, uint64_t(frame) * frameWidth);
   const uint16_t* source = PixelAddress(frameAddress, uint64_t(pitchPixels) * skipY + skipX);
-  // Rows in runs with the same written columns, each run one copy; the
-  // columns widen to whole pixel pairs of the frame, as a whole draw copies.
-  auto drawRun = [&](uint32_t first, uint32_t rows, uint32_t from, uint32_t to) {
-    if (rows == 0 || from >= to) return;
-    const uint16_t* s = PixelAddress(const_cast<uint16_t*>(source), uint64_t(pitchPixels) * first + from);
-    uint16_t* d = PixelAddress(targetAddress, uint64_t(targetPitchPixels) * first + from);
-    if (transparent)
-      DOB_BlitRaw(s, pitch, d, targetPitch, to - from, rows, key, 0);
-    else
-      DOB_CopyRaw(s, pitch, d, targetPitch, to - from, rows);
+  // Rows in runs with the same written blocks, each block run one copy;
+  // the columns widen to whole pixel pairs of the frame, as a whole draw
+  // copies.
+  const int block = surface->ColumnBlock();
+  const uint64_t mine = BlocksCovering(left, left + int(width), block);
+  auto drawRows = [&](uint32_t first, uint32_t rows, uint64_t blocks) {
+    ForEachBlockRun(blocks, block, surface->Width(), [&](int l, int r) {
+      const uint32_t from = uint32_t(std::max(l - left, 0)) & ~1u;
+      const uint32_t to = std::min((uint32_t(std::max(r - left, 0)) + 1) & ~1u, width);
+      if (from >= to) return;
+      const uint16_t* s = PixelAddress(const_cast<uint16_t*>(source), uint64_t(pitchPixels) * first + from);
+      uint16_t* d = PixelAddress(targetAddress, uint64_t(targetPitchPixels) * first + from);
+      if (transparent)
+        DOB_BlitRaw(s, pitch, d, targetPitch, to - from, rows, key, 0);
+      else
+        DOB_CopyRaw(s, pitch, d, targetPitch, to - from, rows);
+    });
   };
-  uint32_t runStart = 0, runFrom = 0, runTo = 0;
+  uint32_t runStart = 0;
+  uint64_t runBlocks = 0;
   for (uint32_t row = 0; row <= visibleHeight; ++row) {
-    uint32_t from = 0, to = 0;
-    int l = 0, r = 0;
-    if (row < visibleHeight && top + int(row) < surface->Height() &&
-        surface->ColumnsWrittenSince(top + int(row), since, l, r)) {
-      l = std::max(l - left, 0);
-      r = std::min(r - left, int(width));
-      if (l < r) {
-        from = uint32_t(l) & ~1u;
-        to = std::min((uint32_t(r) + 1) & ~1u, width);
-      }
-    }
-    if (row < visibleHeight && from == runFrom && to == runTo) continue;
-    drawRun(runStart, row - runStart, runFrom, runTo);
+    uint64_t blocks = 0;
+    if (row < visibleHeight && top + int(row) < surface->Height())
+      blocks = surface->BlocksWrittenSince(top + int(row), since) & mine;
+    if (row < visibleHeight && blocks == runBlocks) continue;
+    if (runBlocks != 0) drawRows(runStart, row - runStart, runBlocks);
     runStart = row;
-    runFrom = from;
-    runTo = to;
+    runBlocks = blocks;
   }
   DOB_ImageUnlock(image);
 }

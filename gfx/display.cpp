@@ -144,7 +144,9 @@ uint64_t PixelWriteCount() {
 
 void DisplaySurface::TrackWrites() {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
-  if (height_ > 0) rows_.assign(size_t(height_), RowRecord{lastStamp_ = ++g_pixelWrites, 0, 0, width_});
+  if (height_ <= 0) return;
+  columnBlock_ = std::max(2, ((width_ + 63) / 64 + 1) & ~1);
+  rows_.assign(size_t(height_), RowRecord{lastStamp_ = ++g_pixelWrites, 0, ~uint64_t(0)});
 }
 
 void DisplaySurface::MarkWritten(int top, int bottom, int left, int right) {
@@ -152,20 +154,17 @@ void DisplaySurface::MarkWritten(int top, int bottom, int left, int right) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   top = std::max(top, 0);
   bottom = std::min(bottom, height_);
-  left = std::max(left, 0);
-  right = std::min(right, width_);
-  if (top >= bottom || left >= right) return;
+  const uint64_t blocks = BlocksCovering(std::max(left, 0), std::min(right, width_), columnBlock_);
+  if (top >= bottom || blocks == 0) return;
   const uint64_t stamp = lastStamp_ = ++g_pixelWrites;
   for (int y = top; y < bottom; ++y) {
     RowRecord& row = rows_[size_t(y)];
     if (row.stamp <= readUpTo_) {
-      // Everything before was read: the columns start again from this write.
+      // Everything before was read: the blocks start again from this write.
       row.before = row.stamp;
-      row.left = left;
-      row.right = right;
+      row.blocks = blocks;
     } else {
-      row.left = std::min(row.left, left);
-      row.right = std::max(row.right, right);
+      row.blocks |= blocks;
     }
     row.stamp = stamp;
   }
@@ -176,17 +175,11 @@ void DisplaySurface::NoteRead(uint64_t count) const {
   readUpTo_ = std::max(readUpTo_, count);
 }
 
-bool DisplaySurface::ColumnsWrittenSince(int y, uint64_t seen, int& left, int& right) const {
-  left = 0;
-  right = width_;
-  if (rows_.empty()) return true;
+uint64_t DisplaySurface::BlocksWrittenSince(int y, uint64_t seen) const {
+  if (rows_.empty()) return ~uint64_t(0);
   const RowRecord& row = rows_[size_t(y)];
-  if (row.stamp <= seen) return false;
-  if (row.before <= seen && ChangedColumnsOnly()) {
-    left = row.left;
-    right = row.right;
-  }
-  return true;
+  if (row.stamp <= seen) return 0;
+  return row.before <= seen && ChangedColumnsOnly() ? row.blocks : ~uint64_t(0);
 }
 
 std::recursive_mutex& DisplayLock() {
@@ -563,19 +556,22 @@ int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
   copiedAt_ = g_pixelWrites;
   backBuffer->NoteRead(copiedAt_);
   for (int y = 0; y < bh; ++y) {
-    int from = 0, to = bw;
-    if (!everyRow && !backBuffer->ColumnsWrittenSince(y, since, from, to)) continue;
-    if (from >= to) continue;
-    const uint16_t* s = backBuffer->Pixels() + size_t(y) * size_t(bw) + from;
-    uint16_t* d = desktop_.get() + size_t(y) * size_t(desktopWidth_) + from;
-    int left = 0, right = 0;
-    if (!DifferingSpan(d, s, to - from, left, right)) continue;
-    std::memcpy(d + left, s + left, size_t(right - left) * 2);
-    left += from;
-    right += from;
+    const uint64_t blocks = everyRow ? ~uint64_t(0) : backBuffer->BlocksWrittenSince(y, since);
+    if (blocks == 0) continue;
+    const uint16_t* s = backBuffer->Pixels() + size_t(y) * size_t(bw);
+    uint16_t* d = desktop_.get() + size_t(y) * size_t(desktopWidth_);
+    int changedLeft = bw, changedRight = 0;
+    ForEachBlockRun(blocks, backBuffer->ColumnBlock(), bw, [&](int from, int to) {
+      int left = 0, right = 0;
+      if (!DifferingSpan(d + from, s + from, to - from, left, right)) return;
+      std::memcpy(d + from + left, s + from + left, size_t(right - left) * 2);
+      changedLeft = std::min(changedLeft, from + left);
+      changedRight = std::max(changedRight, from + right);
+    });
+    if (changedLeft >= changedRight) continue;
     Span& span = rowChanged_[size_t(y)];
-    if (span.left >= span.right) span = Span{left, right};
-    else span = Span{std::min(span.left, left), std::max(span.right, right)};
+    if (span.left >= span.right) span = Span{changedLeft, changedRight};
+    else span = Span{std::min(span.left, changedLeft), std::max(span.right, changedRight)};
   }
   return kDisplayOk;
 }

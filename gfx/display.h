@@ -7,6 +7,7 @@
 // operation: the game thread takes it to draw, the window thread to present.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -102,9 +103,10 @@ class DisplaySurface {
   // The record of written rows, kept for the surfaces whose readers copy
   // only what was written (the back buffer, the world buffers). Every write
   // stamps the rows it touched with the next value of one count shared by
-  // all surfaces (PixelWriteCount), and widens the row's columns to take in
-  // its own; a reader keeps the count it last read at and takes the rows
-  // stamped after it, and of each only the columns written since. The
+  // all surfaces (PixelWriteCount), and adds its columns to the row's set
+  // of written column blocks (64 to a row, each ColumnBlock() pixels
+  // wide); a reader keeps the count it last read at and takes the rows
+  // stamped after it, and of each only the blocks written since. The
   // drawing calls above record their own rectangles; code that writes
   // through Pixels() calls MarkWritten (or DOB_MarkRowsWritten of the image
   // store), which records whole rows. Starting the record stamps every row
@@ -120,11 +122,13 @@ class DisplaySurface {
   bool RowWrittenSince(int y, uint64_t seen) const {
     return rows_.empty() || rows_[size_t(y)].stamp > seen;
   }
-  // The columns [left, right) of row y that hold every pixel written after
-  // the count `seen`; false when the row was not written since. A reader
-  // further behind than the row's columns go back gets the whole row, as
-  // does every reader of a surface without a record.
-  bool ColumnsWrittenSince(int y, uint64_t seen, int& left, int& right) const;
+  // The column blocks of row y (bit i: columns [i, i + 1) x ColumnBlock())
+  // that hold every pixel written after the count `seen`; 0 when the row was
+  // not written since. A reader further behind than the row's blocks go
+  // back gets every block, as does every reader of a surface without a
+  // record.
+  uint64_t BlocksWrittenSince(int y, uint64_t seen) const;
+  int ColumnBlock() const { return columnBlock_; }
   // True when any row was written after the count read `seen` (always
   // without a record).
   bool WrittenSince(uint64_t seen) const { return rows_.empty() || lastStamp_ > seen; }
@@ -138,13 +142,13 @@ class DisplaySurface {
   friend class CDisplay;
   DisplaySurface() = default;
 
-  // Per row: the newest write's stamp; the columns of every write after
+  // Per row: the newest write's stamp; the blocks of every write after
   // `before`, which is the stamp of the newest write they leave out (0
   // when they go back to the first).
   struct RowRecord {
     uint64_t stamp = 0;
     uint64_t before = 0;
-    int32_t left = 0, right = 0;
+    uint64_t blocks = 0;
   };
 
   uint16_t* pixels_ = nullptr;
@@ -155,12 +159,36 @@ class DisplaySurface {
   COLORREF keyColour_ = 0;
   uint16_t keyValue_ = 0;
   std::vector<RowRecord> rows_;  // empty: no record
+  int columnBlock_ = 2;          // pixels a block, even
   uint64_t lastStamp_ = 0;       // the newest of the rows' stamps
   mutable uint64_t readUpTo_ = 0;  // the newest count a reader noted
 };
 
 // The count of pixel writes on recorded surfaces so far (display lock).
 uint64_t PixelWriteCount();
+
+// Calls f(left, right) for each run of set blocks, as columns cut to width.
+template <typename F>
+void ForEachBlockRun(uint64_t blocks, int block, int width, F&& f) {
+  while (blocks != 0) {
+    const int first = __builtin_ctzll(blocks);
+    const uint64_t fromFirst = blocks >> first;
+    const int count = ~fromFirst == 0 ? 64 - first : __builtin_ctzll(~fromFirst);
+    const int left = first * block;
+    const int right = std::min((first + count) * block, width);
+    if (left < right) f(left, right);
+    blocks = first + count >= 64 ? 0 : blocks & ~(((uint64_t(1) << count) - 1) << first);
+  }
+}
+
+// The blocks of a row `block` pixels each that cover columns [left, right).
+inline uint64_t BlocksCovering(int left, int right, int block) {
+  if (left >= right) return 0;
+  const int first = std::max(left, 0) / block, last = std::min((right - 1) / block, 63);
+  if (first > last) return 0;
+  const uint64_t upTo = last == 63 ? ~uint64_t(0) : (uint64_t(1) << (last + 1)) - 1;
+  return upTo & ~((uint64_t(1) << first) - 1);
+}
 
 // On (as it starts): readers of a record take only the columns written,
 // and scenery is drawn again only where written over. Off, both go by

@@ -77,27 +77,25 @@ void CopyWorldView(const Framebuffer& world, ImageHandle screen, uint32_t camera
   const uint64_t since = last.copiedAt;
   const uint16_t* source = from->Pixels() + size_t(cameraY) * worldW + cameraX;
   uint16_t* dest = to->Pixels();
+  const int block = to->ColumnBlock();
   for (uint32_t row = 0; row < height; ++row) {
-    // The columns written in the world's row (moved into the view) and in
-    // the screen's since the last copy, as one span.
-    int left = 0, right = int(width);
+    // The blocks written in the world's row (moved into the view) and in
+    // the screen's since the last copy.
+    uint64_t blocks = ~uint64_t(0);
     if (!whole) {
-      int wl = 0, wr = 0, sl = 0, sr = 0;
-      const bool inWorld = from->ColumnsWrittenSince(int(cameraY + row), since, wl, wr);
-      const bool inScreen = to->ColumnsWrittenSince(int(row), since, sl, sr);
-      if (inWorld) {
-        wl = std::max(wl - int(cameraX), 0);
-        wr = std::min(wr - int(cameraX), int(width));
-      }
-      if (inScreen) sr = std::min(sr, int(width));
-      const bool worldSpan = inWorld && wl < wr, screenSpan = inScreen && sl < sr;
-      if (!worldSpan && !screenSpan) continue;
-      left = worldSpan ? (screenSpan ? std::min(wl, sl) : wl) : sl;
-      right = worldSpan ? (screenSpan ? std::max(wr, sr) : wr) : sr;
+      blocks = to->BlocksWrittenSince(int(row), since);
+      ForEachBlockRun(from->BlocksWrittenSince(int(cameraY + row), since), from->ColumnBlock(), int(worldW),
+                      [&](int left, int right) {
+                        blocks |= BlocksCovering(left - int(cameraX), std::min(right - int(cameraX), int(width)),
+                                                 block);
+                      });
+      if (blocks == 0) continue;
     }
-    std::memcpy(dest + size_t(row) * screenW + size_t(left), source + size_t(row) * worldW + size_t(left),
-                size_t(right - left) * 2);
-    to->MarkWritten(int(row), int(row) + 1, left, right);
+    ForEachBlockRun(blocks, block, int(width), [&](int left, int right) {
+      std::memcpy(dest + size_t(row) * screenW + size_t(left), source + size_t(row) * worldW + size_t(left),
+                  size_t(right - left) * 2);
+      to->MarkWritten(int(row), int(row) + 1, left, right);
+    });
   }
   const uint64_t copiedAt = PixelWriteCount();
   from->NoteRead(copiedAt);

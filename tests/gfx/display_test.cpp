@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/image_store.h"
@@ -185,42 +186,47 @@ TEST_F(DisplayTest, PresentNamesTheChangedBands) {
   EXPECT_EQ(present(), (std::vector<RowBand>{{0, 480, 0, 640}}));
 }
 
-// The record of written columns with two readers taking turns, as the
-// view copy and the desktop copy do: each is given every column written
+// The record of written column blocks with two readers taking turns, as
+// the view copy and the desktop copy do: each is given every block written
 // since it last read, only those while it keeps up, whole rows once
-// another reader's turn made the columns start afresh after it fell behind.
+// another reader's turn made the blocks start afresh after it fell behind.
 TEST_F(DisplayTest, WrittenColumnsGoBackToEachReadersLastLook) {
   std::unique_ptr<DisplaySurface> surface;
-  ASSERT_EQ(Display().CreateSurface(surface, 64, 2), kDisplayOk);
+  ASSERT_EQ(Display().CreateSurface(surface, 640, 2), kDisplayOk);
   surface->TrackWrites();
+  ASSERT_EQ(surface->ColumnBlock(), 10);
+  using Runs = std::vector<std::pair<int, int>>;
   enum Op { Write, Read, Expect };
   struct Step {
     Op op;
     int reader;  // 0 or 1 (Read, Expect)
-    int left, right;  // written, or expected (-1: nothing since)
+    int left, right;  // written (Write)
+    Runs runs;        // expected (Expect)
   } steps[] = {
-      {Expect, 0, 0, 64},   // a new record is whole
-      {Read, 0, 0, 0},
-      {Expect, 0, -1, -1},
-      {Read, 1, 0, 0},
-      {Write, 0, 10, 20},
-      {Write, 0, 30, 40},
-      {Expect, 0, 10, 40},  // both writes, as one span
-      {Expect, 1, 10, 40},
-      {Read, 0, 0, 0},
-      {Write, 0, 50, 52},   // starts afresh: reader 0 has read the rest
-      {Expect, 0, 50, 52},
-      {Expect, 1, 0, 64},   // reader 1 never saw 10..40: the whole row
-      {Read, 1, 0, 0},
-      {Expect, 1, -1, -1},
-      {Write, 0, 5, 6},
-      {Expect, 0, 0, 64},   // reader 0 is behind what 5..6 started from
-      {Expect, 1, 5, 6},
-      {Read, 0, 0, 0},
-      {Read, 1, 0, 0},
-      {Write, 0, -8, 3},    // cut to the surface
-      {Expect, 0, 0, 3},
-      {Expect, 1, 0, 3},
+      {Expect, 0, 0, 0, {{0, 640}}},  // a new record is whole
+      {Read, 0, 0, 0, {}},
+      {Expect, 0, 0, 0, {}},
+      {Read, 1, 0, 0, {}},
+      {Write, 0, 100, 200, {}},
+      {Write, 0, 305, 311, {}},       // widened to whole blocks
+      {Expect, 0, 0, 0, {{100, 200}, {300, 320}}},
+      {Expect, 1, 0, 0, {{100, 200}, {300, 320}}},
+      {Write, 0, 200, 205, {}},       // joins the run before it
+      {Expect, 0, 0, 0, {{100, 210}, {300, 320}}},
+      {Read, 0, 0, 0, {}},
+      {Write, 0, 500, 520, {}},       // starts afresh: reader 0 has read the rest
+      {Expect, 0, 0, 0, {{500, 520}}},
+      {Expect, 1, 0, 0, {{0, 640}}},  // reader 1 never saw 100..320: the whole row
+      {Read, 1, 0, 0, {}},
+      {Expect, 1, 0, 0, {}},
+      {Write, 0, 50, 60, {}},
+      {Expect, 0, 0, 0, {{0, 640}}},  // reader 0 is behind what 50..60 started from
+      {Expect, 1, 0, 0, {{50, 60}}},
+      {Read, 0, 0, 0, {}},
+      {Read, 1, 0, 0, {}},
+      {Write, 0, -8, 3, {}},          // cut to the surface
+      {Write, 0, 630, 700, {}},
+      {Expect, 0, 0, 0, {{0, 10}, {630, 640}}},
   };
   uint64_t seen[2] = {0, 0};
   for (size_t i = 0; i < std::size(steps); ++i) {
@@ -232,15 +238,40 @@ TEST_F(DisplayTest, WrittenColumnsGoBackToEachReadersLastLook) {
       seen[st.reader] = PixelWriteCount();
       surface->NoteRead(seen[st.reader]);
     } else {
-      int left = -1, right = -1;
-      if (!surface->ColumnsWrittenSince(0, seen[st.reader], left, right)) left = right = -1;
-      EXPECT_EQ(left, st.left);
-      EXPECT_EQ(right, st.right);
+      Runs runs;
+      ForEachBlockRun(surface->BlocksWrittenSince(0, seen[st.reader]), surface->ColumnBlock(), surface->Width(),
+                      [&](int l, int r) { runs.emplace_back(l, r); });
+      EXPECT_EQ(runs, st.runs);
     }
   }
   // The other row was written only when the record began.
-  int left = 0, right = 0;
-  EXPECT_FALSE(surface->ColumnsWrittenSince(1, seen[0], left, right));
+  EXPECT_EQ(surface->BlocksWrittenSince(1, seen[0]), 0u);
+}
+
+// Blocks of a width that is no multiple of 64: the last run ends at the
+// surface's edge, and a row written whole is one run.
+TEST_F(DisplayTest, BlockRunsEndAtTheSurfaceEdge) {
+  struct Case {
+    int width, block;
+  } cases[] = {{1280, 20}, {642, 12}, {64, 2}, {2, 2}};
+  for (const Case& c : cases) {
+    std::unique_ptr<DisplaySurface> surface;
+    ASSERT_EQ(Display().CreateSurface(surface, c.width, 1), kDisplayOk);
+    surface->TrackWrites();
+    EXPECT_EQ(surface->ColumnBlock(), c.block) << c.width;
+    std::vector<std::pair<int, int>> runs;
+    ForEachBlockRun(surface->BlocksWrittenSince(0, 0), surface->ColumnBlock(), c.width,
+                    [&](int l, int r) { runs.emplace_back(l, r); });
+    EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{0, c.width}})) << c.width;
+    const uint64_t seen = PixelWriteCount();
+    surface->NoteRead(seen);
+    surface->MarkWritten(0, 1, c.width - 1, c.width);
+    runs.clear();
+    ForEachBlockRun(surface->BlocksWrittenSince(0, seen), surface->ColumnBlock(), c.width,
+                    [&](int l, int r) { runs.emplace_back(l, r); });
+    const int lastBlock = (c.width - 1) / c.block * c.block;
+    EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{lastBlock, c.width}})) << c.width;
+  }
 }
 
 TEST_F(DisplayTest, RecoveryCallsAlwaysSucceed) {
