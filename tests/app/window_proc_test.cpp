@@ -32,6 +32,8 @@ class FakeHost : public WindowHost {
     quit = true;
     exitCode = code;
   }
+  void AllowGamePresents(bool allowed) override { gamePresents = allowed; }
+  bool gamePresents = false;
   bool timer = false, hand = false, quit = false, failPresent = false;
   int presents = 0, destroyPosts = 0, feedbackOpened = 0, exitCode = -1;
 };
@@ -191,6 +193,23 @@ TEST_F(WindowProcTest, NothingIsPresentedBeforeTheReadyNoticeOrWhileMinimised) {
   proc.TimerTick();
   EXPECT_EQ(host_.presents, 2);
   GameHold().LeaveSafe();
+}
+
+// The game may put its frames up itself only while the window would present
+// them: after the ready notice, not while minimised, never once closing.
+TEST_F(WindowProcTest, GamePresentsFollowThePresentGate) {
+  WindowProc proc(host_, {});
+  EXPECT_FALSE(host_.gamePresents);
+  proc.Message(WindowMessage::Ready);
+  EXPECT_TRUE(host_.gamePresents);
+  proc.Minimised();
+  EXPECT_FALSE(host_.gamePresents);
+  proc.Restored();
+  EXPECT_TRUE(host_.gamePresents);
+  proc.Destroy();
+  EXPECT_FALSE(host_.gamePresents);
+  proc.Restored();
+  EXPECT_FALSE(host_.gamePresents);
 }
 
 TEST_F(WindowProcTest, AFailedPresentStopsTheTimerAndEndsTheGame) {

@@ -1,6 +1,8 @@
 // The event queue and frame wait on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "core/clock.h"
@@ -81,6 +83,33 @@ TEST_F(EventsTest, FrameWaitPostsThePresentRequest) {
   auto messages = TakeWindowMessages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], WindowMessage::PresentRequest);
+}
+
+// Where the window lets the game present itself, the frame wait presents
+// and wakes nobody; a present that says no (minimised, failed) falls back
+// to the request, as does a frame wait without the hook.
+TEST_F(EventsTest, FrameWaitPresentsItselfWhereTheWindowLetsIt) {
+  struct Case {
+    bool hook;
+    bool presentSucceeds;
+    int presents;
+    size_t requests;
+  } cases[] = {{true, true, 1, 0}, {true, false, 1, 1}, {false, false, 0, 1}};
+  for (const Case& c : cases) {
+    int presents = 0;
+    if (c.hook)
+      SetGamePresentHook(std::make_shared<const std::function<bool()>>([&] {
+        ++presents;
+        return c.presentSucceeds;
+      }));
+    TakeWindowMessages();
+    DOB_WaitFrame();
+    SetGamePresentHook(nullptr);
+    EXPECT_EQ(presents, c.presents);
+    size_t requests = 0;
+    for (WindowMessage m : TakeWindowMessages()) requests += m == WindowMessage::PresentRequest;
+    EXPECT_EQ(requests, c.requests);
+  }
 }
 
 TEST_F(EventsTest, TimeBlockedOnTheEventLockIsNotCounted) {
