@@ -157,29 +157,28 @@ void DisplaySurface::MarkWritten(int top, int bottom, int left, int right) {
   const uint64_t blocks = BlocksCovering(std::max(left, 0), std::min(right, width_), columnBlock_);
   if (top >= bottom || blocks == 0) return;
   const uint64_t stamp = lastStamp_ = ++g_pixelWrites;
-  for (int y = top; y < bottom; ++y) {
-    RowRecord& row = rows_[size_t(y)];
-    if (row.stamp <= readUpTo_) {
-      // Everything before was read: the blocks start again from this write.
-      row.before = row.stamp;
-      row.blocks = blocks;
-    } else {
-      row.blocks |= blocks;
-    }
-    row.stamp = stamp;
+  for (int y = top; y < bottom; ++y) MarkRow(rows_[size_t(y)], blocks, stamp);
+}
+
+void DisplaySurface::MarkBlocksWritten(int y, uint64_t blocks) {
+  if (rows_.empty() || blocks == 0 || y < 0 || y >= height_) return;
+  MarkRow(rows_[size_t(y)], blocks, lastStamp_ = ++g_pixelWrites);
+}
+
+void DisplaySurface::MarkRow(RowRecord& row, uint64_t blocks, uint64_t stamp) {
+  if (row.stamp <= readUpTo_) {
+    // Everything before was read: the blocks start again from this write.
+    row.before = row.stamp;
+    row.blocks = blocks;
+  } else {
+    row.blocks |= blocks;
   }
+  row.stamp = stamp;
 }
 
 void DisplaySurface::NoteRead(uint64_t count) const {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   readUpTo_ = std::max(readUpTo_, count);
-}
-
-uint64_t DisplaySurface::BlocksWrittenSince(int y, uint64_t seen) const {
-  if (rows_.empty()) return ~uint64_t(0);
-  const RowRecord& row = rows_[size_t(y)];
-  if (row.stamp <= seen) return 0;
-  return row.before <= seen && ChangedColumnsOnly() ? row.blocks : ~uint64_t(0);
 }
 
 std::recursive_mutex& DisplayLock() {
@@ -555,9 +554,10 @@ int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
   const uint64_t since = copiedAt_;
   copiedAt_ = g_pixelWrites;
   backBuffer->NoteRead(copiedAt_);
+  if (!everyRow && !backBuffer->WrittenSince(since)) return kDisplayOk;
   for (int y = 0; y < bh; ++y) {
+    if (!everyRow && !backBuffer->RowWrittenSince(y, since)) continue;
     const uint64_t blocks = everyRow ? ~uint64_t(0) : backBuffer->BlocksWrittenSince(y, since);
-    if (blocks == 0) continue;
     const uint16_t* s = backBuffer->Pixels() + size_t(y) * size_t(bw);
     uint16_t* d = desktop_.get() + size_t(y) * size_t(desktopWidth_);
     int changedLeft = bw, changedRight = 0;

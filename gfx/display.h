@@ -48,6 +48,13 @@ struct SurfaceRect {
 // other colour keys 0 (black). 0xFF00FF and 0xF800F8 therefore key alike.
 uint16_t KeyCacheValue(COLORREF colour);
 
+// On (as it starts): readers of a record take only the columns written,
+// and scenery is drawn again only where written over. Off, both go by
+// whole rows and whole draws, so that a check can show both ways give the
+// same frames.
+void SetChangedColumnsOnly(bool on);
+bool ChangedColumnsOnly();
+
 class DisplaySurface {
  public:
   ~DisplaySurface();
@@ -127,8 +134,16 @@ class DisplaySurface {
   // not written since. A reader further behind than the row's blocks go
   // back gets every block, as does every reader of a surface without a
   // record.
-  uint64_t BlocksWrittenSince(int y, uint64_t seen) const;
+  uint64_t BlocksWrittenSince(int y, uint64_t seen) const {
+    if (rows_.empty()) return ~uint64_t(0);
+    const RowRecord& row = rows_[size_t(y)];
+    if (row.stamp <= seen) return 0;
+    return row.before <= seen && ChangedColumnsOnly() ? row.blocks : ~uint64_t(0);
+  }
   int ColumnBlock() const { return columnBlock_; }
+  // Marks the blocks of row y written, as MarkWritten does for columns;
+  // the caller holds the display lock.
+  void MarkBlocksWritten(int y, uint64_t blocks);
   // True when any row was written after the count read `seen` (always
   // without a record).
   bool WrittenSince(uint64_t seen) const { return rows_.empty() || lastStamp_ > seen; }
@@ -150,6 +165,7 @@ class DisplaySurface {
     uint64_t before = 0;
     uint64_t blocks = 0;
   };
+  void MarkRow(RowRecord& row, uint64_t blocks, uint64_t stamp);
 
   uint16_t* pixels_ = nullptr;
   int width_ = 0;
@@ -190,12 +206,7 @@ inline uint64_t BlocksCovering(int left, int right, int block) {
   return upTo & ~((uint64_t(1) << first) - 1);
 }
 
-// On (as it starts): readers of a record take only the columns written,
-// and scenery is drawn again only where written over. Off, both go by
-// whole rows and whole draws, so that a check can show both ways give the
-// same frames.
-void SetChangedColumnsOnly(bool on);
-bool ChangedColumnsOnly();
+
 
 class CDisplay {
  public:

@@ -77,25 +77,35 @@ void CopyWorldView(const Framebuffer& world, ImageHandle screen, uint32_t camera
   const uint64_t since = last.copiedAt;
   const uint16_t* source = from->Pixels() + size_t(cameraY) * worldW + cameraX;
   uint16_t* dest = to->Pixels();
-  const int block = to->ColumnBlock();
-  for (uint32_t row = 0; row < height; ++row) {
-    // The blocks written in the world's row (moved into the view) and in
-    // the screen's since the last copy.
-    uint64_t blocks = ~uint64_t(0);
-    if (!whole) {
-      blocks = to->BlocksWrittenSince(int(row), since);
-      ForEachBlockRun(from->BlocksWrittenSince(int(cameraY + row), since), from->ColumnBlock(), int(worldW),
-                      [&](int left, int right) {
-                        blocks |= BlocksCovering(left - int(cameraX), std::min(right - int(cameraX), int(width)),
-                                                 block);
-                      });
-      if (blocks == 0) continue;
+  const int block = to->ColumnBlock(), worldBlock = from->ColumnBlock();
+  // A frame that wrote nothing anywhere (most of them on a still screen)
+  // copies nothing.
+  if (whole || from->WrittenSince(since) || to->WrittenSince(since)) {
+    for (uint32_t row = 0; row < height; ++row) {
+      // The blocks written in the world's row (moved into the view) and in
+      // the screen's since the last copy.
+      uint64_t blocks = ~uint64_t(0);
+      if (!whole) {
+        const bool inWorld = from->RowWrittenSince(int(cameraY + row), since);
+        if (!inWorld && !to->RowWrittenSince(int(row), since)) continue;
+        blocks = to->BlocksWrittenSince(int(row), since);
+        if (inWorld) {
+          ForEachBlockRun(from->BlocksWrittenSince(int(cameraY + row), since), worldBlock, int(worldW),
+                          [&](int left, int right) {
+                            blocks |= BlocksCovering(left - int(cameraX), std::min(right - int(cameraX), int(width)),
+                                                     block);
+                          });
+        }
+        if (blocks == 0) continue;
+      }
+      uint64_t copied = 0;
+      ForEachBlockRun(blocks, block, int(width), [&](int left, int right) {
+        std::memcpy(dest + size_t(row) * screenW + size_t(left), source + size_t(row) * worldW + size_t(left),
+                    size_t(right - left) * 2);
+        copied |= BlocksCovering(left, right, block);
+      });
+      to->MarkBlocksWritten(int(row), copied);
     }
-    ForEachBlockRun(blocks, block, int(width), [&](int left, int right) {
-      std::memcpy(dest + size_t(row) * screenW + size_t(left), source + size_t(row) * worldW + size_t(left),
-                  size_t(right - left) * 2);
-      to->MarkWritten(int(row), int(row) + 1, left, right);
-    });
   }
   const uint64_t copiedAt = PixelWriteCount();
   from->NoteRead(copiedAt);
