@@ -82,28 +82,28 @@ void CopyWorldView(const Framebuffer& world, ImageHandle screen, uint32_t camera
   // copies nothing.
   if (whole || from->WrittenSince(since) || to->WrittenSince(since)) {
     for (uint32_t row = 0; row < height; ++row) {
-      // The blocks written in the world's row (moved into the view) and in
-      // the screen's since the last copy.
-      uint64_t blocks = ~uint64_t(0);
-      if (!whole) {
-        const bool inWorld = from->RowWrittenSince(int(cameraY + row), since);
-        if (!inWorld && !to->RowWrittenSince(int(row), since)) continue;
-        blocks = to->BlocksWrittenSince(int(row), since);
-        if (inWorld) {
-          ForEachBlockRun(from->BlocksWrittenSince(int(cameraY + row), since), worldBlock, int(worldW),
-                          [&](int left, int right) {
-                            blocks |= BlocksCovering(left - int(cameraX), std::min(right - int(cameraX), int(width)),
-                                                     block);
-                          });
-        }
-        if (blocks == 0) continue;
-      }
+      uint16_t* toRow = dest + size_t(row) * screenW;
+      const uint16_t* fromRow = source + size_t(row) * worldW;
       uint64_t copied = 0;
-      ForEachBlockRun(blocks, block, int(width), [&](int left, int right) {
-        std::memcpy(dest + size_t(row) * screenW + size_t(left), source + size_t(row) * worldW + size_t(left),
-                    size_t(right - left) * 2);
+      auto copy = [&](int left, int right) {
+        left = std::max(left, 0);
+        right = std::min(right, int(width));
+        if (left >= right) return;
+        std::memcpy(toRow + left, fromRow + left, size_t(right - left) * 2);
         copied |= BlocksCovering(left, right, block);
-      });
+      };
+      if (whole) {
+        copy(0, int(width));
+      } else {
+        // The runs written in the world's row (moved into the view), and
+        // those written over in the screen's since the last copy; where
+        // they overlap the same pixels go twice.
+        if (from->RowWrittenSince(int(cameraY + row), since))
+          ForEachBlockRun(from->BlocksWrittenSince(int(cameraY + row), since), worldBlock, int(worldW),
+                          [&](int left, int right) { copy(left - int(cameraX), right - int(cameraX)); });
+        if (to->RowWrittenSince(int(row), since))
+          ForEachBlockRun(to->BlocksWrittenSince(int(row), since), block, int(width), copy);
+      }
       to->MarkBlocksWritten(int(row), copied);
     }
   }
