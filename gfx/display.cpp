@@ -546,18 +546,20 @@ int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
   // refused rather than read past its end.
   const int bw = backBuffer->Width(), bh = backBuffer->Height();
   if (bw != desktopWidth_ || bh != desktopHeight_) return kDisplayBadArgument;
-  // Row by row, the columns written since the last copy (every column of
-  // every row now and then): a row equal there to the one shown stays as it
-  // is, unmarked; of one that differs only the columns from its first to its
-  // last changed pixel are copied and marked.
-  const bool everyRow = ++copies_ % kFullCompareEvery == 0;
+  // Row by row, the columns written since the last copy, and every column
+  // of every kFullCompareEvery-th row (the next ones at the next copy): a
+  // row equal there to the one shown stays as it is, unmarked; of one that
+  // differs only the columns from its first to its last changed pixel are
+  // copied and marked.
+  const uint32_t wholeRows = copies_++ % kFullCompareEvery;
   const uint64_t since = copiedAt_;
   copiedAt_ = g_pixelWrites;
   backBuffer->NoteRead(copiedAt_);
-  if (!everyRow && !backBuffer->WrittenSince(since)) return kDisplayOk;
+  const bool written = backBuffer->WrittenSince(since);
   for (int y = 0; y < bh; ++y) {
-    if (!everyRow && !backBuffer->RowWrittenSince(y, since)) continue;
-    const uint64_t blocks = everyRow ? ~uint64_t(0) : backBuffer->BlocksWrittenSince(y, since);
+    const bool wholeRow = uint32_t(y) % kFullCompareEvery == wholeRows;
+    if (!wholeRow && (!written || !backBuffer->RowWrittenSince(y, since))) continue;
+    const uint64_t blocks = wholeRow ? ~uint64_t(0) : backBuffer->BlocksWrittenSince(y, since);
     const uint16_t* s = backBuffer->Pixels() + size_t(y) * size_t(bw);
     uint16_t* d = desktop_.get() + size_t(y) * size_t(desktopWidth_);
     int changedLeft = bw, changedRight = 0;

@@ -240,8 +240,9 @@ class CDisplay {
   // only at the rows written since the last copy (the back buffer's record)
   // and notes those that differ from what the desktop copy held, so that
   // the output uploads only those, and nothing at all for a frame that did
-  // not change. Every kFullCompareEvery-th copy compares every row, so that
-  // a write that went unrecorded still reaches the screen.
+  // not change. Each copy also compares every kFullCompareEvery-th row
+  // whole, the next ones at the next copy, so that a write that went
+  // unrecorded still reaches the screen within kFullCompareEvery copies.
   void SetVideoOutput(VideoOutput* output);
   int32_t CopyToDesktopSurface(const DisplaySurface* backBuffer);
   // True when the back buffer was written after the last copy began, so
@@ -253,7 +254,7 @@ class CDisplay {
   // than kBandMergeRows are one.
   std::vector<RowBand> ChangedBands() const;
   static constexpr int kBandMergeRows = 8;
-  static constexpr uint32_t kFullCompareEvery = 16;  // about half a second of frames
+  static constexpr uint32_t kFullCompareEvery = 32;  // about a second of frames
   const std::string& LastPresentError() const { return presentError_; }
   int32_t Clear(uint16_t value);
 

@@ -274,6 +274,35 @@ TEST_F(DisplayTest, BlockRunsEndAtTheSurfaceEdge) {
   }
 }
 
+// A write through Pixels() that nobody recorded still reaches the screen:
+// every row is compared whole within kFullCompareEvery presents.
+TEST_F(DisplayTest, AnUnrecordedWriteIsShownWithinAFullRound) {
+  RecordingOutput output;
+  ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
+  DisplaySurface* back = Display().BackBuffer();
+  ASSERT_NE(back, nullptr);
+  Display().SetVideoOutput(&output);
+  auto present = [&] {
+    EXPECT_EQ(Display().CopyToDesktopSurface(back), kDisplayOk);
+    EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayOk);
+    return output.bands;
+  };
+  present();
+  uint16_t value = 0x1111;
+  for (int y : {0, 5, 31, 32, 479}) {
+    SCOPED_TRACE(y);
+    back->Pixels()[size_t(y) * 640 + 3] = value++;
+    uint32_t presents = 0;
+    std::vector<RowBand> bands;
+    while (bands.empty() && presents <= CDisplay::kFullCompareEvery) {
+      bands = present();
+      ++presents;
+    }
+    EXPECT_LE(presents, CDisplay::kFullCompareEvery);
+    EXPECT_EQ(bands, (std::vector<RowBand>{{y, y + 1, 3, 4}}));
+  }
+}
+
 TEST_F(DisplayTest, RecoveryCallsAlwaysSucceed) {
   EXPECT_EQ(Display().CheckDisplay(), 0);
   EXPECT_EQ(Display().RestoreAllSurfaces(), 0);
