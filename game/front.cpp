@@ -113,7 +113,7 @@ void APFrontObj::DrawWrittenOver(uint64_t since) {
   const int left = int(at % world->width), top = int(at / world->width);
   pixels = DOB_ImageLock(image);
   frameAddress = PixelAddress(pixels, uint64_t(frame) * frameWidth);
-  const uint16_t* source = PixelAddress(frameAddress, uint64_t(pitchPixels) * skipY + skipX);
+  uint16_t* source = PixelAddress(frameAddress, uint64_t(pitchPixels) * skipY + skipX);
   // Rows in runs with the same written blocks, each block run one copy;
   // the columns widen to whole pixel pairs of the frame, as a whole draw
   // copies.
@@ -124,7 +124,7 @@ void APFrontObj::DrawWrittenOver(uint64_t since) {
       const uint32_t from = uint32_t(std::max(l - left, 0)) & ~1u;
       const uint32_t to = std::min((uint32_t(std::max(r - left, 0)) + 1) & ~1u, width);
       if (from >= to) return;
-      const uint16_t* s = PixelAddress(const_cast<uint16_t*>(source), uint64_t(pitchPixels) * first + from);
+      const uint16_t* s = PixelAddress(source, uint64_t(pitchPixels) * first + from);
       uint16_t* d = PixelAddress(targetAddress, uint64_t(targetPitchPixels) * first + from);
       if (transparent)
         DOB_BlitRaw(s, pitch, d, targetPitch, to - from, rows, key, 0);

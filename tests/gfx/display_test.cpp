@@ -38,6 +38,21 @@ class RecordingOutput : public VideoOutput {
 
 class DisplayTest : public GfxTest {
  protected:
+  // A 640 x 480 desktop copy presenting to a recording output.
+  void OpenScreen() {
+    ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
+    back_ = Display().BackBuffer();
+    ASSERT_NE(back_, nullptr);
+    Display().SetVideoOutput(&output_);
+  }
+  // Copies the back buffer and presents it; the bands the output was told.
+  std::vector<RowBand> Present() {
+    EXPECT_EQ(Display().CopyToDesktopSurface(back_), kDisplayOk);
+    EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayOk);
+    return output_.bands;
+  }
+  RecordingOutput output_;
+  DisplaySurface* back_ = nullptr;
   void TearDown() override {
     Display().SetVideoOutput(nullptr);
     Display().DestroyObjects();
@@ -139,18 +154,9 @@ TEST_F(DisplayTest, PresentHandsTheBackBufferToTheVideoOutput) {
 // and nothing for a frame that did not change. The pixels are written
 // through the raw pointer, so the test records the rows as such writers do.
 TEST_F(DisplayTest, PresentNamesTheChangedBands) {
-  RecordingOutput output;
-  ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
-  DisplaySurface* back = Display().BackBuffer();
-  ASSERT_NE(back, nullptr);
-  Display().SetVideoOutput(&output);
-  auto present = [&] {
-    EXPECT_EQ(Display().CopyToDesktopSurface(back), kDisplayOk);
-    EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayOk);
-    return output.bands;
-  };
+  ASSERT_NO_FATAL_FAILURE(OpenScreen());
   // The first frame is all new.
-  EXPECT_EQ(present(), (std::vector<RowBand>{{0, 480, 0, 640}}));
+  EXPECT_EQ(Present(), (std::vector<RowBand>{{0, 480, 0, 640}}));
   struct Pixel {
     int y, x;
   };
@@ -171,19 +177,19 @@ TEST_F(DisplayTest, PresentNamesTheChangedBands) {
   uint16_t value = 1;
   for (const Case& c : cases) {
     for (const Pixel& p : c.pixels) {
-      back->Pixels()[size_t(p.y) * 640 + size_t(p.x)] = value;
-      back->MarkWritten(p.y, p.y + 1);
+      back_->Pixels()[size_t(p.y) * 640 + size_t(p.x)] = value;
+      back_->MarkWritten(p.y, p.y + 1);
     }
     ++value;
-    EXPECT_EQ(present(), c.bands) << c.bands.size();
+    EXPECT_EQ(Present(), c.bands) << c.bands.size();
   }
   // Writing the same pixels again is no change at all.
-  back->Pixels()[5 * 640 + 5] = back->Pixels()[5 * 640 + 5];
-  back->MarkWritten(5, 6);
-  EXPECT_EQ(present(), (std::vector<RowBand>{}));
+  back_->Pixels()[5 * 640 + 5] = back_->Pixels()[5 * 640 + 5];
+  back_->MarkWritten(5, 6);
+  EXPECT_EQ(Present(), (std::vector<RowBand>{}));
   // Clearing the desktop copy owes the whole frame.
   Display().Clear(0x1234);
-  EXPECT_EQ(present(), (std::vector<RowBand>{{0, 480, 0, 640}}));
+  EXPECT_EQ(Present(), (std::vector<RowBand>{{0, 480, 0, 640}}));
 }
 
 // The record of written column blocks with two readers taking turns, as
@@ -277,25 +283,16 @@ TEST_F(DisplayTest, BlockRunsEndAtTheSurfaceEdge) {
 // A write through Pixels() that nobody recorded still reaches the screen:
 // every row is compared whole within kFullCompareEvery presents.
 TEST_F(DisplayTest, AnUnrecordedWriteIsShownWithinAFullRound) {
-  RecordingOutput output;
-  ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
-  DisplaySurface* back = Display().BackBuffer();
-  ASSERT_NE(back, nullptr);
-  Display().SetVideoOutput(&output);
-  auto present = [&] {
-    EXPECT_EQ(Display().CopyToDesktopSurface(back), kDisplayOk);
-    EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayOk);
-    return output.bands;
-  };
-  present();
+  ASSERT_NO_FATAL_FAILURE(OpenScreen());
+  Present();
   uint16_t value = 0x1111;
   for (int y : {0, 5, 31, 32, 479}) {
     SCOPED_TRACE(y);
-    back->Pixels()[size_t(y) * 640 + 3] = value++;
+    back_->Pixels()[size_t(y) * 640 + 3] = value++;
     uint32_t presents = 0;
     std::vector<RowBand> bands;
     while (bands.empty() && presents <= CDisplay::kFullCompareEvery) {
-      bands = present();
+      bands = Present();
       ++presents;
     }
     EXPECT_LE(presents, CDisplay::kFullCompareEvery);
