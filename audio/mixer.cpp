@@ -58,7 +58,8 @@ Mixer::Mixer(int deviceRate)
       startRampFrames_(MsToFrames(deviceRate_, 2.0)),
       stopRampFrames_(MsToFrames(deviceRate_, 6.0)),
       gainRampFrames_(MsToFrames(deviceRate_, 5.0)),
-      resampler_(Resampler::Shared()) {
+      resampler_(Resampler::Shared()),
+      limiter_(deviceRate_) {
   freeVoices_.reserve(kMaxVoices);
   for (int v = kMaxVoices - 1; v >= 0; --v) freeVoices_.push_back(v);
   retiring_.reserve(kMaxVoices);
@@ -409,6 +410,7 @@ void Mixer::Render(float* stereo, int frames) {
       masterGain_ = 0.0f;
       masterRampLeft_ = 0;
     }
+    limiter_.Process(stereo, frames);  // lets its hold run out over the silence
     return;
   }
 
@@ -472,9 +474,7 @@ void Mixer::Render(float* stereo, int frames) {
     }
   }
 
-  // Many loud voices at once would wrap around on a 16-bit device; holding
-  // them at full scale is the gentler failure.
-  for (int i = 0; i < 2 * frames; ++i) stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
+  limiter_.Process(stereo, frames);
 }
 
 }  // namespace fc

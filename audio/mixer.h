@@ -1,8 +1,9 @@
 // The software mixer behind the audio device: one voice per loaded sound
 // (each with its own volume, rate, looping and rewind), plus the music
-// sequencer's output, summed into float stereo at the device rate. Each
-// voice is read at its own speed through a band-limited filter (see
-// resampler.h), so changing the rate adds no mirror images or fold-back.
+// sequencer's output, summed into float stereo at the device rate and held
+// below full scale by the output limiter (output_limiter.h). Each voice is
+// read at its own speed through a band-limited filter (see resampler.h), so
+// changing the rate adds no mirror images or fold-back.
 //
 // Threads: every method above "Audio thread" is called by the game thread
 // (under the audio lock of the sound layer); Render is called by the audio
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "audio/command_queue.h"
+#include "audio/output_limiter.h"
 #include "audio/pcm_block.h"
 #include "audio/resampler.h"
 
@@ -78,6 +80,9 @@ class Mixer {
   // the music's own command ring.
   void PlayTune(const MidiTune* tune, float gain);
   void StopTune(const MidiTune* tune);
+
+  // Frames the output limiter has turned down since the start (any thread).
+  uint64_t LimitedFrames() const { return limiter_.LimitedFrames(); }
 
   // What the audio side reported after its last render.
   bool VoicePlaying(int voice) const;
@@ -189,6 +194,7 @@ class Mixer {
   float musicGroupGain_ = -1.0f;  // the gains reached at the end of the last render; -1 before the first
   float effectsGroupGain_ = -1.0f;
   float effectsStep_ = 0.0f;
+  OutputLimiter limiter_;
 };
 
 }  // namespace fc

@@ -433,7 +433,7 @@ TEST(MixerTest, AQuietMixerWritesSilenceAndStillTakesCommands) {
   }
 }
 
-TEST(MixerTest, MixIsClippedToFullScale) {
+TEST(MixerTest, MixIsHeldBelowFullScale) {
   Mixer mixer(kSoundRate);
   for (int i = 0; i < 4; ++i) {
     const int v = mixer.AttachVoice(Constant(1000, 20000));
@@ -441,7 +441,9 @@ TEST(MixerTest, MixIsClippedToFullScale) {
     mixer.Play(v, true);
   }
   const std::vector<float> out = Pull(mixer, 500);
-  EXPECT_EQ(out[2 * 400], 1.0f);
+  EXPECT_FLOAT_EQ(out[2 * 400], OutputLimiter::kCeiling);
+  EXPECT_LE(*std::max_element(out.begin(), out.end()), OutputLimiter::kCeiling);
+  EXPECT_GT(mixer.LimitedFrames(), 450u);
 }
 
 TEST(MixerTest, ReleasedVoiceFadesBeforeItsSamplesAreFreed) {
