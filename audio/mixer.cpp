@@ -32,7 +32,7 @@ int MsToFrames(int rate, double ms) { return std::max(1, static_cast<int>(rate *
 std::atomic<float> g_musicGroupGain{1.0f};
 std::atomic<float> g_effectsGroupGain{1.0f};
 
-float ClampGain(float gain) { return gain >= 0.0f ? (gain <= 1.0f ? gain : 1.0f) : 0.0f; }
+float ClampGain(float gain, float most) { return gain >= 0.0f ? (gain <= most ? gain : most) : 0.0f; }
 }  // namespace
 
 bool Mixer::UseVectorLoop(bool avx2) {
@@ -46,8 +46,8 @@ bool Mixer::UseVectorLoop(bool avx2) {
 }
 
 void SetGroupGains(float music, float effects) {
-  g_musicGroupGain.store(ClampGain(music), std::memory_order_relaxed);
-  g_effectsGroupGain.store(ClampGain(effects), std::memory_order_relaxed);
+  g_musicGroupGain.store(ClampGain(music, kMaxMusicGroupGain), std::memory_order_relaxed);
+  g_effectsGroupGain.store(ClampGain(effects, 1.0f), std::memory_order_relaxed);
 }
 
 // Fades: a start ramp short enough that a click or chime keeps its attack,

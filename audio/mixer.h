@@ -32,11 +32,15 @@ namespace fc {
 class MusicStream;
 struct MidiTune;
 
-// The player's volumes over everything the game plays: linear gains (0..1)
-// for the music and for the sound effects, set from any thread (the window's
-// sound keys) and read by every mixer's render, which glides to a new value
-// over one render so that a step does not click. Lock-free; 1 and 1 until set.
+// The player's volumes over everything the game plays: linear gains for the
+// music (0..kMaxMusicGroupGain) and for the sound effects (0..1), set from
+// any thread (the window's sound keys) and read by every mixer's render,
+// which glides to a new value over one render so that a step does not
+// click. Lock-free; 1 and 1 until set.
 void SetGroupGains(float music, float effects);
+// The synthesiser renders the tunes well below full scale (its own gain
+// keeps a chord of many voices clear), so the music may be lifted by 12 dB.
+constexpr float kMaxMusicGroupGain = 4.0f;
 
 class Mixer {
  public:
