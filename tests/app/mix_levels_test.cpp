@@ -1,8 +1,9 @@
 // Where the game's sound sits at the player's default volumes. Whole games:
 // each committed recording replayed on the virtual clock with the sound
-// device rendered offline in step with the game clock (every frame wait
-// renders the mix up to the clock the last frame read) and the music on the
-// soundfont synthesiser; the mix must stay clear of the output limiter, with
+// device rendered offline in step with it (each time the game thread sleeps,
+// in its frame waits and in the map's rests between cards, the mix is
+// rendered for as long as it slept) and the music on the soundfont
+// synthesiser; the mix must stay clear of the output limiter, with
 // the music and the effects at levels a parent leaves alone (the figures per
 // screen are printed). And sounds at full scale, which the limiter must hold
 // below it without pumping.
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -83,6 +85,20 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+// The virtual clock with the sound device behind it: every sleep hands the
+// new time to `slept`, which renders the mix up to it.
+class MixingClock : public VirtualClock {
+ public:
+  explicit MixingClock(std::function<void(uint32_t)> slept) : slept_(std::move(slept)) {}
+  void SleepMs(uint32_t ms) override {
+    VirtualClock::SleepMs(ms);
+    slept_(NowMs());
+  }
+
+ private:
+  std::function<void(uint32_t)> slept_;
+};
+
 // Replays `path` as --timedemo does, with the sound rendered into the figures.
 GameMix ReplayMix(const std::string& path) {
   GameMix mix;
@@ -97,28 +113,16 @@ GameMix ReplayMix(const std::string& path) {
 
   const GroupGains gains = GainsFor(UserSettings{});
   SetGroupGains(gains.music, gains.effects);
-  VirtualClock clock{1000};
-  SetSystemClock(&clock);
-  ResetEventsForTest();
-  GameHold().Reset();
-  TakeWindowMessages();
-  SetMousePosition(0, 0);
-  Session() = GameSession{};
-  Scene() = SceneView{};
-  StartReplay(std::move(rec), true);
-  StartGameClock();
-  std::unique_ptr<MusicSynth> synth = OpenMusicSynth(kRate);
-  EXPECT_NE(synth, nullptr) << "no soundfont";
-  EXPECT_EQ(SoundInitOffline(kRate, std::move(synth)), 0);
-
   std::vector<float> chunk(2 * kChunk);
   uint64_t rendered = 0;
   uint64_t lastFullScale = 0;
   double window = 0;  // energy of the last ten chunks
   std::vector<double> recent(10, 0.0);
   size_t slot = 0;
-  SetFrameFetchHook([&] {
-    const uint64_t until = uint64_t(DOB_GameClock()) * kRate / 1000;
+  const uint32_t startMs = 1000;
+  MixingClock clock([&](uint32_t nowMs) {
+    if (!SoundMixer()) return;
+    const uint64_t until = uint64_t(nowMs - startMs) * kRate / 1000;
     const std::string part = PartName(Session());
     while (rendered + kChunk <= until) {
       SoundRenderOffline(chunk.data(), kChunk);
@@ -148,10 +152,22 @@ GameMix ReplayMix(const std::string& path) {
       rendered += kChunk;
     }
   });
+  SetSystemClock(&clock);
+  ResetEventsForTest();
+  GameHold().Reset();
+  TakeWindowMessages();
+  SetMousePosition(0, 0);
+  Session() = GameSession{};
+  Scene() = SceneView{};
+  StartReplay(std::move(rec), true);
+  StartGameClock();
+  std::unique_ptr<MusicSynth> synth = OpenMusicSynth(kRate);
+  EXPECT_NE(synth, nullptr) << "no soundfont";
+  EXPECT_EQ(SoundInitOffline(kRate, std::move(synth)), 0);
+
   EXPECT_EQ(DOB_LoadResponseScreens(), 0);
   GameStartUp();
   while (GameFrame()) TakeWindowMessages();
-  SetFrameFetchHook({});
   if (Mixer* mixer = SoundMixer()) mix.limitedFrames = mixer->LimitedFrames();
   GameLeave();
   StopTape();
