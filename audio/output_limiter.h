@@ -20,8 +20,8 @@ namespace fc {
 
 class OutputLimiter {
  public:
-  // 10^(-1/20): -1 dBFS, below full scale by more than the 16-bit device's
-  // rounding and the resampler's overshoot between samples.
+  // 10^(-1/20): -1 dBFS, room for the overshoot between samples that the
+  // sound card's reconstruction filter adds to a waveform held at it.
   static constexpr float kCeiling = 0.8912509f;
 
   explicit OutputLimiter(int deviceRate);
