@@ -4,12 +4,12 @@ namespace fc {
 
 namespace {
 // Where the groups sit at 100 %, set by ear and checked over the committed
-// games (tests/app/replay_mix_test.cpp): the tunes come from the synthesiser
-// near -25 dBFS RMS, the level loops and effects near full scale, and two
-// effects at once went over it. So the music is lifted 6 dB and the effects
-// lowered 4.4 dB, which puts the menu music near -19 dBFS RMS, a level
-// being played near -23 and the loudest moment of a game 2 dB under the
-// output limiter.
+// games (tests/app/mix_levels_test.cpp): the tunes come from the
+// synthesiser near -25 dBFS RMS and the level loops and effects near full
+// scale, so that a loud loop with a catch over it went past full scale. The
+// music is lifted 6 dB and the effects lowered 4.4 dB, which puts the menu
+// tune near -19 dBFS RMS, a level being played near -23 to -27 and the
+// loudest moment of a game about 2 dB under the output limiter.
 constexpr float kMusicLevel = 2.0f;
 constexpr float kEffectsLevel = 0.6f;
 }  // namespace
