@@ -292,7 +292,7 @@ TEST(MixLevels, FullScaleSoundsAtFullVolumeStayUnderFullScaleWithoutPumping) {
   play(quietOnly, Sine(300, 0.05));
   const std::vector<int> loud = four(together);
   const std::vector<float> held = Pull(together, kRate);
-  Pull(quietOnly, kRate);
+  Pull(quietOnly, kRate);  // kept in step with the other
   EXPECT_LE(Peak(held, 0, kRate), OutputLimiter::kCeiling);
   EXPECT_GT(Peak(held, 0, kRate), OutputLimiter::kCeiling * 0.99f);
   float lowest = 100, highest = 0;
