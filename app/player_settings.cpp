@@ -2,13 +2,25 @@
 
 namespace fc {
 
+namespace {
+// Where the groups sit at 100 %, set by ear and checked over the committed
+// games (tests/app/mix_levels_test.cpp): the tunes come from the
+// synthesiser near -25 dBFS RMS and the level loops and effects near full
+// scale, so that a loud loop with a catch over it went past full scale. The
+// music is lifted 6 dB and the effects lowered 4.4 dB, which puts the menu
+// tune near -19 dBFS RMS, a level being played near -23 to -27 and the
+// loudest moment of a game about 2 dB under the output limiter.
+constexpr float kMusicLevel = 2.0f;
+constexpr float kEffectsLevel = 0.6f;
+}  // namespace
+
 GroupGains GainsFor(const UserSettings& s) {
   if (s.mute) return {0.0f, 0.0f};
-  auto gain = [&](int group) {
-    const float share = float(s.volume) * float(group) / 10000.0f;
-    return share * share;
+  auto share = [&](int group) {
+    const float part = float(s.volume) * float(group) / 10000.0f;
+    return part * part;
   };
-  return {gain(s.musicVolume), gain(s.effectsVolume)};
+  return {kMusicLevel * share(s.musicVolume), kEffectsLevel * share(s.effectsVolume)};
 }
 
 std::string PlayerSettings::SoundKey(ShellKey key) {

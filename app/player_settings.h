@@ -20,7 +20,8 @@ struct GroupGains {
 };
 
 // Linear gains for the overall and group percentages, on a square law so
-// that each 10 % step sounds about as big as the one before; 0 when muted.
+// that each 10 % step sounds about as big as the one before, times where
+// each group sits in the mix at 100 % (music 2, effects 0.6); 0 when muted.
 GroupGains GainsFor(const UserSettings& settings);
 
 class PlayerSettings {

@@ -32,7 +32,7 @@ int MsToFrames(int rate, double ms) { return std::max(1, static_cast<int>(rate *
 std::atomic<float> g_musicGroupGain{1.0f};
 std::atomic<float> g_effectsGroupGain{1.0f};
 
-float ClampGain(float gain) { return gain >= 0.0f ? (gain <= 1.0f ? gain : 1.0f) : 0.0f; }
+float ClampGain(float gain, float most) { return gain >= 0.0f ? (gain <= most ? gain : most) : 0.0f; }
 }  // namespace
 
 bool Mixer::UseVectorLoop(bool avx2) {
@@ -46,8 +46,8 @@ bool Mixer::UseVectorLoop(bool avx2) {
 }
 
 void SetGroupGains(float music, float effects) {
-  g_musicGroupGain.store(ClampGain(music), std::memory_order_relaxed);
-  g_effectsGroupGain.store(ClampGain(effects), std::memory_order_relaxed);
+  g_musicGroupGain.store(ClampGain(music, kMaxMusicGroupGain), std::memory_order_relaxed);
+  g_effectsGroupGain.store(ClampGain(effects, 1.0f), std::memory_order_relaxed);
 }
 
 // Fades: a start ramp short enough that a click or chime keeps its attack,
@@ -58,7 +58,8 @@ Mixer::Mixer(int deviceRate)
       startRampFrames_(MsToFrames(deviceRate_, 2.0)),
       stopRampFrames_(MsToFrames(deviceRate_, 6.0)),
       gainRampFrames_(MsToFrames(deviceRate_, 5.0)),
-      resampler_(Resampler::Shared()) {
+      resampler_(Resampler::Shared()),
+      limiter_(deviceRate_) {
   freeVoices_.reserve(kMaxVoices);
   for (int v = kMaxVoices - 1; v >= 0; --v) freeVoices_.push_back(v);
   retiring_.reserve(kMaxVoices);
@@ -409,6 +410,7 @@ void Mixer::Render(float* stereo, int frames) {
       masterGain_ = 0.0f;
       masterRampLeft_ = 0;
     }
+    limiter_.Process(stereo, frames);  // lets its hold run out over the silence
     return;
   }
 
@@ -472,9 +474,7 @@ void Mixer::Render(float* stereo, int frames) {
     }
   }
 
-  // Many loud voices at once would wrap around on a 16-bit device; holding
-  // them at full scale is the gentler failure.
-  for (int i = 0; i < 2 * frames; ++i) stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
+  limiter_.Process(stereo, frames);
 }
 
 }  // namespace fc

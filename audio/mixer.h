@@ -1,8 +1,9 @@
 // The software mixer behind the audio device: one voice per loaded sound
 // (each with its own volume, rate, looping and rewind), plus the music
-// sequencer's output, summed into float stereo at the device rate. Each
-// voice is read at its own speed through a band-limited filter (see
-// resampler.h), so changing the rate adds no mirror images or fold-back.
+// sequencer's output, summed into float stereo at the device rate and held
+// below full scale by the output limiter (output_limiter.h). Each voice is
+// read at its own speed through a band-limited filter (see resampler.h), so
+// changing the rate adds no mirror images or fold-back.
 //
 // Threads: every method above "Audio thread" is called by the game thread
 // (under the audio lock of the sound layer); Render is called by the audio
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "audio/command_queue.h"
+#include "audio/output_limiter.h"
 #include "audio/pcm_block.h"
 #include "audio/resampler.h"
 
@@ -30,11 +32,15 @@ namespace fc {
 class MusicStream;
 struct MidiTune;
 
-// The player's volumes over everything the game plays: linear gains (0..1)
-// for the music and for the sound effects, set from any thread (the window's
-// sound keys) and read by every mixer's render, which glides to a new value
-// over one render so that a step does not click. Lock-free; 1 and 1 until set.
+// The player's volumes over everything the game plays: linear gains for the
+// music (0..kMaxMusicGroupGain) and for the sound effects (0..1), set from
+// any thread (the window's sound keys) and read by every mixer's render,
+// which glides to a new value over one render so that a step does not
+// click. Lock-free; 1 and 1 until set.
 void SetGroupGains(float music, float effects);
+// The synthesiser renders the tunes well below full scale (its own gain
+// keeps a chord of many voices clear), so the music may be lifted by 12 dB.
+constexpr float kMaxMusicGroupGain = 4.0f;
 
 class Mixer {
  public:
@@ -78,6 +84,9 @@ class Mixer {
   // the music's own command ring.
   void PlayTune(const MidiTune* tune, float gain);
   void StopTune(const MidiTune* tune);
+
+  // Frames the output limiter has turned down since the start (any thread).
+  uint64_t LimitedFrames() const { return limiter_.LimitedFrames(); }
 
   // What the audio side reported after its last render.
   bool VoicePlaying(int voice) const;
@@ -189,6 +198,7 @@ class Mixer {
   float musicGroupGain_ = -1.0f;  // the gains reached at the end of the last render; -1 before the first
   float effectsGroupGain_ = -1.0f;
   float effectsStep_ = 0.0f;
+  OutputLimiter limiter_;
 };
 
 }  // namespace fc

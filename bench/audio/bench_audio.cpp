@@ -3,10 +3,12 @@
 // at eight times their speed (where the resampler needs its wide filters,
 // which the game's own speeds never reach), the device's
 // buffer length (the latency of a sound start), and the load time of the
-// longest level loop.
+// longest level loop, and the output limiter's cost per device buffer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +17,7 @@
 #include "core/engine.h"
 #include "audio/music.h"
 #include "audio/ogg_decoder.h"
+#include "audio/output_limiter.h"
 #include "audio/sound.h"
 #include "platform/audio_device.h"
 #include "platform/music_synth.h"
@@ -194,6 +197,30 @@ void BM_LoadLongestLevelLoop(benchmark::State& state) {
   SetEngineRunning(false);
 }
 BENCHMARK(BM_LoadLongestLevelLoop)->Unit(benchmark::kMillisecond);
+
+// The output limiter on one device buffer (2048 frames at 48 kHz): a mix
+// under its ceiling, which it only scans, and one 6 dB over it, which it
+// turns down frame by frame. The same buffer each time, copied in first.
+void LimitBuffers(benchmark::State& state, double amplitude) {
+  constexpr int kFrames = 2048;
+  std::vector<float> tone(2 * kFrames);
+  for (int i = 0; i < kFrames; ++i) {
+    tone[2 * i] = tone[2 * i + 1] = static_cast<float>(amplitude * std::sin(2 * M_PI * 440.0 * i / kRate));
+  }
+  std::vector<float> buffer(tone.size());
+  OutputLimiter limiter(kRate);
+  for (auto _ : state) {
+    std::copy(tone.begin(), tone.end(), buffer.begin());
+    limiter.Process(buffer.data(), kFrames);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.counters["gain"] = limiter.Gain();
+  state.counters["buffer_ms"] = 1000.0 * kFrames / kRate;
+}
+void BM_LimiterUnderItsCeiling(benchmark::State& state) { LimitBuffers(state, 0.5); }
+void BM_LimiterHoldingALoudMix(benchmark::State& state) { LimitBuffers(state, 2.0); }
+BENCHMARK(BM_LimiterUnderItsCeiling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LimiterHoldingALoudMix)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace fc

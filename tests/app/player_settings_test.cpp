@@ -75,8 +75,8 @@ TEST(PlayerSettingsTest, GainsFollowTheVolumesAndMute) {
     int volume, music, effects;
     bool mute;
     float musicGain, effectsGain;
-  } cases[] = {{100, 100, 100, false, 1.0f, 1.0f}, {50, 100, 100, false, 0.25f, 0.25f},
-               {100, 50, 0, false, 0.25f, 0.0f},   {100, 100, 100, true, 0.0f, 0.0f},
+  } cases[] = {{100, 100, 100, false, 2.0f, 0.6f}, {50, 100, 100, false, 0.5f, 0.15f},
+               {100, 50, 0, false, 0.5f, 0.0f},    {100, 100, 100, true, 0.0f, 0.0f},
                {0, 100, 100, false, 0.0f, 0.0f}};
   for (const Case& c : cases) {
     UserSettings s;

@@ -397,6 +397,33 @@ TEST(MixerTest, PlayersEffectsVolumeGlidesWithoutAClick) {
   SetGroupGains(1.0f, 1.0f);
 }
 
+// The music group may lift the tunes (the synthesiser renders them well
+// below full scale), up to four times.
+TEST(MixerTest, PlayersMusicVolumeLiftsTheTunesUpToFourTimes) {
+  std::vector<test::SynthCall> log;
+  const MidiTune tune = [] {
+    MidiTune t;
+    std::string error;
+    const std::vector<uint8_t> bytes = test::SmfBuilder(96).Track(test::SmfBuilder::BeatNotes(96, 8, 60)).Bytes();
+    EXPECT_TRUE(ParseMidiFile(bytes.data(), bytes.size(), t, error));
+    return t;
+  }();
+  struct Case {
+    float music;
+    float level;  // of the synthesiser's 0.5 played at 0.1
+  } cases[] = {{1.0f, 0.05f}, {2.0f, 0.1f}, {4.0f, 0.2f}, {7.0f, 0.2f}, {-1.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SetGroupGains(c.music, 1.0f);
+    MusicStream music(48000, std::make_unique<test::RecordingSynth>(&log));
+    Mixer mixer(48000);
+    mixer.SetMusic(&music);
+    music.Play(&tune, 0.1f);
+    const std::vector<float> out = Pull(mixer, 4096);
+    EXPECT_NEAR(out.back(), c.level, 1e-5) << c.music;
+  }
+  SetGroupGains(1.0f, 1.0f);
+}
+
 // Once its last sound has ended the mixer only writes silence; what comes
 // in then still takes effect in the next render.
 TEST(MixerTest, AQuietMixerWritesSilenceAndStillTakesCommands) {
@@ -433,7 +460,7 @@ TEST(MixerTest, AQuietMixerWritesSilenceAndStillTakesCommands) {
   }
 }
 
-TEST(MixerTest, MixIsClippedToFullScale) {
+TEST(MixerTest, MixIsHeldBelowFullScale) {
   Mixer mixer(kSoundRate);
   for (int i = 0; i < 4; ++i) {
     const int v = mixer.AttachVoice(Constant(1000, 20000));
@@ -441,7 +468,9 @@ TEST(MixerTest, MixIsClippedToFullScale) {
     mixer.Play(v, true);
   }
   const std::vector<float> out = Pull(mixer, 500);
-  EXPECT_EQ(out[2 * 400], 1.0f);
+  EXPECT_FLOAT_EQ(out[2 * 400], OutputLimiter::kCeiling);
+  EXPECT_LE(*std::max_element(out.begin(), out.end()), OutputLimiter::kCeiling);
+  EXPECT_GT(mixer.LimitedFrames(), 450u);
 }
 
 TEST(MixerTest, ReleasedVoiceFadesBeforeItsSamplesAreFreed) {
