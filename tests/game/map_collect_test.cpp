@@ -1,8 +1,8 @@
 // The map screen on its own over a world buffer, on the virtual clock: the
 // widths of the turning, the card, the frames of every piece's animation and
-// the card it turns from, the turning sound,
-// the order and pace of the sequence, the fade, select only at the end, and
-// a window closing in the middle of a pause.
+// the card it turns from, the turning sound, the order and pace of the
+// sequence, the fade, select only at the end, and a window closing in the
+// middle of a pause.
 #include <gtest/gtest.h>
 
 #include <string>
