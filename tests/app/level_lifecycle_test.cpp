@@ -88,7 +88,7 @@ TEST_F(LevelLifecycleTest, TheClockShowsTheWholeTimeAndTheFirstSecondLastsASecon
 // Play stops on the frame whose tick takes the clock to 0, with 00:00 shown,
 // the level's time after the first play frame went up (the ticks keep to
 // whole seconds from there; each falls on the first frame at or after its
-// second). Before, the clock sat at 0 for a further second.
+// second), so the clock never sits at 0 while the boy still plays.
 TEST_F(LevelLifecycleTest, PlayEndsWhenTheClockReachesZeroAfterTheLevelsTime) {
   struct Case {
     const char* name;
