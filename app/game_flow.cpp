@@ -96,16 +96,21 @@ void LevelFrame(GameSession& s) {
       // The generator stops at 32767, so the wait is 10 s to about 43 s.
       s.NextBirdCry = s.LastSecondTick + uint32_t(GameRand()) % 60000 + 10000;
     }
+    if (s.TimeLeft != 0) --s.TimeLeft;
+    if (s.Panel) s.Panel->ShowTime(s.TimeLeft);
+    // The ticks keep to whole seconds from the first play frame, so a level
+    // lasts its time and not a frame's rounding more per second; after a
+    // pause the first tick falls on the frame that goes on, and they count
+    // from there.
+    s.LastSecondTick += 1000;
+    if (s.FrameTime - s.LastSecondTick >= 1000) s.LastSecondTick = s.FrameTime;
+    // Play ends on the tick that reaches 0, with 00:00 on the clock.
     if (s.TimeLeft == 0) {
       s.State = StateTimeOver;
       FormatLevelLoop(s);
       if (s.Cues) s.Cues->StopCueByName(s.NameBuffer);
       PlayMusic(s.TuneGameOver);
       DOB_ActivateScreen("GameOver_Scr", true);
-    } else {
-      --s.TimeLeft;
-      if (s.Panel) s.Panel->ShowTime(s.TimeLeft);
-      s.LastSecondTick = s.FrameTime;
     }
   }
 

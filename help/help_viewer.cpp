@@ -210,6 +210,35 @@ void HelpViewer::Layout() {
   scrollStep_ = page_.settings.scrollStep;
   viewX_ = page_.settings.viewX;
   scroll_ = pageHeight_ <= height_ ? 0 : std::min(page_.settings.viewY, pageHeight_ - height_);
+  FindTextArea();
+}
+
+void HelpViewer::FindTextArea() {
+  textTop_ = 0;
+  textBottom_ = height_;
+  for (size_t i = 0; i < page_.entries.size(); ++i) {
+    const HelpEntry& e = page_.entries[i];
+    const EntryState& st = states_[i];
+    if (!e.valid || e.kind != HelpEntryKind::Picture || !e.fixed || st.strip < 0) continue;
+    const ImageStrip& strip = pictures_->strips[st.strip];
+    if (strip.frameWidth < width_) continue;
+    // A bar: what scrolls stays clear of it, on whichever half it sits.
+    const int64_t top = int64_t(e.y) - int64_t(page_.settings.viewY);
+    const int64_t bottom = top + strip.frameHeight;
+    if (top + bottom < int64_t(height_)) {
+      textTop_ = uint32_t(std::clamp<int64_t>(bottom, textTop_, height_));
+    } else {
+      textBottom_ = uint32_t(std::clamp<int64_t>(top, 0, textBottom_));
+    }
+  }
+  // Bars that leave no room between them give the page the whole view.
+  if (textTop_ >= textBottom_) {
+    textTop_ = 0;
+    textBottom_ = height_;
+  }
+  if (fonts_ && view_) {
+    fonts_->SetTextArea(view_ + size_t(textTop_) * rowPixels_, width_, textBottom_ - textTop_, rowPixels_ * 2);
+  }
 }
 
 void HelpViewer::BuildLinks() {
@@ -370,21 +399,23 @@ bool HelpViewer::Marked(const EntryState& st) const { return st.link >= 0 && st.
 
 uint32_t HelpViewer::PictureFrame(size_t entry) const { return entry < states_.size() ? states_[entry].frame : 0; }
 
-bool HelpViewer::ClipToView(int64_t x, int64_t y, uint32_t width, uint32_t height, Clip& c) const {
-  if (x >= int64_t(width_) || y >= int64_t(height_) || x + width <= 0 || y + height <= 0) return false;
+bool HelpViewer::ClipToView(int64_t x, int64_t y, uint32_t width, uint32_t height, uint32_t top, uint32_t bottom,
+                            Clip& c) const {
+  if (x >= int64_t(width_) || y >= int64_t(bottom) || x + width <= 0 || y + height <= int64_t(top)) return false;
   c.skipX = uint32_t(x < 0 ? -x : 0);
-  c.skipY = uint32_t(y < 0 ? -y : 0);
+  c.skipY = uint32_t(y < int64_t(top) ? int64_t(top) - y : 0);
   c.x = std::max<int64_t>(x, 0);
-  c.y = std::max<int64_t>(y, 0);
+  c.y = std::max<int64_t>(y, top);
   c.width = uint32_t(std::min<int64_t>(int64_t(width) - c.skipX, int64_t(width_) - c.x));
-  c.height = uint32_t(std::min<int64_t>(int64_t(height) - c.skipY, int64_t(height_) - c.y));
+  c.height = uint32_t(std::min<int64_t>(int64_t(height) - c.skipY, int64_t(bottom) - c.y));
   return c.width > 0 && c.height > 0;
 }
 
-void HelpViewer::Blit(uint32_t strip, uint32_t frame, int64_t x, int64_t y) {
+void HelpViewer::Blit(uint32_t strip, uint32_t frame, int64_t x, int64_t y, bool inTextArea) {
   if (!view_ || !pictures_ || !pictures_->SelectFrame(strip, frame)) return;
   Clip c;
-  if (!ClipToView(x, y, pictures_->frameWidth, pictures_->frameHeight, c)) return;
+  const uint32_t top = inTextArea ? textTop_ : 0, bottom = inTextArea ? textBottom_ : height_;
+  if (!ClipToView(x, y, pictures_->frameWidth, pictures_->frameHeight, top, bottom, c)) return;
   pictures_->skipX = c.skipX;
   pictures_->skipY = c.skipY;
   pictures_->visibleWidth = c.width;
@@ -422,7 +453,7 @@ void HelpViewer::DrawBackground() {
   const int64_t x = int64_t(s.backgroundX) - viewX_;
   const int64_t y = int64_t(s.backgroundY) - (s.fixed ? int64_t(s.viewY) : int64_t(scroll_));
   if (!s.tiled) {
-    Blit(uint32_t(backgroundStrip_), 0, x, y);
+    Blit(uint32_t(backgroundStrip_), 0, x, y, false);
     return;
   }
   const ImageStrip& strip = pictures_->strips[backgroundStrip_];
@@ -433,7 +464,7 @@ void HelpViewer::DrawBackground() {
   const int64_t startX = ((x % tw) + tw) % tw - (x % tw == 0 ? 0 : tw);
   const int64_t startY = ((y % th) + th) % th - (y % th == 0 ? 0 : th);
   for (int64_t ty = startY; ty < int64_t(height_); ty += th)
-    for (int64_t tx = startX; tx < int64_t(width_); tx += tw) Blit(uint32_t(backgroundStrip_), 0, tx, ty);
+    for (int64_t tx = startX; tx < int64_t(width_); tx += tw) Blit(uint32_t(backgroundStrip_), 0, tx, ty, false);
 }
 
 bool HelpViewer::AdvanceFrame(size_t entry, uint32_t now) {
@@ -470,11 +501,12 @@ void HelpViewer::DrawPicture(size_t entry, uint32_t now, bool full) {
     DOB_CopyRaw(DOB_ImageLock(st.saved), st.savedWidth * 2, view_ + size_t(st.savedY) * rowPixels_ + size_t(st.savedX),
                 rowPixels_ * 2, st.drawnWidth, st.drawnHeight);
     DOB_ImageUnlock(st.saved);
-    Blit(uint32_t(strip), frame, x, y);
+    Blit(uint32_t(strip), frame, x, y, !e.fixed);
     return;
   }
   Clip c;
-  st.visible = view_ && ClipToView(x, y, pictures_->strips[strip].frameWidth, pictures_->strips[strip].frameHeight, c);
+  st.visible = view_ && ClipToView(x, y, pictures_->strips[strip].frameWidth, pictures_->strips[strip].frameHeight,
+                                   e.fixed ? 0 : textTop_, e.fixed ? height_ : textBottom_, c);
   if (!st.visible) return;
   if (animated) {
     // Image widths must be even; the copy takes only the visible columns.
@@ -490,7 +522,7 @@ void HelpViewer::DrawPicture(size_t entry, uint32_t now, bool full) {
       DOB_ImageUnlock(st.saved);
     }
   }
-  Blit(uint32_t(strip), frame, x, y);
+  Blit(uint32_t(strip), frame, x, y, !e.fixed);
 }
 
 void HelpViewer::DrawText(size_t entry) {
@@ -508,11 +540,13 @@ void HelpViewer::DrawText(size_t entry) {
   auto glyph = [&](int font, int32_t spacing, char ch, int64_t x, int64_t y, bool underline) {
     // Far outside the view nothing shows, and the font takes 32-bit places.
     constexpr int64_t kFar = int64_t(1) << 30;
-    if (x <= -kFar || y <= -kFar || x >= int64_t(width_) || y >= int64_t(height_)) return;
+    if (x <= -kFar || y <= -kFar || x >= int64_t(width_) || y >= int64_t(textBottom_)) return;
     fonts_->SelectFont(uint32_t(font));
     fonts_->currentSpacing = spacing;
     const char one[2] = {ch, 0};
-    fonts_->DrawTextAt(one, transparent, int32_t(x), int32_t(y), underline ? 1 : 0, e.linkMarkColour);
+    // The font's area is the text area, so its rows count from the area's top.
+    fonts_->DrawTextAt(one, transparent, int32_t(x), int32_t(y - int64_t(textTop_)), underline ? 1 : 0,
+                       e.linkMarkColour);
   };
 
   const int64_t left = int64_t(e.x) - viewX_;
@@ -525,7 +559,7 @@ void HelpViewer::DrawText(size_t entry) {
     if (visibleEnd > lineStart && text[visibleEnd - 1] == '\r') --visibleEnd;
     if (visibleEnd - lineStart > kHelpLineMax) return;
     const int64_t y = int64_t(e.y) + lineHeight * line - int64_t(scroll_);
-    const bool inView = y < int64_t(height_) && y + int64_t(glyphHeight) > 0;
+    const bool inView = y < int64_t(textBottom_) && y + int64_t(glyphHeight) > int64_t(textTop_);
     int64_t column = 0;
     size_t at = lineStart;
     while (at < visibleEnd) {

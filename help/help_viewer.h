@@ -1,9 +1,10 @@
 // HelpViewer shows one help page at a time in a view inside an RGB565 buffer
 // of the image store: it opens pages (parsing them, loading their pictures
 // and fonts through a small picture cache), lays them out, scrolls them,
-// follows their links with the arrow commands and draws them. The help
-// screen (help/help_screen.h) runs it once per frame with the frame's
-// command. Game thread only.
+// follows their links with the arrow commands and draws them. The page's
+// texts and scrolling pictures show only in its text area, between the bars
+// it fixes to the view's edges. The help screen (help/help_screen.h) runs it
+// once per frame with the frame's command. Game thread only.
 #pragma once
 
 #include <array>
@@ -104,6 +105,10 @@ class HelpViewer {
   uint32_t PageHeight() const { return pageHeight_; }
   uint32_t Scroll() const { return scroll_; }
   uint32_t ViewX() const { return viewX_; }
+  // The view rows the texts and scrolling pictures show in: below a fixed
+  // picture as wide as the view in its upper half, above one in its lower.
+  uint32_t TextTop() const { return textTop_; }
+  uint32_t TextBottom() const { return textBottom_; }
   const std::vector<HelpLink>& Links() const { return links_; }
   int MarkedLink() const { return marked_; }
   bool RedrawPending() const { return redraw_; }
@@ -143,6 +148,7 @@ class HelpViewer {
   int AddPictureStrip(ImageHandle image, uint32_t frames, bool cached);
   int AddFontStrip(ImageHandle image, int32_t spacing, bool cached);
   void Layout();
+  void FindTextArea();
   void BuildLinks();
   bool Follow(size_t link);   // true when the help is to be left
   bool LinkVisible(const HelpLink& l) const;
@@ -153,8 +159,11 @@ class HelpViewer {
   void DrawBackground();
   void DrawPicture(size_t entry, uint32_t now, bool full);
   void DrawText(size_t entry);
-  bool ClipToView(int64_t x, int64_t y, uint32_t width, uint32_t height, Clip& c) const;
-  void Blit(uint32_t strip, uint32_t frame, int64_t x, int64_t y);
+  // Clips to the view rows top .. bottom - 1.
+  bool ClipToView(int64_t x, int64_t y, uint32_t width, uint32_t height, uint32_t top, uint32_t bottom,
+                  Clip& c) const;
+  // A picture drawn clipped to the text area, or (fixed ones) to the view.
+  void Blit(uint32_t strip, uint32_t frame, int64_t x, int64_t y, bool inTextArea);
   void FillView(uint16_t colour);
   void DiscardSaved();
   bool Marked(const EntryState& s) const;
@@ -173,6 +182,7 @@ class HelpViewer {
   size_t pageOwned_ = 0;
   uint32_t pageHeight_ = 0;
   uint32_t viewX_ = 0, scroll_ = 0, scrollStep_ = kHelpDefaultScrollStep;
+  uint32_t textTop_ = 0, textBottom_ = 0;
   bool scrollingUp_ = false;
   std::vector<HelpLink> links_;
   int marked_ = -1;

@@ -306,8 +306,11 @@ TEST_F(FlowTest, PauseInPlayStopsTimeAndIsAcknowledged) {
   Press(kPausePressed);
   EXPECT_EQ(s().State, StatePlaying);
   EXPECT_FALSE(DOB_PauseAcknowledged());
-  Frames(60);
+  Frames(60);  // 2.1 s
   EXPECT_LT(s().TimeLeft, left);
+  // The seconds paused are not made up afterwards: a tick on the frame that
+  // goes on, then one a second.
+  EXPECT_GE(s().TimeLeft + 3, left);
 }
 
 TEST_F(FlowTest, PauseDuringTheIntroOnlyFlipsTheFlagUntilPlayStarts) {

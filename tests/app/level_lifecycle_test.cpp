@@ -1,5 +1,6 @@
 // The level's start and end as the player sees them: the clock shows the
 // whole time on the first play frame and its first second lasts a second;
+// play ends when the clock reaches 0, the level's time after it began;
 // the intro places the butterflies 200 px in from the world's edges and play
 // does not; leaving a level frees its background picture.
 #include <gtest/gtest.h>
@@ -20,9 +21,23 @@ namespace {
 
 class LevelLifecycleTest : public test::GameTest {
  public:
-  void ToIntro() {
+  // Start, then the mode `downs` steps below Arcade: the first level's intro.
+  void ToIntro(int downs = 0) {
     Press(kSelectPressed);
     ASSERT_TRUE(FramesUntil([&] { return s().Start && s().Start->ModeMenuOpen(); }));
+    for (int i = 0; i < downs; ++i) Tap(kKeyDown, DOB_DOWN);
+    Press(kSelectPressed);
+    ASSERT_TRUE(FramesUntil([&] { return s().State == StateIntro; }));
+  }
+  // From an intro, every level butterfly netted at once: the next intro.
+  void WinLevel() {
+    Press(kSelectPressed);  // skip the intro
+    for (uint32_t k = 0; k < s().Level; ++k) {
+      ButterflyMachine& m = s().Butterflies[k]->Machine();
+      m.catchState = kButterflyCoinFlying;
+      m.shown = 0;
+    }
+    ASSERT_TRUE(FramesUntil([&] { return s().State == StateLevelDone; }));
     Press(kSelectPressed);
     ASSERT_TRUE(FramesUntil([&] { return s().State == StateIntro; }));
   }
@@ -48,17 +63,7 @@ TEST_F(LevelLifecycleTest, TheClockShowsTheWholeTimeAndTheFirstSecondLastsASecon
     TearDown();
     SetUp();
     ToIntro();
-    for (int i = 0; i < c.levelsWon; ++i) {
-      Press(kSelectPressed);  // skip the intro
-      for (uint32_t k = 0; k < s().Level; ++k) {
-        ButterflyMachine& m = s().Butterflies[k]->Machine();
-        m.catchState = kButterflyCoinFlying;
-        m.shown = 0;
-      }
-      ASSERT_TRUE(FramesUntil([&] { return s().State == StateLevelDone; }));
-      Press(kSelectPressed);
-      ASSERT_TRUE(FramesUntil([&] { return s().State == StateIntro; }));
-    }
+    for (int i = 0; i < c.levelsWon; ++i) WinLevel();
     const uint32_t full = s().LevelTable[s().Level].seconds;
     // Enter ends the intro: the first play frame is drawn with the frame
     // that takes the key.
@@ -77,6 +82,58 @@ TEST_F(LevelLifecycleTest, TheClockShowsTheWholeTimeAndTheFirstSecondLastsASecon
     const uint32_t firstSecond = s().FrameTime - start;
     EXPECT_GE(firstSecond, 1000u);
     EXPECT_LT(firstSecond, 1000u + 2 * kFramePeriodMs);
+  }
+}
+
+// Play stops on the frame whose tick takes the clock to 0, with 00:00 shown,
+// the level's time after the first play frame went up (the ticks keep to
+// whole seconds from there; each falls on the first frame at or after its
+// second), so the clock never sits at 0 while the boy still plays.
+TEST_F(LevelLifecycleTest, PlayEndsWhenTheClockReachesZeroAfterTheLevelsTime) {
+  struct Case {
+    const char* name;
+    int modeDowns;  // in the mode menu, from Arcade
+    uint32_t level;
+  };
+  const Case cases[] = {
+      {"Arcade level 1", 0, 1},
+      {"Arcade level 10", 0, 10},
+      {"Super level 1", 3, 1},
+      {"Super level 10", 3, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ToIntro(c.modeDowns);
+    while (s().Level < c.level && !HasFatalFailure()) WinLevel();
+    if (HasFatalFailure()) return;
+    const uint32_t seconds = s().LevelTable[s().Level].seconds;
+    DOB_PostEventWord(kSelectPressed);
+    Frame();
+    Frame();
+    ASSERT_EQ(s().State, StatePlaying);
+    const uint32_t start = s().LastSecondTick;
+    uint32_t lastPlayFrame = 0;
+    uint32_t lastShown = seconds;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+          if (s().State == StatePlaying) {
+            lastPlayFrame = s().FrameTime;
+            lastShown = s().TimeLeft;
+          }
+          return s().State == StateTimeOver;
+        },
+        int(seconds * 1100 / kFramePeriodMs)));
+    EXPECT_EQ(lastShown, 1u) << "the last play frame shows one second left";
+    EXPECT_EQ(s().TimeLeft, 0u);
+    const uint32_t lasted = s().FrameTime - start;
+    EXPECT_GE(lasted, seconds * 1000);
+    EXPECT_LT(lasted, seconds * 1000 + kFramePeriodMs);
+    EXPECT_LT(lastPlayFrame - start, seconds * 1000);
+    std::vector<uint16_t> zero = TimeField();
+    s().Panel->ShowTime(0);
+    EXPECT_EQ(zero, TimeField()) << "the clock shows 00:00 when play ends";
   }
 }
 

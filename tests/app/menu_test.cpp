@@ -171,6 +171,51 @@ TEST_F(MenuTest, HoverSelectsWithoutPressing) {
   EXPECT_EQ(menu().Selection(), kMenuNumeric);
 }
 
+// The masks of the two menu levels overlap, and a word the mouse made for
+// one level can arrive when the other shows (posted just before the back
+// key closed the mode menu, or just before the mode menu opened). A word
+// acts only while its own level is on show.
+TEST_F(MenuTest, MouseWordsActOnlyOnTheMenuLevelTheyWereMadeFor) {
+  struct Case {
+    const char* what;
+    bool modeMenu;       // on show when the word arrives
+    uint32_t user;       // DOB_EVENT_USER number: 10..13 main menu, 14..17 mode menu
+    uint32_t code;       // DOB_SELECT for a click, DOB_MOUSEOVER for a hover
+    uint32_t selection;  // afterwards
+    bool pressed;
+  };
+  const Case cases[] = {
+      {"main menu: its Scores clicked", false, 11, DOB_SELECT, kMenuScores, true},
+      {"main menu: its Scores hovered", false, 11, DOB_MOUSEOVER, kMenuScores, false},
+      {"main menu: Super clicked", false, 17, DOB_SELECT, kMenuStart, false},
+      {"main menu: Alphabet hovered", false, 15, DOB_MOUSEOVER, kMenuStart, false},
+      {"mode menu: its Super clicked", true, 17, DOB_SELECT, kMenuSuper, true},
+      {"mode menu: its Numeric hovered", true, 16, DOB_MOUSEOVER, kMenuNumeric, false},
+      {"mode menu: Scores clicked", true, 11, DOB_SELECT, kMenuAlphabet, false},
+      {"mode menu: Scores hovered", true, 11, DOB_MOUSEOVER, kMenuAlphabet, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Select();  // Start: the mode menu
+    ASSERT_TRUE(menu().ModeMenuOpen());
+    Down();  // Alphabet
+    if (!c.modeMenu) DOB_PostEventWord(kBackPressed);  // the main menu again, Start selected
+    DOB_PostEventWord(DOB_EVENT_USER(c.user) | c.code);
+    Frames(c.modeMenu ? 2 : 3);
+    EXPECT_EQ(menu().ModeMenuOpen(), c.modeMenu);
+    EXPECT_EQ(menu().Selection(), c.selection);
+    EXPECT_EQ(menu().Pressed(), c.pressed);
+    if (c.pressed) continue;
+    Frames(10);  // nothing was pressed, so nothing happens
+    EXPECT_EQ(s().State, StateMenu);
+    EXPECT_EQ(menu().ModeMenuOpen(), c.modeMenu);
+    EXPECT_EQ(menu().Selection(), c.selection);
+    EXPECT_FALSE(menu().ChoiceOpen());
+  }
+}
+
 TEST_F(MenuTest, ScoresAndRulesComeBackToTheMenu) {
   for (int downs : {1, 2}) {
     SCOPED_TRACE(downs);

@@ -1,12 +1,16 @@
 // The map screen on its own over a world buffer, on the virtual clock: the
-// widths of the turning, the card, the frames of every piece's animation,
-// the order and pace of the sequence, the fade, select only at the end, and
-// a window closing in the middle of a pause.
+// widths of the turning, the card, the frames of every piece's animation and
+// the card it turns from, the turning sound, the order and pace of the
+// sequence, the fade, select only at the end, and a window closing in the
+// middle of a pause.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "audio/mixer.h"
+#include "audio/sound.h"
+#include "audio/sound_cues.h"
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
@@ -18,6 +22,7 @@
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 #include "gfx/scene_view.h"
+#include "platform/music_synth.h"
 
 namespace fc {
 namespace {
@@ -182,6 +187,26 @@ TEST_F(MapCollectTest, EveryTurningFrameIsItsWidthCentredOnBlack) {
   }
 }
 
+// Piece k turns from the card of level k's butterfly: its first frame is
+// that card narrowed to 50 pixels and centred (the fixture's kinds all
+// differ, so a card of another level shows).
+TEST_F(MapCollectTest, EachPieceTurnsFromTheCardOfItsOwnLevel) {
+  const uint32_t w = MapTurnWidth(0);
+  const uint32_t left = (kMapPieceWidth - w) / 2;
+  for (uint32_t k = 0; k < kMapPieceCount; ++k) {
+    SCOPED_TRACE(testing::Message() << "piece " << k);
+    map_->ComposeCard(Session().LevelKinds[k]);
+    const ImageHandle card = DOB_ImageResize(map_->strips[kMapStripCard].image, int(w), int(kMapPieceHeight));
+    ASSERT_GT(card, 0);
+    const ImageHandle strip = map_->strips[kMapStripFirstTurn + k].image;
+    size_t wrong = 0;
+    for (int32_t y = 0; y < int32_t(kMapPieceHeight); ++y)
+      for (int32_t x = 0; x < int32_t(w); ++x) wrong += ImageAt(strip, int32_t(left) + x, y) != ImageAt(card, x, y);
+    EXPECT_EQ(wrong, 0u);
+    DOB_ImageRelease(card);
+  }
+}
+
 TEST_F(MapCollectTest, SquaresThenACardASecondThenTurningAt200MsAFrame) {
   // Ten frames of black squares at every place.
   for (int i = 0; i < 10; ++i) {
@@ -229,6 +254,43 @@ TEST_F(MapCollectTest, SquaresThenACardASecondThenTurningAt200MsAFrame) {
   EXPECT_TRUE(map_->AllTurned());
   EXPECT_FALSE(map_->Faded());
   EXPECT_TRUE(screens_.empty());
+}
+
+// The turning sound ("MapPiece") starts on the first frame of each piece's
+// turning and on no other step: each step begins with it stopped.
+TEST_F(MapCollectTest, TheTurningSoundStartsWithEachPiecesFirstFrame) {
+  SetEngineRunning(true);
+  SoundInitOffline(48000, nullptr);  // sound without music
+  ASSERT_NE(SoundMixer(), nullptr);
+  SoundCueTable cues;
+  cues.LoadConfig("Flitcatcher.cfg");
+  cues.LoadForLevel(11);
+  const SoundCue* turn = cues.Cue(cues.FindCue("MapPiece"));
+  ASSERT_TRUE(turn && turn->loaded);
+  // The mixer takes its commands while it mixes: a few frames apply them.
+  auto mix = [] {
+    float stereo[2 * 64];
+    SoundRenderOffline(stereo, 64);
+  };
+  auto playing = [&] {
+    mix();
+    return SoundMixer()->VoicePlaying(SoundHandleVoice(turn->handle));
+  };
+  Session().Cues = &cues;
+  UpdateUntil(&APMapCollectObj::CardsPlaced);
+  std::vector<uint32_t> started;  // step numbers of the turning
+  for (uint32_t step = 0; step < kMapPieceCount * (kMapTurnFrames + 1) && !map_->AllTurned(); ++step) {
+    DOB_SoundStop(turn->handle);
+    mix();
+    map_->Update(0, 0);
+    if (playing()) started.push_back(step);
+  }
+  Session().Cues = nullptr;
+  cues.Clear();
+  DOB_SoundShutdown();
+  std::vector<uint32_t> expected;
+  for (uint32_t k = 0; k < kMapPieceCount; ++k) expected.push_back(k * (kMapTurnFrames + 1));
+  EXPECT_EQ(started, expected);
 }
 
 TEST_F(MapCollectTest, TwentyStepsDarkenTheWorldToFaintGreen) {

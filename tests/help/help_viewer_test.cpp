@@ -343,6 +343,53 @@ TEST_F(ViewerTest, AnimatedPictureRedrawsOverItsSavedBackground) {
   }
 }
 
+// A fixed picture as wide as the view is a bar: texts and scrolling pictures
+// (here a page of solid black lines and an animated picture) show only
+// between the bars, so the bar's see-through rows show the page's own blue.
+TEST_F(ViewerTest, TextsAndScrollingPicturesStayBetweenTheBars) {
+  // 20 rows: the upper 10 see-through, the lower 10 green.
+  WriteBmp("bar.bmp", int(kViewW), 20, [](int, int y) -> uint32_t { return y < 10 ? 0xFF00FF : 0x00FF00; });
+  WriteBmp("narrow.bmp", int(kViewW) - 2, 20, [](int, int y) -> uint32_t { return y < 10 ? 0xFF00FF : 0x00FF00; });
+  std::string lines;
+  for (int i = 0; i < 50; ++i) lines += std::string(kViewW / 8, 'x') + (i < 49 ? "\r\n" : "");
+  const std::string body = "<!TYPE = OBJ_TEXT, FONT = \"font.bmp\">\r\n<%" + lines +
+                           "%>\r\n<!IMAGE = \"anim.bmp\", TYPE = OBJ_IMAGE, XPOS = 100, YPOS = 405, "
+                           "FRAMEDELAY = {35, 35}>\r\n";
+  auto bar = [](const char* picture, const char* type, int y) {
+    return std::string("<!IMAGE = \"") + picture + "\", TYPE = " + type + ", YPOS = " + std::to_string(y) +
+           ", TRANSPCOLOR = {255, 0, 255}>\r\n";
+  };
+  struct Case {
+    const char* what;
+    std::string bars;
+    uint32_t top, bottom;   // the text area after opening
+    int inside, outside;    // a row just inside it and one in a bar's see-through rows
+  } cases[] = {
+      {"a bar at the bottom", bar("bar.bmp", "OBJ_IMAGE_FIXED", 400), 0, 400, 399, 402},
+      {"a bar at the top", bar("bar.bmp", "OBJ_IMAGE_FIXED", 0), 20, kViewH, 20, 5},
+      {"bars at both edges", bar("bar.bmp", "OBJ_IMAGE_FIXED", 0) + bar("bar.bmp", "OBJ_IMAGE_FIXED", 412), 20, 412,
+       411, 415},
+      {"a fixed picture narrower than the view", bar("narrow.bmp", "OBJ_IMAGE_FIXED", 400), 0, kViewH, 405, -1},
+      {"a scrolling picture as wide as the view", bar("bar.bmp", "OBJ_IMAGE", 400), 0, kViewH, 395, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("bars.hvl", kPage + body + c.bars);
+    HelpViewer& v = Open("bars.hvl");
+    EXPECT_EQ(v.TextTop(), c.top);
+    EXPECT_EQ(v.TextBottom(), c.bottom);
+    Step(kHelpDown);
+    ASSERT_EQ(v.Scroll(), 10u);
+    // The animated picture turns over its saved background for a while.
+    for (int i = 0; i < 6; ++i) Step(kHelpNone);
+    EXPECT_EQ(Px(300, c.inside), kBlack565);
+    if (c.outside >= 0) {
+      EXPECT_EQ(Px(300, c.outside), kBlue565);
+      EXPECT_EQ(Px(102, c.outside), kBlue565) << "the animated picture";
+    }
+  }
+}
+
 TEST_F(ViewerTest, BackgroundsOnceOrTiledScrollingOrFixed) {
   // A 20 x 20 tile: red above, blue below.
   WriteBmp("tile.bmp", 20, 20, [](int, int y) -> uint32_t { return y < 10 ? 0xFF0000 : 0x0000FF; });

@@ -2,10 +2,11 @@
 // the window posts them (raw key-downs while the keyboard is in text mode):
 // name entry and its ways out, viewing, the saved table afterwards, the text
 // mode messages, the response screens it activates, the blinking cursor, the
-// jittering and pressed OK button, and a few pixels of the drawn table.
+// jittering and pressed OK button, and the drawn table, every row to the pixel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -293,6 +294,67 @@ TEST_F(HiScoreScreenTest, TheCursorBlinksAndTheButtonJitters) {
     for (int dx = 0; dx <= 2; ++dx) all.insert({dx, dy});
   EXPECT_EQ(offsets, all) << "the button jitters 0 to 2 pixels right and down, nowhere else";
   EXPECT_EQ(unplaced, 0);
+}
+
+// Every row to the pixel: the table drawn again here from the layout's own
+// numbers (row i's text at y 110 + i x h, the place at x 87, the name with
+// its leaders at 87 + the width of "10. ", the score at 488, the shading from
+// (82, top + 2)) must match the screen everywhere above the OK button, also
+// where a name was just typed into its row.
+TEST_F(HiScoreScreenTest, EveryRowIsDrawnWhereTheLayoutSaysToThePixel) {
+  struct Case {
+    const char* what;
+    std::optional<int32_t> score;
+    std::vector<DobEvent> words;
+  };
+  const Case cases[] = {
+      {"the table viewed", std::nullopt, {kSelectPressed}},
+      {"a name typed into row 2", 25, Typing("WIM") + std::vector<DobEvent>{kEnter, kSelectPressed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerList table = DefaultPlayers();
+    table[0] = {"ABCDEFGHIJKL", 12345};
+    table[9] = {"", 7};
+    ASSERT_TRUE(SavePlayers(table));
+    ASSERT_EQ(Run(c.score, c.words), 0);
+    table = Saved();
+
+    const ImageHandle expected = DOB_ImageLoad(kHiScoreBackground);
+    ASSERT_GT(expected, 0);
+    const FontHandle font = DOB_FontCreate("scores.fnt", "");
+    ASSERT_GT(font, 0);
+    const FontHandle previous = DOB_FontGetCurrent();
+    DOB_FontSelect(font);
+    const int h = DOB_FontGetHeight(font);
+    const int nameX = 87 + DOB_FontGetWidth(font, "10. ");
+    const int shadeWidth = (DOB_FontGetWidth(font, "00000") + 411) & ~1;
+    for (int i = 0; i < 10; ++i) {
+      const int top = 110 + i * h;
+      BlendRect(DOB_ImageLock(expected), 82, top + 2, shadeWidth, h - 2, 640, kHiScoreShadeAlpha, 0);
+      std::string name = table[size_t(i)].name;
+      fill_free_string(name, 346);
+      char score[8];
+      std::snprintf(score, sizeof score, "%05d", int(table[size_t(i)].score));
+      DOB_ImageTextOut(expected, (std::to_string(i + 1) + ".").c_str(), 87, top, kHiScoreTextColour);
+      DOB_ImageTextOut(expected, name.c_str(), nameX, top, kHiScoreTextColour);
+      DOB_ImageTextOut(expected, score, 488, top, kHiScoreTextColour);
+    }
+    DOB_FontSelect(previous);
+    DOB_FontRelease(font);
+    ASSERT_LT(110 + 10 * h, kOkButtonY);
+
+    size_t wrong = 0;
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < kOkButtonY; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if (ScreenPixel(x, y) == DOB_ImageLock(expected)[y * 640 + x]) continue;
+        if (wrong++ == 0) firstX = x, firstY = y;
+      }
+    }
+    EXPECT_EQ(wrong, 0u) << "first at (" << firstX << ", " << firstY << ")";
+    DOB_ImageRelease(expected);
+  }
 }
 
 // A known table, and a few of its pixels: the shading of the rows blended

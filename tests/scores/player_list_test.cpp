@@ -89,6 +89,7 @@ TEST_F(ScoresTest, TablesSurviveTheRealFile) {
   const Case cases[] = {
       {"blanks inside a name", {"ANN  MARIE", 20}, "ANN  MARIE"},
       {"dot leaders are cut off", {"TOM . . . . .", 20}, "TOM"},
+      {"one pair of leaders is cut off too", {"TOM .", 20}, "TOM"},
       {"a trailing blank stays, leaders go", {"TOM  . . .", 20}, "TOM "},
       {"an empty name", {"", 20}, ""},
       {"twelve letters", {"ABCDEFGHIJKL", 20}, "ABCDEFGHIJKL"},
