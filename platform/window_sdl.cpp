@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -379,7 +380,8 @@ class SdlWindow final : public WindowHost {
 // process; children (the browser of the feedback page) get the variable as
 // it was.
 bool InitVideoWithoutComposeTable() {
-  const bool own = std::getenv("XCOMPOSEFILE") == nullptr;
+  const bool own = std::getenv("XCOMPOSEFILE") == nullptr &&
+                   VideoThroughXlib(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"));
   if (own) setenv("XCOMPOSEFILE", "/dev/null", 0);
   const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   // Without pads the game still plays: the keyboard is enough.
@@ -591,6 +593,12 @@ int VirtualKeyFromSdl(int32_t sym) {
     case SDLK_PERIOD: return 0xBE;
     default: return 0;
   }
+}
+
+bool VideoThroughXlib(const char* videoDriver, const char* display) {
+  if (!videoDriver || !*videoDriver) return display && *display;
+  const std::string first = std::string(videoDriver).substr(0, std::strcspn(videoDriver, ","));
+  return SDL_strcasecmp(first.c_str(), "x11") == 0;
 }
 
 constexpr int kDisplayRetries = 3;
