@@ -12,6 +12,8 @@
 # On a 1920 x 1080 screen the window opens doubled at 1280 x 960, F11 fills
 # the screen and comes back (with openbox as the window manager, when it is
 # there), and a click on the doubled Start button opens the mode menu.
+# Last, the game starts on a Wayland display (weston on this X server) and
+# reaches its menu.
 set -uo pipefail
 build="$1"
 bin="$build/flitcatch"
@@ -242,6 +244,57 @@ display_check() {
   fi
 }
 
+# The game on a Wayland display with no GPU behind it: weston's X11 back end
+# on this X server (its headless back end crashes SDL 2.26), Mesa's llvmpipe
+# for OpenGL. For each FLITCATCH_RENDERER value the game must reach its menu
+# and end on Y with status 0, its log naming the path wanted. Skipped, with
+# the reason, when weston is missing or does not start.
+wayland_check() {
+  if ! command -v weston >/dev/null; then echo "skip wayland: weston is not installed"; return; fi
+  local runtime weston_log weston_pid socket=flitcatch-wayland
+  runtime=$(mktemp -d); chmod 700 "$runtime"; weston_log="$runtime/weston.log"
+  XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so --no-config --socket="$socket" \
+    --width=1280 --height=1024 --idle-time=0 >"$weston_log" 2>&1 & weston_pid=$!
+  local weston_window=""
+  for _ in $(seq 1 100); do
+    [ -S "$runtime/$socket" ] && weston_window=$(xdotool search --class '^Weston Compositor$' 2>/dev/null | head -1)
+    [ -n "$weston_window" ] && break
+    kill -0 "$weston_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$weston_window" ]; then
+    echo "skip wayland: weston did not start: $(tail -1 "$weston_log")"
+    kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null; rm -rf "$runtime"; return
+  fi
+  # Keys reach the game through weston's window on this X server.
+  xdotool windowfocus "$weston_window" 2>/dev/null
+  local renderer wanted
+  for renderer in "" software; do
+    case "$renderer" in
+      software) wanted="present: software path" ;;
+      *) wanted="present: (software|gpu) path" ;;
+    esac
+    env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland \
+      FLITCATCH_RENDERER="$renderer" FLITCATCH_LOG=1 "$bin" 2>"$log" & local pid=$!
+    local problem=""
+    expect "0 level 0" 20 2>/dev/null || problem="no menu"
+    sleep 1
+    xdotool key y
+    wait_exit "$pid"
+    local status=$?
+    [ -z "$problem" ] && [ "$status" -ne 0 ] && problem="exit status $status"
+    [ -z "$problem" ] && ! grep -Eq "^$wanted" "$log" && problem="the log has no '$wanted'"
+    if [ -z "$problem" ]; then
+      echo "ok   wayland, FLITCATCH_RENDERER=${renderer:-unset}: the menu, then Y"; passed=$((passed + 1))
+    else
+      echo "FAIL wayland, FLITCATCH_RENDERER=${renderer:-unset}: $problem"; failed=$((failed + 1))
+      grep -E '^present|rror' "$log" | sed 's/^/  /'
+    fi
+  done
+  kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null
+  rm -rf "$runtime"
+}
+
 check "Y quits" key
 check "Escape, then Yes in the leave dialog" dialog
 check "closing the window" close
@@ -265,5 +318,6 @@ play "Back out of Alphabet's choice: the main menu's mouse works" play_back_from
 play "Arrows held a moment pick Numeric Hard" play_arrows
 play "Keys mashed over another window start nothing" play_keys_while_unfocused
 display_check
+wayland_check
 echo "window-tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
