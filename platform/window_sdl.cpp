@@ -26,6 +26,7 @@
 #include "platform/message_box.h"
 #include "platform/shutdown_signals.h"
 #include "platform/video_output_sdl.h"
+#include "platform/x11_window_place.h"
 
 namespace fc {
 
@@ -255,10 +256,20 @@ class SdlWindow final : public WindowHost {
   bool Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
   bool SetFullscreen(bool on) {
     focusGuardUntil_ = SDL_GetTicks() + kFocusGuardMs;
+    if (on && !Fullscreen()) {
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       WarnLine("flitcatch: fullscreen could not be switched: %s", SDL_GetError());
       return false;
     }
+    // With no window manager to do it, the window takes its new place
+    // itself; asked for before the window shows (--fullscreen), that makes
+    // it the desktop's size from the start.
+    SDL_Rect place = windowed_;
+    if (on && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &place) != 0) place = windowed_;
+    if (place.w > 0 && place.h > 0) PlaceWindowWithoutManager(window_, place.x, place.y, place.w, place.h);
     output_->RepaintNext();
     return true;
   }
@@ -364,6 +375,7 @@ class SdlWindow final : public WindowHost {
   bool firstShown_ = false;
   bool smooth_ = false;
   uint32_t focusGuardUntil_ = 0;
+  SDL_Rect windowed_{};  // where the window goes back to from fullscreen
   bool focusLossDeferred_ = false;
   std::unique_ptr<FontFace> noteFace_;
   std::vector<uint16_t> notePixels_;
