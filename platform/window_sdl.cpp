@@ -268,8 +268,8 @@ class SdlWindow final : public WindowHost {
     // itself; asked for before the window shows (--fullscreen), that makes
     // it the desktop's size from the start.
     SDL_Rect place = windowed_;
-    if (on && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &place) != 0) place = windowed_;
-    if (place.w > 0 && place.h > 0) PlaceWindowWithoutManager(window_, place.x, place.y, place.w, place.h);
+    const bool known = !on || SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &place) == 0;
+    if (known && place.w > 0 && place.h > 0) PlaceWindowWithoutManager(window_, place.x, place.y, place.w, place.h);
     output_->RepaintNext();
     return true;
   }
