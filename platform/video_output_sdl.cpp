@@ -634,8 +634,7 @@ std::unique_ptr<SdlVideoOutput> CreateSurfaceOutput(SDL_Window* window, std::str
 namespace {
 
 // The software path's output over our own X11 image or SDL's window
-// surface, with its log line; null (the reason logged) when neither is
-// there.
+// surface; null, with a log line why, when neither is there.
 std::unique_ptr<SdlVideoOutput> OpenSoftwarePath(SDL_Window* window) {
   if (std::unique_ptr<X11Canvas> canvas = OpenCanvas(window))
     return std::make_unique<SurfaceOutput>(window, std::move(canvas));
