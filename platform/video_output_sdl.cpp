@@ -593,9 +593,37 @@ PathDecision DecideBeforeGl(RendererRequest request, const DisplayFacts& facts) 
   return {true, "a GPU may be there"};
 }
 
+PathChoice ChoosePresentPath(const PathFacts& facts) {
+  const bool asked = facts.request == RendererRequest::Gpu;
+  std::string reason;  // why the software path is wanted
+  if (!facts.probe) {
+    if (asked) return {PresentPath::Renderer, "FLITCATCH_RENDERER=gpu", true};
+    reason = DecideBeforeGl(facts.request, facts.display).reason;
+  } else if (!facts.probe->made) {
+    if (asked) return {PresentPath::Unavailable, "FLITCATCH_RENDERER=gpu, but no renderer"};
+    reason = "no accelerated renderer";
+  } else if (asked) {
+    return {PresentPath::Renderer, "FLITCATCH_RENDERER=gpu", true};
+  } else if (facts.probe->sdlSoftware) {
+    reason = "SDL offers only its software renderer";
+  } else if (IsSoftwareRasteriser(facts.probe->glRenderer)) {
+    reason = "OpenGL is " + facts.probe->glRenderer + ", a CPU rasteriser";
+  } else {
+    return {PresentPath::Renderer, "a GPU renders"};
+  }
+  if (facts.surfaceAvailable) return {PresentPath::Surface, reason};
+  // A slow picture is better than none: SDL may have no window surface at
+  // all for this driver, and a renderer may still be there.
+  if (!facts.probe || facts.probe->made)
+    return {PresentPath::Renderer, "no image to draw into for the software path (" + reason + ")", true};
+  return {PresentPath::Unavailable, reason};
+}
+
 std::unique_ptr<SdlVideoOutput> CreateSurfaceOutput(SDL_Window* window, std::string& error) {
-  // Left to itself SDL would back the window surface with an OpenGL texture.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Left to itself SDL would back an X11 window's surface with an OpenGL
+  // texture. Other drivers (Wayland) have no surface but that texture.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!SDL_GetWindowSurface(window)) {
     error = std::string("The window surface is not available: ") + SDL_GetError();
     return nullptr;
@@ -603,69 +631,79 @@ std::unique_ptr<SdlVideoOutput> CreateSurfaceOutput(SDL_Window* window, std::str
   return std::make_unique<SurfaceOutput>(window, nullptr);
 }
 
+namespace {
+
+// The software path's output over our own X11 image or SDL's window
+// surface; null, with a log line why, when neither is there.
+std::unique_ptr<SdlVideoOutput> OpenSoftwarePath(SDL_Window* window) {
+  if (std::unique_ptr<X11Canvas> canvas = OpenCanvas(window))
+    return std::make_unique<SurfaceOutput>(window, std::move(canvas));
+  std::string error;
+  std::unique_ptr<SdlVideoOutput> output = CreateSurfaceOutput(window, error);
+  if (!output) LogLine("present: %s", error.c_str());
+  return output;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlVideoOutput> CreateVideoOutput(SDL_Window* window, std::string& error) {
   std::string warning;
-  const RendererRequest request = ParseRendererRequest(std::getenv("FLITCATCH_RENDERER"), &warning);
+  PathFacts facts;
+  facts.request = ParseRendererRequest(std::getenv("FLITCATCH_RENDERER"), &warning);
   if (!warning.empty()) WarnLine("flitcatch: %s", warning.c_str());
-  DisplayFacts facts;
-  if (const char* driver = SDL_GetCurrentVideoDriver()) facts.videoDriver = driver;
-  if (facts.videoDriver == "x11") facts.directRendering = X11DirectRendering(window);
-  PathDecision decision = DecideBeforeGl(request, facts);
-  std::string reason = decision.reason;
+  if (const char* driver = SDL_GetCurrentVideoDriver()) facts.display.videoDriver = driver;
+  if (facts.display.videoDriver == "x11") facts.display.directRendering = X11DirectRendering(window);
 
-  if (decision.probeGpu) {
+  SDL_Renderer* renderer = nullptr;
+  std::string why;
+  if (DecideBeforeGl(facts.request, facts.display).probeGpu) {
     // Should the probe find Mesa's CPU rasteriser after all, it must not
     // have started a rasteriser thread per core for nothing. Mesa reads the
     // variable when OpenGL starts; children (the browser) do not inherit it.
-    const bool limitPool = request == RendererRequest::Auto && !std::getenv("LP_NUM_THREADS");
+    const bool limitPool = facts.request == RendererRequest::Auto && !std::getenv("LP_NUM_THREADS");
     if (limitPool) setenv("LP_NUM_THREADS", "0", 0);
-    std::string why;
-    SDL_Renderer* renderer = CreateRenderer(window, request == RendererRequest::Gpu, why);
+    renderer = CreateRenderer(window, facts.request == RendererRequest::Gpu, why);
     if (limitPool) unsetenv("LP_NUM_THREADS");
+    RendererProbe probe;
     if (renderer) {
       SDL_RendererInfo info{};
       SDL_GetRendererInfo(renderer, &info);
-      const std::string gl = GlRendererString();
-      const bool softwareRenderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-      if (request == RendererRequest::Auto && (softwareRenderer || IsSoftwareRasteriser(gl))) {
-        reason = softwareRenderer ? "SDL offers only its software renderer"
-                                  : "OpenGL is " + gl + ", a CPU rasteriser";
-        SDL_DestroyRenderer(renderer);
-      } else {
-        LogLine("present: gpu path, %s renderer, OpenGL '%s': %s", info.name ? info.name : "?",
-                gl.empty() ? "none" : gl.c_str(), request == RendererRequest::Gpu ? reason.c_str() : "a GPU renders");
-        return std::make_unique<GpuOutput>(window, renderer, request == RendererRequest::Gpu);
-      }
-    } else {
-      reason = "no accelerated renderer (" + why + ")";
+      probe = RendererProbe{true, (info.flags & SDL_RENDERER_SOFTWARE) != 0, GlRendererString()};
     }
-    if (request == RendererRequest::Gpu) {
-      error = "No renderer is available: " + why;
-      return nullptr;
-    }
+    facts.probe = probe;
   }
 
-  if (std::unique_ptr<X11Canvas> canvas = OpenCanvas(window)) {
-    auto output = std::make_unique<SurfaceOutput>(window, std::move(canvas));
-    LogLine("present: software path, %s: %s", SurfaceDescription(window, *output).c_str(), reason.c_str());
-    return output;
+  // The software path is opened only where it can change the choice, and
+  // only once the probe's renderer is gone: the two never share the window.
+  std::unique_ptr<SdlVideoOutput> software;
+  PathFacts withSurface = facts;
+  withSurface.surfaceAvailable = true;
+  if (ChoosePresentPath(withSurface).path != ChoosePresentPath(facts).path) {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    software = OpenSoftwarePath(window);
+    facts.surfaceAvailable = software != nullptr;
   }
-  std::string surfaceError;
-  if (auto output = CreateSurfaceOutput(window, surfaceError)) {
-    LogLine("present: software path, %s: %s",
-            SurfaceDescription(window, static_cast<const SurfaceOutput&>(*output)).c_str(), reason.c_str());
-    return output;
-  }
-  LogLine("present: %s", surfaceError.c_str());
-  if (!decision.probeGpu) {
-    std::string why;
-    if (SDL_Renderer* renderer = CreateRenderer(window, true, why)) {
-      LogLine("present: gpu path after all: %s", surfaceError.c_str());
-      return std::make_unique<GpuOutput>(window, renderer, true);
+  const PathChoice choice = ChoosePresentPath(facts);
+  switch (choice.path) {
+    case PresentPath::Surface:
+      LogLine("present: software path, %s: %s",
+              SurfaceDescription(window, static_cast<const SurfaceOutput&>(*software)).c_str(),
+              choice.reason.c_str());
+      return software;
+    case PresentPath::Renderer: {
+      if (!renderer) renderer = CreateRenderer(window, choice.anyRenderer, why);
+      if (!renderer) break;
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(renderer, &info);
+      const std::string gl = GlRendererString();
+      LogLine("present: gpu path, %s renderer, OpenGL '%s': %s", info.name ? info.name : "?",
+              gl.empty() ? "none" : gl.c_str(), choice.reason.c_str());
+      return std::make_unique<GpuOutput>(window, renderer, choice.anyRenderer);
     }
-    surfaceError += "; " + why;
+    case PresentPath::Unavailable: break;
   }
-  error = surfaceError;
+  error = "No renderer is available: " + (why.empty() ? choice.reason : why);
   return nullptr;
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,38 @@ struct PathDecision {
   std::string reason;
 };
 PathDecision DecideBeforeGl(RendererRequest request, const DisplayFacts& facts);
+
+// What the renderer asked for by DecideBeforeGl turned out to be.
+struct RendererProbe {
+  bool made = false;         // SDL gave one
+  bool sdlSoftware = false;  // SDL's own software renderer
+  std::string glRenderer;    // its OpenGL renderer string, "" without OpenGL
+};
+
+enum class PresentPath { Renderer, Surface, Unavailable };
+
+// Everything the choice rests on. No probe when DecideBeforeGl made none;
+// `surfaceAvailable` says whether the software path got an image to draw
+// into (our own on X11, or SDL's window surface).
+struct PathFacts {
+  RendererRequest request = RendererRequest::Auto;
+  DisplayFacts display;
+  std::optional<RendererProbe> probe;
+  bool surfaceAvailable = false;
+};
+
+struct PathChoice {
+  PresentPath path = PresentPath::Unavailable;
+  std::string reason;  // for the log line
+  // The renderer may be SDL's software one, now and after a device reset.
+  bool anyRenderer = false;
+};
+
+// The whole choice: the renderer when FLITCATCH_RENDERER=gpu asks for it or
+// a GPU draws it; otherwise the software path when it has its image, and
+// failing that any renderer at all (SDL's software one included), so that
+// the game still starts; nothing when neither exists.
+PathChoice ChoosePresentPath(const PathFacts& facts);
 
 class SdlVideoOutput : public VideoOutput {
  public:

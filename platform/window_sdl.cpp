@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "platform/message_box.h"
 #include "platform/shutdown_signals.h"
 #include "platform/video_output_sdl.h"
+#include "platform/x11_window_place.h"
 
 namespace fc {
 
@@ -254,10 +256,20 @@ class SdlWindow final : public WindowHost {
   bool Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
   bool SetFullscreen(bool on) {
     focusGuardUntil_ = SDL_GetTicks() + kFocusGuardMs;
+    if (on && !Fullscreen()) {
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       WarnLine("flitcatch: fullscreen could not be switched: %s", SDL_GetError());
       return false;
     }
+    // With no window manager to do it, the window takes its new place
+    // itself; asked for before the window shows (--fullscreen), that makes
+    // it the desktop's size from the start.
+    SDL_Rect place = windowed_;
+    const bool known = !on || SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &place) == 0;
+    if (known && place.w > 0 && place.h > 0) PlaceWindowWithoutManager(window_, place.x, place.y, place.w, place.h);
     output_->RepaintNext();
     return true;
   }
@@ -363,6 +375,7 @@ class SdlWindow final : public WindowHost {
   bool firstShown_ = false;
   bool smooth_ = false;
   uint32_t focusGuardUntil_ = 0;
+  SDL_Rect windowed_{};  // where the window goes back to from fullscreen
   bool focusLossDeferred_ = false;
   std::unique_ptr<FontFace> noteFace_;
   std::vector<uint16_t> notePixels_;
@@ -379,7 +392,8 @@ class SdlWindow final : public WindowHost {
 // process; children (the browser of the feedback page) get the variable as
 // it was.
 bool InitVideoWithoutComposeTable() {
-  const bool own = std::getenv("XCOMPOSEFILE") == nullptr;
+  const bool own = std::getenv("XCOMPOSEFILE") == nullptr &&
+                   VideoThroughXlib(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"));
   if (own) setenv("XCOMPOSEFILE", "/dev/null", 0);
   const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   // Without pads the game still plays: the keyboard is enough.
@@ -591,6 +605,12 @@ int VirtualKeyFromSdl(int32_t sym) {
     case SDLK_PERIOD: return 0xBE;
     default: return 0;
   }
+}
+
+bool VideoThroughXlib(const char* videoDriver, const char* display) {
+  if (!videoDriver || !*videoDriver) return display && *display;
+  const std::string first = std::string(videoDriver).substr(0, std::strcspn(videoDriver, ","));
+  return SDL_strcasecmp(first.c_str(), "x11") == 0;
 }
 
 constexpr int kDisplayRetries = 3;

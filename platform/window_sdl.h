@@ -51,6 +51,13 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl);
 // (offscreen, dummy) without one being asked for in SDL_VIDEODRIVER.
 bool VisibleVideoDriver();
 
+// True when SDL is to open the window through Xlib: SDL_VIDEODRIVER (a
+// comma-separated list, tried in order) names x11 first, or it is unset and
+// DISPLAY is set (SDL tries X11 before Wayland). Only then is Xlib's compose
+// table left empty for the start-up; Wayland's keyboard library would
+// report the empty one as an error.
+bool VideoThroughXlib(const char* videoDriver, const char* display);
+
 // Maps an SDL key (SDL_Keycode value) to the Windows virtual-key code the
 // game uses; 0 for keys the game never sees.
 int VirtualKeyFromSdl(int32_t sdlKeycode);

@@ -14,8 +14,8 @@ PACKAGES=(
   fluid-soundfont-gm fonts-liberation fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick openbox python3 sound-theme-freedesktop
-  # the real-window checks: another window to take the focus (xmessage)
-  x11-utils
+  # the real-window checks: another window to take the focus (xmessage), a Wayland display
+  x11-utils weston
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
 )

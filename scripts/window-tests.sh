@@ -11,7 +11,11 @@
 # (ImageMagick's import).
 # On a 1920 x 1080 screen the window opens doubled at 1280 x 960, F11 fills
 # the screen and comes back (with openbox as the window manager, when it is
-# there), and a click on the doubled Start button opens the mode menu.
+# there), and a click on the doubled Start button opens the mode menu; with
+# no window manager --fullscreen fills the screen with the picture, and F11
+# goes to the window and back without cropping it.
+# Last, the game starts on a Wayland display (weston on this X server) and
+# reaches its menu.
 set -uo pipefail
 build="$1"
 bin="$build/flitcatch"
@@ -242,6 +246,122 @@ display_check() {
   fi
 }
 
+# The colour of a screenshot's pixel at x,y: black, sky, green or other.
+colour_at() {
+  convert "$1" -crop "1x1+${2%,*}+${2#*,}" -depth 8 txt:- 2>/dev/null |
+    awk -F'[(),]' 'NR == 2 {
+      r = $3; g = $4; b = $5
+      if (r + g + b < 60) print "black"
+      else if (g > r + 30 && g > b + 30) print "green"
+      else if (b > r + 30 && b + 10 >= g) print "sky"
+      else print "other" }'
+}
+
+# Fullscreen with no window manager, as a classroom kiosk runs it (xinit
+# flitcatch --fullscreen): the window covers the 1920 x 1080 screen, the
+# doubled picture sits in its middle (sky in its top corners, grass in its
+# bottom ones, black bars left and right, the green Start button), and F11
+# gives the 1280 x 960 window over the same picture and F11 the whole screen
+# again. Its own settings, so that the fullscreen it leaves behind reaches no
+# other check. With "openbox", the same under that window manager, whose
+# window frame moves the windowed picture: there only the sizes count then.
+kiosk_check() {
+  local screen wm="" name="without a window manager"
+  screen=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}')
+  if [ "$screen" != "1920x1080" ]; then echo "skip kiosk check: the screen is $screen, not 1920x1080"; return; fi
+  if [ "${1:-}" = openbox ]; then
+    command -v openbox >/dev/null || { echo "skip kiosk check under openbox: not installed"; return; }
+    openbox >/dev/null 2>&1 & wm=$!; sleep 0.5; name="under openbox"
+  fi
+  local config shot
+  config=$(mktemp -d); shot="$config/screen.png"
+  XDG_CONFIG_HOME="$config" "$bin" --fullscreen & local pid=$!
+  local wid problem="" state want
+  if ! wid=$(wait_window); then
+    problem="no window"
+  else
+    sleep 3
+    local first=1
+    for state in 1920x1080 1280x960 1920x1080; do
+      [ "$first" -eq 1 ] || { xdotool key --window "$wid" F11; sleep 1.5; }
+      first=0
+      if [ "$(size_of "$wid")" != "$state" ]; then problem="the window is $(size_of "$wid"), not $state"; break; fi
+      [ -n "$wm" ] && [ "$state" != 1920x1080 ] && continue
+      import -window root "$shot" 2>/dev/null
+      [ -n "${SHOT_DIR:-}" ] && mkdir -p "$SHOT_DIR" && cp "$shot" "$SHOT_DIR/kiosk${wm:+-wm}-$state.png"
+      for want in 100,540=black 1800,540=black 330,70=sky 1590,70=sky 330,1010=green 1590,1010=green \
+                  800,530=green; do
+        if [ "$(colour_at "$shot" "${want%=*}")" != "${want#*=}" ]; then
+          problem="at $state, $(colour_at "$shot" "${want%=*}") at ${want%=*} where the picture has ${want#*=}"
+          break 2
+        fi
+      done
+    done
+    xdotool key --window "$wid" y
+  fi
+  wait_exit "$pid"
+  local status=$?
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  rm -rf "$config"
+  [ -z "$problem" ] && [ "$status" -ne 0 ] && problem="exit status $status"
+  if [ -z "$problem" ]; then
+    echo "ok   --fullscreen $name, F11 and back"; passed=$((passed + 1))
+  else
+    echo "FAIL --fullscreen $name: $problem"; failed=$((failed + 1))
+  fi
+}
+
+# The game on a Wayland display with no GPU behind it: weston's X11 back end
+# on this X server (its headless back end crashes SDL 2.26), Mesa's llvmpipe
+# for OpenGL. For each FLITCATCH_RENDERER value the game must reach its menu
+# and end on Y with status 0, its log naming the path wanted. Skipped, with
+# the reason, when weston is missing or does not start.
+wayland_check() {
+  if ! command -v weston >/dev/null; then echo "skip wayland: weston is not installed"; return; fi
+  local runtime weston_log weston_pid socket=flitcatch-wayland
+  runtime=$(mktemp -d); chmod 700 "$runtime"; weston_log="$runtime/weston.log"
+  XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so --no-config --socket="$socket" \
+    --width=1280 --height=1024 --idle-time=0 >"$weston_log" 2>&1 & weston_pid=$!
+  local weston_window=""
+  for _ in $(seq 1 100); do
+    [ -S "$runtime/$socket" ] && weston_window=$(xdotool search --class '^Weston Compositor$' 2>/dev/null | head -1)
+    [ -n "$weston_window" ] && break
+    kill -0 "$weston_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$weston_window" ]; then
+    echo "skip wayland: weston did not start: $(tail -1 "$weston_log")"
+    kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null; rm -rf "$runtime"; return
+  fi
+  # Keys reach the game through weston's window on this X server.
+  xdotool windowfocus "$weston_window" 2>/dev/null
+  local renderer wanted
+  for renderer in "" software; do
+    case "$renderer" in
+      software) wanted="present: software path" ;;
+      *) wanted="present: (software|gpu) path" ;;
+    esac
+    env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland \
+      FLITCATCH_RENDERER="$renderer" FLITCATCH_LOG=1 "$bin" 2>"$log" & local pid=$!
+    local problem=""
+    expect "0 level 0" 20 2>/dev/null || problem="no menu"
+    sleep 1
+    xdotool key y
+    wait_exit "$pid"
+    local status=$?
+    [ -z "$problem" ] && [ "$status" -ne 0 ] && problem="exit status $status"
+    [ -z "$problem" ] && ! grep -Eq "^$wanted" "$log" && problem="the log has no '$wanted'"
+    if [ -z "$problem" ]; then
+      echo "ok   wayland, FLITCATCH_RENDERER=${renderer:-unset}: the menu, then Y"; passed=$((passed + 1))
+    else
+      echo "FAIL wayland, FLITCATCH_RENDERER=${renderer:-unset}: $problem"; failed=$((failed + 1))
+      grep -E '^present|rror' "$log" | sed 's/^/  /'
+    fi
+  done
+  kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null
+  rm -rf "$runtime"
+}
+
 check "Y quits" key
 check "Escape, then Yes in the leave dialog" dialog
 check "closing the window" close
@@ -264,6 +384,9 @@ play "Escape during Start's press, then No: the mouse still works" play_back_dur
 play "Back out of Alphabet's choice: the main menu's mouse works" play_back_from_choice
 play "Arrows held a moment pick Numeric Hard" play_arrows
 play "Keys mashed over another window start nothing" play_keys_while_unfocused
+kiosk_check
+kiosk_check openbox
 display_check
+wayland_check
 echo "window-tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

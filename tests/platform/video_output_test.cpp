@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -71,6 +72,52 @@ TEST(PresentChoice, WhatTheSystemSaysBeforeOpenGlLoads) {
     PathDecision d = DecideBeforeGl(c.request, DisplayFacts{c.driver, c.directRendering});
     EXPECT_EQ(d.probeGpu, c.probeGpu) << c.driver << " " << c.directRendering << " " << int(c.request);
     EXPECT_FALSE(d.reason.empty());
+  }
+}
+
+// The whole choice, from what the display, the renderer probe and the
+// software path's image turned out to be.
+TEST(PresentChoice, PathFromDriverRequestSurfaceAndRenderer) {
+  const std::optional<RendererProbe> none;
+  const RendererProbe llvmpipe{.made = true, .glRenderer = "llvmpipe (LLVM 15.0.6, 256 bits)"};
+  const RendererProbe gpu{.made = true, .glRenderer = "Mesa Intel(R) UHD Graphics 620 (KBL GT2)"};
+  const RendererProbe sdlSoftware{.made = true, .sdlSoftware = true, .glRenderer = ""};
+  const RendererProbe failed{.made = false, .sdlSoftware = false, .glRenderer = ""};
+  struct Case {
+    const char* driver;
+    RendererRequest request;
+    std::optional<RendererProbe> probe;
+    bool surface;
+    PresentPath path;
+  } cases[] = {
+      // Weston on llvmpipe: SDL's Wayland driver may give no window surface.
+      {"wayland", RendererRequest::Auto, llvmpipe, false, PresentPath::Renderer},
+      {"wayland", RendererRequest::Auto, llvmpipe, true, PresentPath::Surface},
+      {"wayland", RendererRequest::Software, none, false, PresentPath::Renderer},
+      {"wayland", RendererRequest::Software, none, true, PresentPath::Surface},
+      {"wayland", RendererRequest::Auto, gpu, false, PresentPath::Renderer},
+      {"wayland", RendererRequest::Auto, failed, false, PresentPath::Unavailable},
+      {"wayland", RendererRequest::Auto, failed, true, PresentPath::Surface},
+      {"x11", RendererRequest::Auto, gpu, true, PresentPath::Renderer},
+      {"x11", RendererRequest::Auto, llvmpipe, true, PresentPath::Surface},
+      {"x11", RendererRequest::Auto, sdlSoftware, true, PresentPath::Surface},
+      {"x11", RendererRequest::Auto, sdlSoftware, false, PresentPath::Renderer},
+      {"x11", RendererRequest::Auto, none, true, PresentPath::Surface},  // Xvfb
+      {"x11", RendererRequest::Auto, none, false, PresentPath::Renderer},
+      {"x11", RendererRequest::Gpu, llvmpipe, true, PresentPath::Renderer},
+      {"x11", RendererRequest::Gpu, failed, true, PresentPath::Unavailable},  // asked for, and not there
+      {"x11", RendererRequest::Software, none, true, PresentPath::Surface},
+      {"dummy", RendererRequest::Auto, none, true, PresentPath::Surface},
+  };
+  for (const Case& c : cases) {
+    const PathFacts facts{.request = c.request,
+                          .display = DisplayFacts{c.driver, -1},
+                          .probe = c.probe,
+                          .surfaceAvailable = c.surface};
+    const PathChoice choice = ChoosePresentPath(facts);
+    EXPECT_EQ(choice.path, c.path) << c.driver << " request " << int(c.request) << " probe "
+                                   << (c.probe ? c.probe->glRenderer : "none") << " surface " << c.surface;
+    EXPECT_FALSE(choice.reason.empty());
   }
 }
 

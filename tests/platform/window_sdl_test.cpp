@@ -20,5 +20,30 @@ TEST(SdlKeyMap, KeysTheGameUses) {
   for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromSdl(c.sym), c.vk) << c.sym;
 }
 
+// Whether the window will go through Xlib, whose compose table the start-up
+// leaves empty, from SDL_VIDEODRIVER and DISPLAY.
+TEST(SdlVideoDriver, ThroughXlibOnlyWhenX11IsTriedFirst) {
+  struct Case {
+    const char* videoDriver;
+    const char* display;
+    bool xlib;
+  } cases[] = {
+      {nullptr, ":0", true},  // SDL tries X11 before Wayland
+      {"", ":0", true},
+      {nullptr, nullptr, false},  // Wayland alone, or no display at all
+      {nullptr, "", false},
+      {"wayland", ":0", false},
+      {"x11", nullptr, true},
+      {"X11", ":0", true},
+      {"x11,wayland", ":0", true},
+      {"wayland,x11", ":0", false},
+      {"x11wayland", ":0", false},
+      {"dummy", ":0", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(VideoThroughXlib(c.videoDriver, c.display), c.xlib)
+        << (c.videoDriver ? c.videoDriver : "unset") << " " << (c.display ? c.display : "unset");
+}
+
 }  // namespace
 }  // namespace fc
