@@ -121,7 +121,9 @@ std::shared_ptr<TuneRecording> TuneRecording::Open(const std::string& folder, co
                                                    uint64_t fingerprint) {
   if (folder.empty()) return nullptr;
   const std::string path = folder + FileName(fingerprint);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // Without blocking, so that a FIFO in the recording's place cannot hold
+  // the music worker; only a regular file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return nullptr;
   std::shared_ptr<TuneRecording> rec(new TuneRecording(fd, 0));
   struct stat st;
@@ -289,7 +291,10 @@ bool TuneRecording::Finish(uint64_t longestHead) {
 
   const std::string path = folder_ + FileName(fingerprint_);
   const std::string part = path + ".part." + std::to_string(::getpid());
-  const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // A new file of our own: whatever was left under the name (a FIFO would
+  // hold the open) is removed first.
+  ::unlink(part.c_str());
+  const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (out < 0) return false;
   std::vector<uint8_t> header(kHeaderBytes + maker_.identity.size());
   std::memcpy(header.data(), kMagic, sizeof kMagic);

@@ -3,14 +3,17 @@
 // is never played.
 #include "audio/tune_recording.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -204,6 +207,7 @@ TEST_F(TuneRecordingTest, AFileThatDoesNotMatchInEveryPointIsNotPlayed) {
     TuneRecording::Maker maker;
     uint64_t tune;
     bool plays;
+    bool fifo = false;  // a FIFO in the file's place, with no one writing to it
   } cases[] = {
       {"as written", good, maker_, kTune, true},
       {"another synthesiser", good, {"synth A; soundfont C", 48000}, kTune, false},
@@ -218,17 +222,27 @@ TEST_F(TuneRecordingTest, AFileThatDoesNotMatchInEveryPointIsNotPlayed) {
       {"a head past the file", poke64(good, 24, ~uint64_t{0} / 8), maker_, kTune, false},
       {"an identity of 4 GB", poke32(good, 12, 0xFFFFFFFFu), maker_, kTune, false},
       {"nothing at all", {}, maker_, kTune, false},
+      {"a FIFO", {}, maker_, kTune, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // The same tune under another identity is looked for under the same
     // name (one file a tune), so a changed soundfont makes it again.
-    {
+    fs::remove(Path());
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo(Path().c_str(), 0600), 0);
+    } else {
       std::ofstream out(Path(), std::ios::binary | std::ios::trunc);
       out.write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
     }
-    auto rec = TuneRecording::Open(folder_, c.maker, c.tune);
-    EXPECT_EQ(rec != nullptr, c.plays);
+    auto opening = std::async(std::launch::async, [&] { return TuneRecording::Open(folder_, c.maker, c.tune); });
+    if (opening.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+      ADD_FAILURE() << "Open waits for a writer";
+      const int writer = ::open(Path().c_str(), O_WRONLY | O_NONBLOCK);  // lets it go on
+      opening.wait();
+      if (writer >= 0) ::close(writer);
+    }
+    EXPECT_EQ(opening.get() != nullptr, c.plays);
   }
 
   // A link in the recording's place is not followed.
