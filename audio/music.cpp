@@ -48,21 +48,24 @@ constexpr int kAheadPerSecond = 6;
 
 std::unique_ptr<MusicSynth> OpenFluidSynth(int rate) { return OpenMusicSynth(rate); }
 
-// Where the tunes' recordings are kept, and for which synthesiser; empty
-// (the tunes play live) when FLITCATCH_MUSIC_CACHE is 0 or there is no
-// folder for them.
+// Where the tunes' recordings are kept, and for which synthesiser and
+// soundfont; empty (the tunes play live) when FLITCATCH_MUSIC_CACHE is 0 or
+// there is no folder for them. With no soundfont found, the recordings made
+// with any are played.
 MusicStream::Recordings RecordingsFor(int rate) {
   const char* wanted = std::getenv("FLITCATCH_MUSIC_CACHE");
   if (wanted && std::strcmp(wanted, "0") == 0) {
     LogLine("music: played live (FLITCATCH_MUSIC_CACHE=0)");
     return {};
   }
-  MusicStream::Recordings recordings{MakeUserFolder(UserCacheHome(), "flitcatch/music"), MusicSynthIdentity(rate)};
-  if (recordings.folder.empty() || recordings.identity.empty()) {
+  MusicStream::Recordings recordings{MakeUserFolder(UserCacheHome(), "flitcatch/music"), MusicSynthIdentity(rate),
+                                     SoundfontIdentity()};
+  if (recordings.folder.empty()) {
     LogLine("music: no folder for recordings; played live");
     return {};
   }
-  LogLine("music: recordings in %s", recordings.folder.c_str());
+  LogLine("music: recordings in %s%s", recordings.folder.c_str(),
+          recordings.soundfont.empty() ? " (no soundfont: only those made before play)" : "");
   return recordings;
 }
 
@@ -112,10 +115,12 @@ bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool ope
   } else if (!m.stream || !m.stream->Threaded() || m.stream->Rate() != rate) {
     // The soundfont takes a while to load; a second initialisation at the
     // same rate keeps the synthesiser it has.
+    // Without a soundfont, the recordings a run made before still play.
     m.stream.reset();
-    if (HaveSoundfont()) {
+    MusicStream::Recordings recordings = RecordingsFor(rate);
+    if (!recordings.folder.empty() || HaveSoundfont()) {
       const int ahead = std::max(kBuffersAhead * std::max(bufferFrames, 1), rate / kAheadPerSecond);
-      m.stream = std::make_unique<MusicStream>(rate, &OpenFluidSynth, ahead, RecordingsFor(rate));
+      m.stream = std::make_unique<MusicStream>(rate, &OpenFluidSynth, ahead, std::move(recordings));
       m.stream->HoldLoading();
       fresh = true;
     }

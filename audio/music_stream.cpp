@@ -211,7 +211,7 @@ void MusicStream::ApplyRecorded(const Command& command) {
       break;
     case Command::Op::Play:
       // The soundfont loads before the tune starts, as a live tune would.
-      if (!known.recording && !known.failed) OpenSynthForRecording();
+      if (!Usable(known) && !known.failed) OpenSynthForRecording();
       sequencer_.Play(command.tune, command.gain);
       break;
     case Command::Op::Stop:
@@ -227,9 +227,26 @@ MusicStream::KnownTune& MusicStream::Learn(const MidiTune* tune) {
   auto known = std::make_unique<KnownTune>();
   known->tune = tune;
   known->fingerprint = TuneFingerprint(*tune);
-  known->recording = TuneRecording::Open(recordings_.folder, {recordings_.identity, rate_}, known->fingerprint);
+  known->recording = TuneRecording::Open(recordings_.folder, Maker(), known->fingerprint);
   known_.push_back(std::move(known));
   return *known_.back();
+}
+
+// Whether the tune has a recording that can be played: its frames are
+// checked before it is first played (a recording whose samples were spoiled
+// behind an intact header would play as noise), and one that fails is
+// forgotten and made again.
+TuneRecording::Maker MusicStream::Maker() const {
+  return {recordings_.identity, rate_, recordings_.soundfont};
+}
+
+bool MusicStream::Usable(KnownTune& known) {
+  if (!known.recording) return false;
+  if (known.recording->Check()) return true;
+  LogLine("music: the recording %s does not give its checksum; it is made again",
+          TuneRecording::FileName(known.fingerprint).c_str());
+  known.recording.reset();
+  return false;
 }
 
 bool MusicStream::OpenSynthForRecording() {
@@ -259,7 +276,7 @@ void MusicStream::CloseSynth() {
 
 std::shared_ptr<TuneRecording> MusicStream::SoundFor(const MidiTune* tune) {
   KnownTune& known = Learn(tune);
-  if (known.recording) return known.recording;
+  if (Usable(known)) return known.recording;
   if (making_ && makingFor_ == &known) return making_;
   if (known.failed || !OpenSynthForRecording() || !StartRecording(known)) {
     // Played live instead, when there is a synthesiser.
@@ -271,7 +288,7 @@ std::shared_ptr<TuneRecording> MusicStream::SoundFor(const MidiTune* tune) {
 
 bool MusicStream::StartRecording(KnownTune& known) {
   StopRecording();
-  making_ = TuneRecording::Begin(recordings_.folder, {recordings_.identity, rate_}, known.fingerprint);
+  making_ = TuneRecording::Begin(recordings_.folder, Maker(), known.fingerprint);
   if (!making_) {
     LogLine("music: no recording can be made in %s; the tunes play live", recordings_.folder.c_str());
     for (auto& k : known_) k->failed = true;
@@ -351,6 +368,13 @@ bool MusicStream::RecordWhileIdle() {
   if (making_) {
     RecordSome(kIdleRecordFrames);
     return true;
+  }
+  // The recordings not yet checked, one a step, before any is made.
+  for (auto& known : known_) {
+    if (known->recording && !known->recording->Checked()) {
+      Usable(*known);
+      return true;
+    }
   }
   bool anyFailed = false;
   for (auto& known : known_) {

@@ -31,11 +31,11 @@
 
 #include "audio/command_queue.h"
 #include "audio/music_sequencer.h"
+#include "audio/tune_recording.h"
 
 namespace fc {
 
 class MusicSynth;
-class TuneRecording;
 struct MidiTune;
 
 class MusicStream {
@@ -57,10 +57,13 @@ class MusicStream {
   // (at most kRingFrames - kBlockFrames) are kept ready.
   MusicStream(int rate, SynthOpener open, int aheadFrames);
   // Worker, recorded: recordings are kept in `folder` (ending in '/') for
-  // the synthesiser `identity` names (see MusicSynthIdentity).
+  // the synthesiser `identity` names and the `soundfont` it plays (see
+  // MusicSynthIdentity); with no soundfont, the recordings made with any
+  // are played and none is made.
   struct Recordings {
     std::string folder;
     std::string identity;
+    std::string soundfont;
   };
   MusicStream(int rate, SynthOpener open, int aheadFrames, Recordings recordings);
   ~MusicStream();
@@ -123,7 +126,7 @@ class MusicStream {
   struct KnownTune {
     const MidiTune* tune = nullptr;
     uint64_t fingerprint = 0;
-    std::shared_ptr<TuneRecording> recording;  // finished
+    std::shared_ptr<TuneRecording> recording;  // finished (checked when Usable)
     bool failed = false;                        // could not be recorded
   };
 
@@ -136,6 +139,8 @@ class MusicStream {
   // Recorded mode, all on the worker.
   void ApplyRecorded(const Command& command);
   KnownTune& Learn(const MidiTune* tune);
+  bool Usable(KnownTune& known);
+  TuneRecording::Maker Maker() const;
   bool OpenSynthForRecording();
   void CloseSynth();
   std::shared_ptr<TuneRecording> SoundFor(const MidiTune* tune);

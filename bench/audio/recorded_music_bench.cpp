@@ -114,6 +114,7 @@ void BM_RecordedTune(benchmark::State& state) {
   }
   state.SetLabel(kTunes[state.range(0)] + 11);
   const std::string identity = MusicSynthIdentity(kRate);
+  const std::string soundfont = SoundfontIdentity();
   char name[] = "/tmp/fc-recorded-bench-XXXXXX";
   if (!mkdtemp(name)) {
     state.SkipWithError("no folder");
@@ -129,14 +130,14 @@ void BM_RecordedTune(benchmark::State& state) {
     double cpu0 = ProcessCpuSeconds();
     size_t round = 0;
     {
-      MusicStream making(kRate, &OpenSynth, 3 * kBlock, {folder, identity});
+      MusicStream making(kRate, &OpenSynth, 3 * kBlock, {folder, identity, soundfont});
       making.StartWorker();
       making.Prepare(&tune);
       while (making.RecordingsMade() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       making.StopWorker();
     }
     const double recordCpu = ProcessCpuSeconds() - cpu0;
-    auto rec = TuneRecording::Open(folder, {identity, kRate}, TuneFingerprint(tune));
+    auto rec = TuneRecording::Open(folder, {identity, kRate, soundfont}, TuneFingerprint(tune));
     if (!rec) {
       state.SkipWithError("no recording made");
       return;
@@ -152,7 +153,7 @@ void BM_RecordedTune(benchmark::State& state) {
 
     // Played from the recording, in real time's stead as fast as it goes.
     cpu0 = ProcessCpuSeconds();
-    MusicStream played(kRate, &OpenSynth, 3 * kBlock, {folder, identity});
+    MusicStream played(kRate, &OpenSynth, 3 * kBlock, {folder, identity, soundfont});
     const std::vector<float> got = Pull(played, tune, frames);
     const double playCpu = ProcessCpuSeconds() - cpu0;
 

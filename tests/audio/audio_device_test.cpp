@@ -49,7 +49,9 @@ TEST_F(DeviceTest, DummyDevicePlaysThroughTheCallback) {
   if (Driver() == "disk") GTEST_SKIP() << "listening run";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const int result = DOB_SoundInit();
-  EXPECT_EQ(result, FindSoundfont().empty() ? -1 : 0);
+  // Music plays from a soundfont, or without one from the recordings an
+  // earlier run made, so it is set up whenever there is a cache folder.
+  EXPECT_EQ(result, 0);
   const int rate = SoundDeviceRate();
   EXPECT_TRUE(rate == 44100 || rate == 48000) << rate;
   // The latency of a sound start: at most 2048 frames at 44.1 kHz.

@@ -208,7 +208,7 @@ TEST_F(RecordedMusicTest, ARecordedTuneSoundsAsItDoesLiveInEveryRoundThisRunAndT
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run == 0 ? "recording" : "from the recordings");
     g_opens = 0;
-    MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth"});
+    MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
     const std::vector<float> got = Streamed(stream, {&low_, &high_}, steps, frames);
     // Round one (from the recordings: its head, then the loop once the two
     // differ by less than a hundredth in level), the start of round two
@@ -225,7 +225,7 @@ TEST_F(RecordedMusicTest, ARecordedTuneSoundsAsItDoesLiveInEveryRoundThisRunAndT
     stream.StopWorker();
   }
   // The head holds the dying note; the rest of round one is the loop's.
-  auto rec = TuneRecording::Open(folder_, {"level synth", kRate}, TuneFingerprint(low_));
+  auto rec = TuneRecording::Open(folder_, {"level synth", kRate, ""}, TuneFingerprint(low_));
   ASSERT_NE(rec, nullptr);
   EXPECT_GT(rec->HeadFrames(), 0u);
   EXPECT_LT(rec->HeadFrames(), static_cast<uint64_t>(kRound));
@@ -237,7 +237,7 @@ TEST_F(RecordedMusicTest, AChangeOfTuneOnTheBeatSoundsAsLiveButForTheDyingNotes)
   const std::vector<Step> steps = {{0, Step::Play, &low_}, {30000, Step::Play, &high_}, {150000, Step::Stop, &high_}};
   const int frames = 150000 + 24000 + 40000;
   const std::vector<float> live = Live(steps, frames);
-  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth"});
+  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
   const std::vector<float> got = Streamed(stream, {&low_, &high_}, steps, frames);
   EXPECT_LE(MaxDifference(live, got, 0, 48000), kStep);
   // Live, the low tune's held note dies away over kRelease frames; here the
@@ -260,7 +260,7 @@ TEST_F(RecordedMusicTest, WithNoPlaceForRecordingsTheTunesPlayLive) {
   const std::vector<Step> steps = {{0, Step::Play, &low_}};
   const int frames = 2 * kRound;
   const std::vector<float> live = Live(steps, frames);
-  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_ + "no/such/folder/", "level synth"});
+  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_ + "no/such/folder/", "level synth", ""});
   const std::vector<float> got = Streamed(stream, {&low_}, steps, frames);
   EXPECT_LE(MaxDifference(live, got, 0, frames), 1e-6f);
   EXPECT_TRUE(stream.SynthOpen());
@@ -275,17 +275,52 @@ TEST_F(RecordedMusicTest, ADamagedRecordingIsMadeAgain) {
   const std::vector<Step> steps = {{0, Step::Play, &low_}};
   const int frames = 2 * kRound;
   const std::vector<float> live = Live(steps, frames);
-  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth"});
+  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
   const std::vector<float> got = Streamed(stream, {&low_}, steps, frames);
   EXPECT_LE(MaxDifference(live, got, 0, frames), kStep);
   WaitFor([&] { return stream.RecordingsMade() == 1; });
   EXPECT_EQ(stream.RecordingsMade(), 1);
   stream.StopWorker();
-  EXPECT_NE(TuneRecording::Open(folder_, {"level synth", kRate}, TuneFingerprint(low_)), nullptr);
+  EXPECT_NE(TuneRecording::Open(folder_, {"level synth", kRate, ""}, TuneFingerprint(low_)), nullptr);
+}
+
+TEST_F(RecordedMusicTest, ARecordingWhoseSamplesAreSpoiledIsNotPlayedButMadeAgain) {
+  const std::string path = folder_ + TuneRecording::FileName(TuneFingerprint(low_));
+  {
+    MusicStream making(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
+    making.StartWorker();
+    making.Prepare(&low_);
+    WaitFor([&] { return making.RecordingsMade() == 1; });
+    ASSERT_EQ(making.RecordingsMade(), 1);
+  }
+  // Every sample byte from a tenth of the file on turned to noise; the
+  // header is as written.
+  {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    const auto size = static_cast<std::streamoff>(fs::file_size(path));
+    std::vector<char> noise(static_cast<size_t>(size - size / 10));
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 2654435761u >> 13);
+    file.seekp(size / 10);
+    file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+  }
+  g_opens = 0;
+  const std::vector<Step> steps = {{0, Step::Play, &low_}};
+  const int frames = 2 * kRound;
+  const std::vector<float> live = Live(steps, frames);
+  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
+  const std::vector<float> got = Streamed(stream, {&low_}, steps, frames);
+  EXPECT_LE(MaxDifference(live, got, 0, frames), kStep);
+  WaitFor([&] { return stream.RecordingsMade() == 1; });
+  EXPECT_EQ(stream.RecordingsMade(), 1);
+  EXPECT_EQ(g_opens.load(), 1);
+  stream.StopWorker();
+  auto rec = TuneRecording::Open(folder_, {"level synth", kRate, ""}, TuneFingerprint(low_));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_TRUE(rec->Check());
 }
 
 TEST_F(RecordedMusicTest, WithoutASynthesiserOrRecordingsThereIsSilenceAndNoRetrying) {
-  MusicStream stream(kRate, &OpenNothing, 3 * kBlock, {folder_, "level synth"});
+  MusicStream stream(kRate, &OpenNothing, 3 * kBlock, {folder_, "level synth", ""});
   stream.StartWorker();
   stream.Prepare(&low_);
   stream.Play(&low_, 1.0f);
