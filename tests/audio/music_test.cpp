@@ -466,6 +466,19 @@ TEST_F(MusicTest, StrangeDiskFilesFallBackToTheBlock) {
   std::filesystem::remove(tune);
   std::filesystem::create_directory(tune);
   EXPECT_GT(DOB_MusicLoad(name), 0);
+  std::filesystem::remove(tune);
+  // Nor does a file that is no usable MIDI file leave the tune silent: junk,
+  // and a MIDI file cut short after its header.
+  const std::vector<uint8_t> junk = {'n', 'o', 't', ' ', 'a', ' ', 't', 'u', 'n', 'e'};
+  std::vector<uint8_t> cutShort = SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes();
+  cutShort.resize(20);
+  const std::vector<uint8_t>& cut = cutShort;
+  for (const std::vector<uint8_t>* bytes : {&junk, &cut}) {
+    WriteTune("data/music/start.mid", *bytes);
+    const int handle = DOB_MusicLoad(name);
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(MusicTune(handle)->events.size(), test::ParseTune({block.data, block.data + block.size}).events.size());
+  }
 }
 
 TEST_F(MusicTest, LoadTunesLoadsTheSixGameTunes) {
