@@ -89,6 +89,29 @@ TEST_F(DeviceTest, WithoutADeviceTheGameRunsSilentAfterOneLine) {
   EXPECT_FALSE(table.PlayCueByName("NetFlipping"));
 }
 
+TEST_F(DeviceTest, WithNoSoundfontMusicIsOnOnlyWhenRecordingsCanPlay) {
+  if (Driver() == "disk") GTEST_SKIP() << "listening run";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("FLITCATCH_SOUNDFONT", "/no/such/soundfont.sf2", 1);
+  struct Case {
+    const char* cache;  // FLITCATCH_MUSIC_CACHE; null: unset
+    int init;
+  } cases[] = {{nullptr, 0}, {"0", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cache ? c.cache : "(unset)");
+    if (c.cache) setenv("FLITCATCH_MUSIC_CACHE", c.cache, 1);
+    else unsetenv("FLITCATCH_MUSIC_CACHE");
+    // A music stream made before is kept by the next start at its rate;
+    // starting without one drops it.
+    SoundInitOffline(48000, nullptr);
+    DOB_SoundShutdown();
+    EXPECT_EQ(DOB_SoundInit(), c.init);
+    EXPECT_EQ(DOB_SoundShutdown(), 0);
+  }
+  unsetenv("FLITCATCH_MUSIC_CACHE");
+  unsetenv("FLITCATCH_SOUNDFONT");
+}
+
 // SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/tmp/x.raw test_audio
 //   --gtest_filter=DeviceTest.ListeningCheck
 // then: sox -t raw -r <rate> -e float -b 32 -c 2 /tmp/x.raw x.wav

@@ -319,6 +319,36 @@ TEST_F(RecordedMusicTest, ARecordingWhoseSamplesAreSpoiledIsNotPlayedButMadeAgai
   EXPECT_TRUE(rec->Check());
 }
 
+TEST_F(RecordedMusicTest, WithNoSoundfontTheRecordingsMadeBeforePlayAndAnotherSoundfontHasThemMadeAgain) {
+  const std::vector<Step> steps = {{0, Step::Play, &low_}};
+  const int frames = 2 * kRound;
+  const std::vector<float> live = Live(steps, frames);
+  struct Run {
+    const char* what;
+    const char* soundfont;  // as found; empty: none
+    MusicStream::SynthOpener open;
+    int opens;  // of the synthesiser
+    int made;   // recordings
+  } runs[] = {
+      {"font A: recorded", "soundfont A", &OpenLevelSynth, 1, 1},
+      {"no soundfont: played from font A's", "", &OpenNothing, 0, 0},
+      {"font A again: played", "soundfont A", &OpenLevelSynth, 0, 0},
+      {"font B: recorded again", "soundfont B", &OpenLevelSynth, 1, 1},
+      {"no soundfont: played from font B's", "", &OpenNothing, 0, 0},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.what);
+    g_opens = 0;
+    MusicStream stream(kRate, run.open, 3 * kBlock, {folder_, "level synth", run.soundfont});
+    const std::vector<float> got = Streamed(stream, {&low_}, steps, frames);
+    EXPECT_LE(MaxDifference(live, got, 0, frames), 0.02f * 40.0f / 256.0f + kStep);
+    if (run.made > 0) WaitFor([&] { return stream.RecordingsMade() == run.made; });
+    stream.StopWorker();
+    EXPECT_EQ(g_opens.load(), run.opens);
+    EXPECT_EQ(stream.RecordingsMade(), run.made);
+  }
+}
+
 TEST_F(RecordedMusicTest, WithoutASynthesiserOrRecordingsThereIsSilenceAndNoRetrying) {
   MusicStream stream(kRate, &OpenNothing, 3 * kBlock, {folder_, "level synth", ""});
   stream.StartWorker();
