@@ -69,6 +69,16 @@ class MusicStream::RecordedSound final : public TuneSound {
     tailLeft_ = fadeFrames_;
     tailGain_ = 1.0f;
   }
+  int Held(int frames) override {
+    if (!current_.recording) return frames;
+    const uint64_t end = current_.at + static_cast<uint64_t>(frames);
+    stream_.EnsureHeld(current_.recording, current_.round, end);
+    if (!stream_.Lost(*current_.recording)) return frames;
+    const uint64_t held = current_.recording->Held(current_.round);
+    return held > current_.at ? static_cast<int>(std::min(held, end) - current_.at) : 0;
+  }
+  // Whether the tune playing is one whose recording was given up.
+  bool PlaysLost() const { return current_.recording && stream_.Lost(*current_.recording); }
   void Mix(float* stereo, int frames) override {
     if (current_.recording) {
       stream_.EnsureHeld(current_.recording, current_.round, current_.at + static_cast<uint64_t>(frames));
@@ -341,11 +351,24 @@ bool MusicStream::RecordSome(int frames) {
   }
   if (ok && left > 0) ok = making_->Append(block, left);
   if (!ok) {
-    LogLine("music: a tune's recording could not be written");
+    LogLine("music: a tune's recording could not be written; it plays live");
     makingFor_->failed = true;
+    // Whoever plays it plays what it holds, then the synthesiser plays on
+    // (RecordedSound::Held): it is given the synthesiser, silent.
+    const bool playing = sound_->Uses(making_.get());
     StopRecording();
+    if (playing) {
+      synth_->Silence();
+      sequencer_.SetSynth(synth_.get());
+    }
   }
   return ok;
+}
+
+// A recording given up while it was made: it holds what was written, and
+// no more comes.
+bool MusicStream::Lost(const TuneRecording& recording) const {
+  return !recording.Finished() && &recording != making_.get();
 }
 
 // Drops the recording being made (whoever plays it keeps what it holds).
@@ -364,7 +387,8 @@ void MusicStream::EnsureHeld(const std::shared_ptr<TuneRecording>& recording, in
 // One step of the recordings still to make; false when there was nothing
 // to do.
 bool MusicStream::RecordWhileIdle() {
-  if (sequencer_.PlayingLive()) return false;
+  // The synthesiser plays, or is about to play on from a lost recording.
+  if (sequencer_.PlayingLive() || sound_->PlaysLost()) return false;
   if (making_) {
     RecordSome(kIdleRecordFrames);
     return true;

@@ -146,6 +146,7 @@ class MusicStream {
   std::shared_ptr<TuneRecording> SoundFor(const MidiTune* tune);
   bool StartRecording(KnownTune& known);
   void StopRecording();
+  bool Lost(const TuneRecording& recording) const;
   bool RecordSome(int frames);
   void EnsureHeld(const std::shared_ptr<TuneRecording>& recording, int round, uint64_t end);
   bool RecordWhileIdle();

@@ -2,6 +2,8 @@
 // synthesiser playing live does, makes the recordings once, closes the
 // synthesiser when all are made, and never opens it in a later run.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -347,6 +349,53 @@ TEST_F(RecordedMusicTest, WithNoSoundfontTheRecordingsMadeBeforePlayAndAnotherSo
     EXPECT_EQ(g_opens.load(), run.opens);
     EXPECT_EQ(stream.RecordingsMade(), run.made);
   }
+}
+
+// Files of this process can grow to `bytes` at most while it lives (a disk
+// that fills up); a write beyond fails instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldSignal_ = SIG_DFL;
+};
+
+TEST_F(RecordedMusicTest, ATuneWhoseRecordingCannotBeWrittenPlaysOnLiveFromWhereItIs) {
+  const std::vector<Step> steps = {{0, Step::Play, &low_}};
+  const int frames = 3 * kRound;
+  const std::vector<float> live = Live(steps, frames);
+  std::vector<float> got;
+  {
+    // The recording of the first round stops at 25000 frames (100000 bytes)
+    // or a block before; the other tune is not recorded while this one
+    // needs the synthesiser.
+    const FileSizeLimit full(100000);
+    MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
+    got = Streamed(stream, {&low_, &high_}, steps, frames);
+    stream.StopWorker();
+    EXPECT_EQ(stream.RecordingsMade(), 0);
+  }
+  // As live up to where the recording ends; from there the synthesiser
+  // plays on, without the notes that sounded then (a key's level at most),
+  // and as live once they would have died away (the note struck at 24000
+  // frames, let go at 36000, gone 30000 frames later).
+  const float note = 40.0f / 256.0f;
+  EXPECT_LE(MaxDifference(live, got, 0, 25000 - 4096), kStep);
+  EXPECT_LE(MaxDifference(live, got, 25000 - 4096, 66000), note + kStep);
+  EXPECT_LE(MaxDifference(live, got, 66000, frames), kStep);
+  EXPECT_EQ(g_opens.load(), 1);
 }
 
 TEST_F(RecordedMusicTest, WithoutASynthesiserOrRecordingsThereIsSilenceAndNoRetrying) {
