@@ -15,7 +15,11 @@
 // recordings that are missing: the first time a tune is wanted it is
 // recorded ahead of where it plays, faster than it plays, and the worker
 // records the other tunes it knows of while it has nothing else to do; once
-// all are made it closes the synthesiser, and a later run never opens it.
+// all are made it closes the synthesiser, and a later run never opens it
+// (nor needs a soundfont). A recording's frames are checked against its
+// checksum before it first plays; one that fails is made again. A tune
+// whose recording cannot be written (a full disk) plays what was written,
+// then the synthesiser plays it on from there.
 // A tune stopped or changed on a beat dies away over 200 ms, as a whole,
 // rather than note by note with each note's own release.
 #pragma once
