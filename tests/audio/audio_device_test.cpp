@@ -89,7 +89,7 @@ TEST_F(DeviceTest, WithoutADeviceTheGameRunsSilentAfterOneLine) {
   EXPECT_FALSE(table.PlayCueByName("NetFlipping"));
 }
 
-TEST_F(DeviceTest, WithNoSoundfontMusicIsOnOnlyWhenRecordingsCanPlay) {
+TEST_F(DeviceTest, WithNoSoundfontMusicIsOnWhileThereIsACacheForRecordings) {
   if (Driver() == "disk") GTEST_SKIP() << "listening run";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("FLITCATCH_SOUNDFONT", "/no/such/soundfont.sf2", 1);
