@@ -48,21 +48,24 @@ constexpr int kAheadPerSecond = 6;
 
 std::unique_ptr<MusicSynth> OpenFluidSynth(int rate) { return OpenMusicSynth(rate); }
 
-// Where the tunes' recordings are kept, and for which synthesiser; empty
-// (the tunes play live) when FLITCATCH_MUSIC_CACHE is 0 or there is no
-// folder for them.
+// Where the tunes' recordings are kept, and for which synthesiser and
+// soundfont; empty (the tunes play live) when FLITCATCH_MUSIC_CACHE is 0 or
+// there is no folder for them. With no soundfont found, the recordings made
+// with any are played.
 MusicStream::Recordings RecordingsFor(int rate) {
   const char* wanted = std::getenv("FLITCATCH_MUSIC_CACHE");
   if (wanted && std::strcmp(wanted, "0") == 0) {
     LogLine("music: played live (FLITCATCH_MUSIC_CACHE=0)");
     return {};
   }
-  MusicStream::Recordings recordings{MakeUserFolder(UserCacheHome(), "flitcatch/music"), MusicSynthIdentity(rate)};
-  if (recordings.folder.empty() || recordings.identity.empty()) {
+  MusicStream::Recordings recordings{MakeUserFolder(UserCacheHome(), "flitcatch/music"), MusicSynthIdentity(rate),
+                                     SoundfontIdentity()};
+  if (recordings.folder.empty()) {
     LogLine("music: no folder for recordings; played live");
     return {};
   }
-  LogLine("music: recordings in %s", recordings.folder.c_str());
+  LogLine("music: recordings in %s%s", recordings.folder.c_str(),
+          recordings.soundfont.empty() ? " (no soundfont: only those made before play)" : "");
   return recordings;
 }
 
@@ -91,6 +94,18 @@ bool ReadTuneFile(const std::string& name, std::unique_ptr<char[]>& out, size_t&
   return ReadDiskFile(path, kTuneFileMaxBytes, out, size) == DiskFileStatus::Ok;
 }
 
+// A parsed tune into the table, its instruments read now (before it can
+// ever be played). Its handle.
+int AddTune(std::shared_ptr<const MidiTune> tune) {
+  auto entry = std::make_unique<TuneEntry>();
+  entry->segment = std::make_unique<CMusicSegment>(std::move(tune));
+  entry->centibels = MusicVolumeToCentibels(kDefaultVolume);
+  const MidiTune* parsed = entry->segment->Tune();
+  const int handle = Music().table.Add(std::move(entry));
+  if (handle > 0 && Music().stream) Music().stream->Prepare(parsed);
+  return handle;
+}
+
 void StopCurrentLocked(AudioState& a, MusicState& m) {
   if (m.current == -1) return;
   if (TuneEntry* e = Entry(m.current)) a.mixer->StopTune(e->segment->Tune());
@@ -112,10 +127,12 @@ bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool ope
   } else if (!m.stream || !m.stream->Threaded() || m.stream->Rate() != rate) {
     // The soundfont takes a while to load; a second initialisation at the
     // same rate keeps the synthesiser it has.
+    // Without a soundfont, the recordings a run made before still play.
     m.stream.reset();
-    if (HaveSoundfont()) {
+    MusicStream::Recordings recordings = RecordingsFor(rate);
+    if (!recordings.folder.empty() || HaveSoundfont()) {
       const int ahead = std::max(kBuffersAhead * std::max(bufferFrames, 1), rate / kAheadPerSecond);
-      m.stream = std::make_unique<MusicStream>(rate, &OpenFluidSynth, ahead, RecordingsFor(rate));
+      m.stream = std::make_unique<MusicStream>(rate, &OpenFluidSynth, ahead, std::move(recordings));
       m.stream->HoldLoading();
       fresh = true;
     }
@@ -155,33 +172,28 @@ int DOB_MusicLoad(const std::string& name) {
   std::lock_guard<std::mutex> lock(a.lock);
   if (!Ready(a)) return -1;
 
-  std::unique_ptr<char[]> file;
-  const uint8_t* bytes = nullptr;
-  size_t size = 0;
-  DataBlockView block;
-  if (ReadTuneFile(name, file, size) && size > 0) {
-    bytes = reinterpret_cast<const uint8_t*>(file.get());
-  } else if (FindDataBlock(ToResourceName(name), block)) {
-    bytes = block.data;
-    size = block.size;
-  } else {
-    LogLine("music: %s found neither on disk nor as a data block", name.c_str());
-    return -1;
-  }
+  // A file on disk is preferred; one that is no usable MIDI file leaves the
+  // built-in tune to play.
   auto tune = std::make_shared<MidiTune>();
   std::string error;
-  if (!ParseMidiFile(bytes, size, *tune, error)) {
+  std::unique_ptr<char[]> file;
+  size_t size = 0;
+  if (ReadTuneFile(name, file, size) && size > 0) {
+    if (ParseMidiFile(reinterpret_cast<const uint8_t*>(file.get()), size, *tune, error)) return AddTune(tune);
+    LogLine("music: %s on disk is not a usable MIDI file (%s); the built-in tune is taken", name.c_str(),
+            error.c_str());
+    *tune = MidiTune();
+  }
+  DataBlockView block;
+  if (!FindDataBlock(ToResourceName(name), block)) {
+    LogLine("music: no data block %s", name.c_str());
+    return -1;
+  }
+  if (!ParseMidiFile(block.data, block.size, *tune, error)) {
     LogLine("music: %s is not a usable MIDI file (%s)", name.c_str(), error.c_str());
     return -1;
   }
-  auto entry = std::make_unique<TuneEntry>();
-  entry->segment = std::make_unique<CMusicSegment>(std::move(tune));
-  entry->centibels = MusicVolumeToCentibels(kDefaultVolume);
-  const MidiTune* parsed = entry->segment->Tune();
-  const int handle = Music().table.Add(std::move(entry));
-  // Its instruments are read now, before it can ever be played.
-  if (handle > 0 && Music().stream) Music().stream->Prepare(parsed);
-  return handle;
+  return AddTune(tune);
 }
 
 int DOB_MusicPlay(int handle) {

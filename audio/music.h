@@ -21,9 +21,9 @@ struct MidiTune;
 void DOB_MusicAllowLoading();
 
 // Loads a standard MIDI file (-1): the disk file "./" + name ('\' read as
-// '/') when there is one, else the data block of that name. The tune's
-// volume starts at 0 (-50 dB). -1 when neither exists or it is not a MIDI
-// file.
+// '/') when there is one and it is a usable MIDI file, else the data block
+// of that name. The tune's volume starts at 0 (-50 dB). -1 when neither
+// gives a MIDI file.
 int DOB_MusicLoad(const std::string& name);
 // Stops the current tune and starts this one from its beginning, both on
 // the next beat of the tune sounding (at once when none sounds), at the

@@ -154,7 +154,36 @@ void MusicSequencer::ReleaseHeldNotes() {
   }
 }
 
+// The sound can give no more of the tune: the synthesiser plays it on from
+// here, its channels set as the tune has set them so far (the notes that
+// sound at this moment are not struck again; the next ones come on time).
+void MusicSequencer::GoLive() {
+  sound_->End();
+  live_ = true;
+  if (!synth_) return;
+  synth_->ResetChannels();
+  const std::vector<MidiEvent>& events = tune_->events;
+  auto chase = [&](size_t end) {
+    for (size_t i = 0; i < end && i < events.size(); ++i) {
+      const int kind = events[i].status & 0xF0;
+      if (events[i].status != MidiEvent::kTempo && kind != 0x80 && kind != 0x90 && kind != 0xA0) Dispatch(events[i]);
+    }
+  };
+  // A later round begins with the settings the one before ended with.
+  if (repeats_ > 0) chase(events.size());
+  chase(next_);
+}
+
 void MusicSequencer::RenderChunk(float* stereo, int frames) {
+  if (tune_ && sound_ && !live_) {
+    const int held = std::clamp(sound_->Held(frames), 0, frames);
+    if (held < frames) {
+      if (held > 0) RenderChunk(stereo, held);
+      GoLive();
+      RenderChunk(stereo + 2 * held, frames - held);
+      return;
+    }
+  }
   // The synthesiser also plays the tail of a live tune that has stopped.
   if (synth_) {
     synth_->Render(stereo, frames);

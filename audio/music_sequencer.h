@@ -29,6 +29,10 @@ class TuneSound {
   virtual void End() = 0;
   // Adds the next `frames` stereo frames to `stereo`.
   virtual void Mix(float* stereo, int frames) = 0;
+  // How many of the next `frames` frames of the tune that began it has;
+  // fewer when it can give no more of it (its recording could not be
+  // made), and the synthesiser then plays the tune on from there.
+  virtual int Held(int frames) { return frames; }
 };
 
 class MusicSequencer {
@@ -38,7 +42,7 @@ class MusicSequencer {
   MusicSequencer(MusicSynth* synth, int sampleRate, bool rampGain = true);
 
   // The synthesiser to drive from now on (null: silence). Not while a
-  // render runs.
+  // render runs, but from the sound's Held, on the rendering thread.
   void SetSynth(MusicSynth* synth) { synth_ = synth; }
   // The recorded sound asked first at every start (null: none). Not while
   // a render runs.
@@ -78,6 +82,7 @@ class MusicSequencer {
 
   void Start(const MidiTune* tune, float gain);
   void Halt();
+  void GoLive();
   void Dispatch(const struct MidiEvent& e);
   void ReleaseHeldNotes();
   void SetTempo(uint32_t microsPerQuarter);

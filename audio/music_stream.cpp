@@ -69,6 +69,16 @@ class MusicStream::RecordedSound final : public TuneSound {
     tailLeft_ = fadeFrames_;
     tailGain_ = 1.0f;
   }
+  int Held(int frames) override {
+    if (!current_.recording) return frames;
+    const uint64_t end = current_.at + static_cast<uint64_t>(frames);
+    stream_.EnsureHeld(current_.recording, current_.round, end);
+    if (!stream_.Lost(*current_.recording)) return frames;
+    const uint64_t held = current_.recording->Held(current_.round);
+    return held > current_.at ? static_cast<int>(std::min(held, end) - current_.at) : 0;
+  }
+  // Whether the tune playing is one whose recording was given up.
+  bool PlaysLost() const { return current_.recording && stream_.Lost(*current_.recording); }
   void Mix(float* stereo, int frames) override {
     if (current_.recording) {
       stream_.EnsureHeld(current_.recording, current_.round, current_.at + static_cast<uint64_t>(frames));
@@ -211,7 +221,7 @@ void MusicStream::ApplyRecorded(const Command& command) {
       break;
     case Command::Op::Play:
       // The soundfont loads before the tune starts, as a live tune would.
-      if (!known.recording && !known.failed) OpenSynthForRecording();
+      if (!Usable(known) && !known.failed) OpenSynthForRecording();
       sequencer_.Play(command.tune, command.gain);
       break;
     case Command::Op::Stop:
@@ -227,9 +237,26 @@ MusicStream::KnownTune& MusicStream::Learn(const MidiTune* tune) {
   auto known = std::make_unique<KnownTune>();
   known->tune = tune;
   known->fingerprint = TuneFingerprint(*tune);
-  known->recording = TuneRecording::Open(recordings_.folder, {recordings_.identity, rate_}, known->fingerprint);
+  known->recording = TuneRecording::Open(recordings_.folder, Maker(), known->fingerprint);
   known_.push_back(std::move(known));
   return *known_.back();
+}
+
+// Whether the tune has a recording that can be played: its frames are
+// checked before it is first played (a recording whose samples were spoiled
+// behind an intact header would play as noise), and one that fails is
+// forgotten and made again.
+TuneRecording::Maker MusicStream::Maker() const {
+  return {recordings_.identity, rate_, recordings_.soundfont};
+}
+
+bool MusicStream::Usable(KnownTune& known) {
+  if (!known.recording) return false;
+  if (known.recording->Check()) return true;
+  LogLine("music: the recording %s does not give its checksum; it is made again",
+          TuneRecording::FileName(known.fingerprint).c_str());
+  known.recording.reset();
+  return false;
 }
 
 bool MusicStream::OpenSynthForRecording() {
@@ -259,7 +286,7 @@ void MusicStream::CloseSynth() {
 
 std::shared_ptr<TuneRecording> MusicStream::SoundFor(const MidiTune* tune) {
   KnownTune& known = Learn(tune);
-  if (known.recording) return known.recording;
+  if (Usable(known)) return known.recording;
   if (making_ && makingFor_ == &known) return making_;
   if (known.failed || !OpenSynthForRecording() || !StartRecording(known)) {
     // Played live instead, when there is a synthesiser.
@@ -271,7 +298,7 @@ std::shared_ptr<TuneRecording> MusicStream::SoundFor(const MidiTune* tune) {
 
 bool MusicStream::StartRecording(KnownTune& known) {
   StopRecording();
-  making_ = TuneRecording::Begin(recordings_.folder, {recordings_.identity, rate_}, known.fingerprint);
+  making_ = TuneRecording::Begin(recordings_.folder, Maker(), known.fingerprint);
   if (!making_) {
     LogLine("music: no recording can be made in %s; the tunes play live", recordings_.folder.c_str());
     for (auto& k : known_) k->failed = true;
@@ -324,11 +351,24 @@ bool MusicStream::RecordSome(int frames) {
   }
   if (ok && left > 0) ok = making_->Append(block, left);
   if (!ok) {
-    LogLine("music: a tune's recording could not be written");
+    LogLine("music: a tune's recording could not be written; it plays live");
     makingFor_->failed = true;
+    // Whoever plays it plays what it holds, then the synthesiser plays on
+    // (RecordedSound::Held): it is given the synthesiser, silent.
+    const bool playing = sound_->Uses(making_.get());
     StopRecording();
+    if (playing) {
+      synth_->Silence();
+      sequencer_.SetSynth(synth_.get());
+    }
   }
   return ok;
+}
+
+// A recording given up while it was made: it holds what was written, and
+// no more comes.
+bool MusicStream::Lost(const TuneRecording& recording) const {
+  return !recording.Finished() && &recording != making_.get();
 }
 
 // Drops the recording being made (whoever plays it keeps what it holds).
@@ -347,10 +387,18 @@ void MusicStream::EnsureHeld(const std::shared_ptr<TuneRecording>& recording, in
 // One step of the recordings still to make; false when there was nothing
 // to do.
 bool MusicStream::RecordWhileIdle() {
-  if (sequencer_.PlayingLive()) return false;
+  // The synthesiser plays, or is about to play on from a lost recording.
+  if (sequencer_.PlayingLive() || sound_->PlaysLost()) return false;
   if (making_) {
     RecordSome(kIdleRecordFrames);
     return true;
+  }
+  // The recordings not yet checked, one a step, before any is made.
+  for (auto& known : known_) {
+    if (known->recording && !known->recording->Checked()) {
+      Usable(*known);
+      return true;
+    }
   }
   bool anyFailed = false;
   for (auto& known : known_) {

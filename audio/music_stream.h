@@ -15,7 +15,11 @@
 // recordings that are missing: the first time a tune is wanted it is
 // recorded ahead of where it plays, faster than it plays, and the worker
 // records the other tunes it knows of while it has nothing else to do; once
-// all are made it closes the synthesiser, and a later run never opens it.
+// all are made it closes the synthesiser, and a later run never opens it
+// (nor needs a soundfont). A recording's frames are checked against its
+// checksum before it first plays; one that fails is made again. A tune
+// whose recording cannot be written (a full disk) plays what was written,
+// then the synthesiser plays it on from there.
 // A tune stopped or changed on a beat dies away over 200 ms, as a whole,
 // rather than note by note with each note's own release.
 #pragma once
@@ -31,11 +35,11 @@
 
 #include "audio/command_queue.h"
 #include "audio/music_sequencer.h"
+#include "audio/tune_recording.h"
 
 namespace fc {
 
 class MusicSynth;
-class TuneRecording;
 struct MidiTune;
 
 class MusicStream {
@@ -57,10 +61,13 @@ class MusicStream {
   // (at most kRingFrames - kBlockFrames) are kept ready.
   MusicStream(int rate, SynthOpener open, int aheadFrames);
   // Worker, recorded: recordings are kept in `folder` (ending in '/') for
-  // the synthesiser `identity` names (see MusicSynthIdentity).
+  // the synthesiser `identity` names and the `soundfont` it plays (see
+  // MusicSynthIdentity); with no soundfont, the recordings made with any
+  // are played and none is made.
   struct Recordings {
     std::string folder;
     std::string identity;
+    std::string soundfont;
   };
   MusicStream(int rate, SynthOpener open, int aheadFrames, Recordings recordings);
   ~MusicStream();
@@ -123,7 +130,7 @@ class MusicStream {
   struct KnownTune {
     const MidiTune* tune = nullptr;
     uint64_t fingerprint = 0;
-    std::shared_ptr<TuneRecording> recording;  // finished
+    std::shared_ptr<TuneRecording> recording;  // finished (checked when Usable)
     bool failed = false;                        // could not be recorded
   };
 
@@ -136,11 +143,14 @@ class MusicStream {
   // Recorded mode, all on the worker.
   void ApplyRecorded(const Command& command);
   KnownTune& Learn(const MidiTune* tune);
+  bool Usable(KnownTune& known);
+  TuneRecording::Maker Maker() const;
   bool OpenSynthForRecording();
   void CloseSynth();
   std::shared_ptr<TuneRecording> SoundFor(const MidiTune* tune);
   bool StartRecording(KnownTune& known);
   void StopRecording();
+  bool Lost(const TuneRecording& recording) const;
   bool RecordSome(int frames);
   void EnsureHeld(const std::shared_ptr<TuneRecording>& recording, int round, uint64_t end);
   bool RecordWhileIdle();

@@ -16,8 +16,12 @@ namespace fc {
 
 namespace {
 
-constexpr char kMagic[8] = {'F', 'C', 'T', 'U', 'N', 'E', '1', '\n'};
-constexpr size_t kHeaderBytes = 40;  // magic, rate, identity length, fingerprint, head, loop
+constexpr char kMagic[8] = {'F', 'C', 'T', 'U', 'N', 'E', '2', '\n'};
+// The header: magic, rate, identity length, soundfont length, fingerprint,
+// head, loop, the frames' checksum; then the identity and the soundfont.
+constexpr size_t kHeaderBytes = 52;
+constexpr size_t kRateAt = 8, kIdentityAt = 12, kSoundfontAt = 16, kTuneAt = 20, kHeadAt = 28, kLoopAt = 36,
+                 kSumAt = 44;
 constexpr size_t kMaxIdentityBytes = 8192;
 constexpr uint64_t kFrameBytes = 4;  // two 16-bit samples
 constexpr int kReadAheadFrames = 8192;
@@ -44,6 +48,57 @@ class Fnv {
 
  private:
   uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+// The frames' checksum: four lanes of 64-bit words, each folded in by a
+// multiply and a rotation, so that it runs at the speed the file is read;
+// any change of a byte changes it.
+class FrameSum {
+ public:
+  void Add(const void* data, size_t bytes) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    total_ += bytes;
+    if (held_ > 0) {
+      const size_t n = std::min(bytes, sizeof stripe_ - held_);
+      std::memcpy(stripe_ + held_, p, n);
+      held_ += n;
+      p += n;
+      bytes -= n;
+      if (held_ < sizeof stripe_) return;
+      Stripe(stripe_);
+      held_ = 0;
+    }
+    for (; bytes >= sizeof stripe_; p += sizeof stripe_, bytes -= sizeof stripe_) Stripe(p);
+    std::memcpy(stripe_, p, bytes);
+    held_ = bytes;
+  }
+  uint64_t Value() const {
+    uint64_t h = total_ * kPrime1;
+    for (uint64_t lane : lanes_) h = Rotl(h ^ Round(0, lane), 27) * kPrime1 + kPrime2;
+    for (size_t i = 0; i < held_; ++i) h = Rotl(h ^ (stripe_[i] * kPrime2), 11) * kPrime1;
+    h ^= h >> 33;
+    h *= kPrime2;
+    h ^= h >> 29;
+    return h;
+  }
+
+ private:
+  static constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+  static constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+  static uint64_t Rotl(uint64_t v, int by) { return (v << by) | (v >> (64 - by)); }
+  static uint64_t Round(uint64_t lane, uint64_t word) { return Rotl(lane + word * kPrime2, 31) * kPrime1; }
+  void Stripe(const uint8_t* p) {
+    for (int i = 0; i < 4; ++i) {
+      uint64_t word;
+      std::memcpy(&word, p + 8 * i, 8);
+      lanes_[i] = Round(lanes_[i], word);
+    }
+  }
+
+  uint64_t lanes_[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+  uint8_t stripe_[32] = {};
+  size_t held_ = 0;
+  uint64_t total_ = 0;
 };
 
 void Put32(uint8_t* at, uint32_t v) {
@@ -121,7 +176,9 @@ std::shared_ptr<TuneRecording> TuneRecording::Open(const std::string& folder, co
                                                    uint64_t fingerprint) {
   if (folder.empty()) return nullptr;
   const std::string path = folder + FileName(fingerprint);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // Without blocking, so that a FIFO in the recording's place cannot hold
+  // the music worker; only a regular file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return nullptr;
   std::shared_ptr<TuneRecording> rec(new TuneRecording(fd, 0));
   struct stat st;
@@ -130,26 +187,55 @@ std::shared_ptr<TuneRecording> TuneRecording::Open(const std::string& folder, co
       std::memcmp(header, kMagic, sizeof kMagic) != 0) {
     return nullptr;
   }
-  const uint32_t rate = Get32(header + 8);
-  const uint32_t identityBytes = Get32(header + 12);
-  const uint64_t head = Get64(header + 24);
-  const uint64_t loop = Get64(header + 32);
+  const uint32_t rate = Get32(header + kRateAt);
+  const uint32_t identityBytes = Get32(header + kIdentityAt);
+  const uint32_t soundfontBytes = Get32(header + kSoundfontAt);
+  const uint64_t head = Get64(header + kHeadAt);
+  const uint64_t loop = Get64(header + kLoopAt);
   const uint64_t longest = MaxRoundFrames(maker.rate);
   if (static_cast<int64_t>(rate) != maker.rate || identityBytes != maker.identity.size() ||
-      identityBytes > kMaxIdentityBytes || Get64(header + 16) != fingerprint || loop == 0 || loop > longest ||
-      head > longest) {
+      identityBytes > kMaxIdentityBytes || soundfontBytes > kMaxIdentityBytes ||
+      (!maker.soundfont.empty() && soundfontBytes != maker.soundfont.size()) ||
+      Get64(header + kTuneAt) != fingerprint || loop == 0 || loop > longest || head > longest) {
     return nullptr;
   }
   std::string identity(identityBytes, '\0');
-  if (!ReadAll(fd, identity.data(), identity.size(), kHeaderBytes) || identity != maker.identity) return nullptr;
-  const uint64_t dataOffset = kHeaderBytes + identityBytes;
+  std::string soundfont(soundfontBytes, '\0');
+  if (!ReadAll(fd, identity.data(), identity.size(), kHeaderBytes) || identity != maker.identity ||
+      !ReadAll(fd, soundfont.data(), soundfont.size(), kHeaderBytes + identityBytes) ||
+      (!maker.soundfont.empty() && soundfont != maker.soundfont)) {
+    return nullptr;
+  }
+  const uint64_t dataOffset = kHeaderBytes + identityBytes + soundfontBytes;
   if (static_cast<uint64_t>(st.st_size) != dataOffset + kFrameBytes * (head + loop)) return nullptr;
   rec->dataOffset_ = dataOffset;
   rec->headFrames_ = head;
   rec->loopStart_ = head;
   rec->loopFrames_ = loop;
+  rec->sum_ = Get64(header + kSumAt);
   rec->finished_ = true;
   return rec;
+}
+
+bool TuneRecording::Check() {
+  if (checked_ != CheckState::Unknown) return checked_ == CheckState::Good;
+  // One made here plays the frames it wrote itself, once they are all in.
+  if (making_) {
+    if (finished_) checked_ = CheckState::Good;
+    return finished_;
+  }
+  checked_ = CheckState::Bad;
+  FrameSum sum;
+  std::vector<int16_t> frames(2 * static_cast<size_t>(kCheckFrames));
+  const uint64_t total = headFrames_ + loopFrames_;
+  for (uint64_t at = 0; at < total; at += kCheckFrames) {
+    const uint64_t n = std::min<uint64_t>(kCheckFrames, total - at);
+    if (!ReadFrames(at, n, frames.data())) return false;
+    sum.Add(frames.data(), static_cast<size_t>(n * kFrameBytes));
+  }
+  if (sum.Value() != sum_) return false;
+  checked_ = CheckState::Good;
+  return true;
 }
 
 std::shared_ptr<TuneRecording> TuneRecording::Begin(const std::string& folder, const Maker& maker,
@@ -289,27 +375,40 @@ bool TuneRecording::Finish(uint64_t longestHead) {
 
   const std::string path = folder_ + FileName(fingerprint_);
   const std::string part = path + ".part." + std::to_string(::getpid());
-  const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // A new file of our own: whatever was left under the name (a FIFO would
+  // hold the open) is removed first.
+  ::unlink(part.c_str());
+  const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (out < 0) return false;
-  std::vector<uint8_t> header(kHeaderBytes + maker_.identity.size());
+  const std::string& identity = maker_.identity;
+  const std::string& soundfont = maker_.soundfont;
+  std::vector<uint8_t> header(kHeaderBytes + identity.size() + soundfont.size());
   std::memcpy(header.data(), kMagic, sizeof kMagic);
-  Put32(header.data() + 8, static_cast<uint32_t>(maker_.rate));
-  Put32(header.data() + 12, static_cast<uint32_t>(maker_.identity.size()));
-  Put64(header.data() + 16, fingerprint_);
-  Put64(header.data() + 24, head);
-  Put64(header.data() + 32, loop);
-  std::memcpy(header.data() + kHeaderBytes, maker_.identity.data(), maker_.identity.size());
-  bool ok = maker_.identity.size() <= kMaxIdentityBytes && WriteAll(out, header.data(), header.size(), 0);
+  Put32(header.data() + kRateAt, static_cast<uint32_t>(maker_.rate));
+  Put32(header.data() + kIdentityAt, static_cast<uint32_t>(identity.size()));
+  Put32(header.data() + kSoundfontAt, static_cast<uint32_t>(soundfont.size()));
+  Put64(header.data() + kTuneAt, fingerprint_);
+  Put64(header.data() + kHeadAt, head);
+  Put64(header.data() + kLoopAt, loop);
+  std::memcpy(header.data() + kHeaderBytes, identity.data(), identity.size());
+  std::memcpy(header.data() + kHeaderBytes + identity.size(), soundfont.data(), soundfont.size());
+  bool ok = identity.size() <= kMaxIdentityBytes && soundfont.size() <= kMaxIdentityBytes;
+  // The frames first, the header (with their checksum) last.
+  FrameSum sum;
   uint64_t to = header.size();
   auto copy = [&](uint64_t from, uint64_t frames) {
     for (uint64_t done = 0; ok && done < frames; done += kReadAheadFrames) {
       const uint64_t n = std::min<uint64_t>(kReadAheadFrames, frames - done);
-      ok = ReadFrames(from + done, n, a.data()) && WriteAll(out, a.data(), static_cast<size_t>(n * kFrameBytes), to);
+      const size_t bytes = static_cast<size_t>(n * kFrameBytes);
+      ok = ReadFrames(from + done, n, a.data()) && WriteAll(out, a.data(), bytes, to);
+      sum.Add(a.data(), bytes);
       to += n * kFrameBytes;
     }
   };
   copy(0, head);
   copy(first, loop);
+  Put64(header.data() + kSumAt, sum.Value());
+  ok = ok && WriteAll(out, header.data(), header.size(), 0);
   ok = ::close(out) == 0 && ok;
   if (ok) ok = ::rename(part.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(part.c_str());

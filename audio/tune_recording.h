@@ -7,9 +7,10 @@
 // rate it was made for.
 //
 // The file: a header naming what made the sound (the synthesiser's
-// identity, the rate, the tune's fingerprint), then the frames. A file that
-// does not match in every point, or whose size is not what its header says,
-// is not used (and is made again).
+// identity, the soundfont, the rate, the tune's fingerprint) with a
+// checksum of the frames, then the frames. A file that does not match in
+// every point, whose size is not what its header says, or whose frames do
+// not give its checksum, is not used (and is made again).
 //
 // While it is made, the frames go to a nameless file: the first round
 // whole, then the loop as far as it has got; Finish writes the finished
@@ -33,10 +34,12 @@ uint64_t TuneFingerprint(const MidiTune& tune);
 class TuneRecording {
  public:
   // What a recording must match to be played: the synthesiser that made
-  // it and the rate.
+  // it (its version and settings), the rate, and the soundfont it played;
+  // an empty soundfont (none is found) matches a recording made with any.
   struct Maker {
     std::string identity;
     int rate = 0;
+    std::string soundfont;
   };
 
   ~TuneRecording();
@@ -44,7 +47,8 @@ class TuneRecording {
   TuneRecording& operator=(const TuneRecording&) = delete;
 
   // The finished recording of the tune with `fingerprint` in `folder`
-  // (ending in '/'); null when there is none that matches.
+  // (ending in '/'); null when there is none whose header matches. Reads
+  // the header only: Check reads the frames.
   static std::shared_ptr<TuneRecording> Open(const std::string& folder, const Maker& maker, uint64_t fingerprint);
   // A new recording to be made; null when the folder takes no file.
   static std::shared_ptr<TuneRecording> Begin(const std::string& folder, const Maker& maker, uint64_t fingerprint);
@@ -68,6 +72,13 @@ class TuneRecording {
   bool Finished() const { return finished_; }
 
   // ---- playing ----
+  // Whether the frames of an opened recording give the checksum of its
+  // header (read once, then remembered; a 12 MB recording is read whole).
+  // A recording that fails is not to be played: its frames may be noise.
+  // One made by Begin passes once finished.
+  bool Check();
+  bool Checked() const { return checked_ != CheckState::Unknown; }
+
   // Frames held so far of the first round (0) or of later rounds (any
   // other).
   uint64_t Held(int round) const;
@@ -90,8 +101,14 @@ class TuneRecording {
   const int16_t* Frames(uint64_t at, int frames);
   bool ReadFrames(uint64_t at, uint64_t frames, int16_t* out) const;
 
+  // Frames read at a time by Check.
+  static constexpr int kCheckFrames = 65536;
+  enum class CheckState { Unknown, Good, Bad };
+
   int fd_ = -1;
   uint64_t dataOffset_ = 0;  // bytes before the first frame
+  uint64_t sum_ = 0;         // the frames' checksum, from the header
+  CheckState checked_ = CheckState::Unknown;
   std::string folder_;
   Maker maker_;
   uint64_t fingerprint_ = 0;

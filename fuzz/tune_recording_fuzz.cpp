@@ -9,10 +9,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string folder = fc::fuzz::WorkFolder() + "/";
   constexpr uint64_t kTune = 42;
   fc::fuzz::WriteFile(folder + fc::TuneRecording::FileName(kTune), data, size);
-  // The identity the seeds were written with.
-  const fc::TuneRecording::Maker maker{"fuzz synth", 8000};
+  // The identity the seeds were written with, with any soundfont.
+  const fc::TuneRecording::Maker maker{"fuzz synth", 8000, ""};
   auto rec = fc::TuneRecording::Open(folder, maker, kTune);
   if (!rec) return 0;
+  // The checksum reads every frame; the frames are mixed whether it holds
+  // or not, so that a mutated one still reaches the reads below.
+  rec->Check();
   if (rec->LoopFrames() == 0) __builtin_trap();
   std::vector<float> out(2 * 300, 0.0f);
   for (int round = 0; round < 2; ++round) {

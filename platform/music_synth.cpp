@@ -151,6 +151,36 @@ class FluidMusicSynth final : public MusicSynth {
 
 }  // namespace
 
+std::vector<std::string> SoundfontCandidates(const char* dataDirs) {
+  // What Debian's soundfont packages install (fluid-soundfont-gm, and the
+  // default-GM names that fluid-soundfont-gm, timgm6mb-soundfont and
+  // musescore-general-soundfont register as alternatives, the last as .sf3).
+  static const char* const kNames[] = {
+      "sounds/sf2/FluidR3_GM.sf2",
+      "sounds/sf2/default-GM.sf2",
+      "sounds/sf2/TimGM6mb.sf2",
+      "sounds/sf3/default-GM.sf3",
+  };
+  // The data folders by the XDG rules: the list in order, relative entries
+  // ignored, the default when it is unset or names none.
+  std::vector<std::string> folders;
+  const std::string list = dataDirs ? dataDirs : "";
+  for (size_t from = 0; from <= list.size();) {
+    size_t end = list.find(':', from);
+    if (end == std::string::npos) end = list.size();
+    std::string folder = list.substr(from, end - from);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (!folder.empty() && folder[0] == '/') folders.push_back(folder);
+    from = end + 1;
+  }
+  if (folders.empty()) folders = {"/usr/local/share", "/usr/share"};
+  std::vector<std::string> candidates;
+  for (const std::string& folder : folders) {
+    for (const char* name : kNames) candidates.push_back((folder == "/" ? "" : folder) + "/" + name);
+  }
+  return candidates;
+}
+
 std::string FindSoundfont() {
   RouteFluidLog();
   if (const char* env = std::getenv("FLITCATCH_SOUNDFONT")) {
@@ -158,14 +188,9 @@ std::string FindSoundfont() {
     LogLine("music: soundfont %s (FLITCATCH_SOUNDFONT) is not a readable file", env);
     return "";
   }
-  static const char* const kCandidates[] = {
-      "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-      "/usr/share/sounds/sf2/default-GM.sf2",
-      "/usr/share/sounds/sf2/TimGM6mb.sf2",
-  };
-  for (const char* path : kCandidates) {
+  for (const std::string& path : SoundfontCandidates(std::getenv("XDG_DATA_DIRS"))) {
     if (IsFile(path)) return path;
-    LogLine("music: soundfont %s not found", path);
+    LogLine("music: soundfont %s not found", path.c_str());
   }
   return "";
 }
@@ -242,18 +267,22 @@ std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading
 }
 
 std::string MusicSynthIdentity(int sampleRate, const MusicSynthOptions& options) {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "fluidsynth %s; rate %d; polyphony %d; reverb %d %g %g %g %g; chorus %d; interpolation %d; gain %g",
+                fluid_version_str(), sampleRate, options.polyphony, options.reverb ? 1 : 0, kRoomSize, kRoomDamp,
+                kRoomWidth, kRoomLevel, options.chorus ? 1 : 0, options.interpolation, kSynthGain);
+  return text;
+}
+
+std::string SoundfontIdentity() {
   const std::string soundfont = FindSoundfont();
   struct stat st;
   if (soundfont.empty() || ::stat(soundfont.c_str(), &st) != 0) return std::string();
-  char text[1024];
-  std::snprintf(text, sizeof text,
-                "fluidsynth %s; soundfont %s %lld %lld.%09ld; rate %d; polyphony %d; reverb %d %g %g %g %g; "
-                "chorus %d; interpolation %d; gain %g",
-                fluid_version_str(), soundfont.c_str(), static_cast<long long>(st.st_size),
-                static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec, sampleRate, options.polyphony,
-                options.reverb ? 1 : 0, kRoomSize, kRoomDamp, kRoomWidth, kRoomLevel, options.chorus ? 1 : 0,
-                options.interpolation, kSynthGain);
-  return text;
+  char text[64];
+  std::snprintf(text, sizeof text, " %lld %lld.%09ld", static_cast<long long>(st.st_size),
+                static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec);
+  return "soundfont " + soundfont + text;
 }
 
 }  // namespace fc

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fc {
 
@@ -59,11 +60,17 @@ class MusicSynth {
 enum class SampleLoading { All, InUse };
 
 // The soundfont to use: the file named by FLITCATCH_SOUNDFONT when that is
-// set (and only that one), else the first that exists of
-// /usr/share/sounds/sf2/FluidR3_GM.sf2, default-GM.sf2 and TimGM6mb.sf2 in
-// that folder. Each candidate that is missing is one log line. Empty when
-// none exists.
+// set (and only that one), else the first regular file of
+// SoundfontCandidates($XDG_DATA_DIRS). Each candidate that is missing is
+// one log line. Empty when none exists.
 std::string FindSoundfont();
+
+// Where a soundfont is looked for, in order: in each data folder of
+// `dataDirs` (a $XDG_DATA_DIRS value: absolute folders separated by ':',
+// others ignored; /usr/local/share:/usr/share when null or naming none),
+// sounds/sf2/FluidR3_GM.sf2, sounds/sf2/default-GM.sf2,
+// sounds/sf2/TimGM6mb.sf2 and sounds/sf3/default-GM.sf3.
+std::vector<std::string> SoundfontCandidates(const char* dataDirs);
 
 // Whether FindSoundfont finds one; when not, the same line on stderr as
 // OpenMusicSynth gives. For deciding about music before the (slow) load.
@@ -88,10 +95,12 @@ std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading
                                            const MusicSynthOptions& options = {});
 
 // What the music OpenMusicSynth(sampleRate, SampleLoading::InUse, options)
-// makes sounds like: the synthesiser's version, the soundfont (path, size
-// and time of change) and every setting that changes the samples. Music
-// recorded under one identity sounds the same under it again. Empty when
-// no soundfont is found. Reads no samples; any thread.
+// makes sounds like, but for the soundfont: the synthesiser's version and
+// every setting that changes the samples. Any thread.
 std::string MusicSynthIdentity(int sampleRate, const MusicSynthOptions& options = {});
+// The soundfont FindSoundfont finds, by path, size and time of change:
+// music recorded under one identity and soundfont sounds the same under
+// them again. Empty when none is found. Reads no samples; any thread.
+std::string SoundfontIdentity();
 
 }  // namespace fc

@@ -13,7 +13,12 @@
 //                 itself, the synthesiser's notes falling on its 64-frame grid
 //                 differently every round
 //   head_s        seconds of the first round kept apart from the loop
+// BM_RecordingCheck: what checking a recording's frames against its
+// checksum costs before it is first played, for a recording of 12 MB (a
+// loop of 62 s) read from the page cache (/0) or from the disk, the file
+// dropped from the cache before each check (/1). Counters: mb_per_s.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -114,6 +119,7 @@ void BM_RecordedTune(benchmark::State& state) {
   }
   state.SetLabel(kTunes[state.range(0)] + 11);
   const std::string identity = MusicSynthIdentity(kRate);
+  const std::string soundfont = SoundfontIdentity();
   char name[] = "/tmp/fc-recorded-bench-XXXXXX";
   if (!mkdtemp(name)) {
     state.SkipWithError("no folder");
@@ -129,14 +135,14 @@ void BM_RecordedTune(benchmark::State& state) {
     double cpu0 = ProcessCpuSeconds();
     size_t round = 0;
     {
-      MusicStream making(kRate, &OpenSynth, 3 * kBlock, {folder, identity});
+      MusicStream making(kRate, &OpenSynth, 3 * kBlock, {folder, identity, soundfont});
       making.StartWorker();
       making.Prepare(&tune);
       while (making.RecordingsMade() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       making.StopWorker();
     }
     const double recordCpu = ProcessCpuSeconds() - cpu0;
-    auto rec = TuneRecording::Open(folder, {identity, kRate}, TuneFingerprint(tune));
+    auto rec = TuneRecording::Open(folder, {identity, kRate, soundfont}, TuneFingerprint(tune));
     if (!rec) {
       state.SkipWithError("no recording made");
       return;
@@ -152,7 +158,7 @@ void BM_RecordedTune(benchmark::State& state) {
 
     // Played from the recording, in real time's stead as fast as it goes.
     cpu0 = ProcessCpuSeconds();
-    MusicStream played(kRate, &OpenSynth, 3 * kBlock, {folder, identity});
+    MusicStream played(kRate, &OpenSynth, 3 * kBlock, {folder, identity, soundfont});
     const std::vector<float> got = Pull(played, tune, frames);
     const double playCpu = ProcessCpuSeconds() - cpu0;
 
@@ -170,6 +176,51 @@ void BM_RecordedTune(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_RecordedTune)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RecordingCheck(benchmark::State& state) {
+  char name[] = "/tmp/fc-check-bench-XXXXXX";
+  if (!mkdtemp(name)) {
+    state.SkipWithError("no folder");
+    return;
+  }
+  const std::string folder = std::string(name) + "/";
+  const TuneRecording::Maker maker{"bench synth", kRate, "bench soundfont"};
+  constexpr uint64_t kTune = 7;
+  constexpr int kRoundFrames = 3000000;  // 62 s a round; the file keeps one whole (12 MB)
+  {
+    auto rec = TuneRecording::Begin(folder, maker, kTune);
+    std::vector<float> block(2 * 4096);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = 0.3f * std::sin(0.001f * float(i));
+    for (int round = 0; round < 2 && rec; ++round) {
+      for (int done = 0; done < kRoundFrames; done += 4096) rec->Append(block.data(), 4096);
+      if (round == 0) rec->EndFirstRound();
+    }
+    if (!rec || !rec->Finish(kRate)) {
+      state.SkipWithError("no recording made");
+      return;
+    }
+  }
+  const double bytes = double(std::filesystem::file_size(folder + TuneRecording::FileName(kTune)));
+  const std::string path = folder + TuneRecording::FileName(kTune);
+  for (auto _ : state) {
+    if (state.range(0) == 1) {
+      state.PauseTiming();
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      if (fd >= 0) {
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+      }
+      state.ResumeTiming();
+    }
+    auto rec = TuneRecording::Open(folder, maker, kTune);
+    if (!rec || !rec->Check()) state.SkipWithError("the check failed");
+  }
+  state.counters["mb_per_s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.SetLabel(std::to_string(int(bytes / 1e6)) + " MB");
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RecordingCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fc

@@ -49,7 +49,9 @@ TEST_F(DeviceTest, DummyDevicePlaysThroughTheCallback) {
   if (Driver() == "disk") GTEST_SKIP() << "listening run";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const int result = DOB_SoundInit();
-  EXPECT_EQ(result, FindSoundfont().empty() ? -1 : 0);
+  // Music plays from a soundfont, or without one from the recordings an
+  // earlier run made, so it is set up whenever there is a cache folder.
+  EXPECT_EQ(result, 0);
   const int rate = SoundDeviceRate();
   EXPECT_TRUE(rate == 44100 || rate == 48000) << rate;
   // The latency of a sound start: at most 2048 frames at 44.1 kHz.
@@ -85,6 +87,29 @@ TEST_F(DeviceTest, WithoutADeviceTheGameRunsSilentAfterOneLine) {
   table.LoadConfig("Flitcatcher.cfg");
   table.SwitchToLevel(1);
   EXPECT_FALSE(table.PlayCueByName("NetFlipping"));
+}
+
+TEST_F(DeviceTest, WithNoSoundfontMusicIsOnWhileThereIsACacheForRecordings) {
+  if (Driver() == "disk") GTEST_SKIP() << "listening run";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("FLITCATCH_SOUNDFONT", "/no/such/soundfont.sf2", 1);
+  struct Case {
+    const char* cache;  // FLITCATCH_MUSIC_CACHE; null: unset
+    int init;
+  } cases[] = {{nullptr, 0}, {"0", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cache ? c.cache : "(unset)");
+    if (c.cache) setenv("FLITCATCH_MUSIC_CACHE", c.cache, 1);
+    else unsetenv("FLITCATCH_MUSIC_CACHE");
+    // A music stream made before is kept by the next start at its rate;
+    // starting without one drops it.
+    SoundInitOffline(48000, nullptr);
+    DOB_SoundShutdown();
+    EXPECT_EQ(DOB_SoundInit(), c.init);
+    EXPECT_EQ(DOB_SoundShutdown(), 0);
+  }
+  unsetenv("FLITCATCH_MUSIC_CACHE");
+  unsetenv("FLITCATCH_SOUNDFONT");
 }
 
 // SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/tmp/x.raw test_audio

@@ -228,6 +228,59 @@ TEST(MusicSequencerDeathTest, AnEventPastTheIntRangeOfFramesCannotHangARender) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A recorded sound that has the first `frames` frames of the tune only.
+class CutShortSound : public TuneSound {
+ public:
+  explicit CutShortSound(uint64_t frames) : frames_(frames) {}
+  bool Begin(const MidiTune*) override { return true; }
+  void Repeat() override {}
+  void End() override { ended_ = true; }
+  void Mix(float*, int frames) override { at_ += static_cast<uint64_t>(frames); }
+  int Held(int frames) override {
+    return static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(frames), frames_ - std::min(at_, frames_)));
+  }
+  bool ended_ = false;
+
+ private:
+  const uint64_t frames_;
+  uint64_t at_ = 0;
+};
+
+TEST(MusicSequencerTest, ASoundThatRunsOutHandsTheTuneToTheSynthesiserAtTheSameFrame) {
+  // Program 5 and volume 90 on channel 0, then key 60 for half a beat and
+  // key 62 on the second beat (a beat is 24000 frames).
+  const MidiTune tune = ParseTune(SmfBuilder(96)
+                                      .Track({0x00, 0xC0, 0x05, 0x00, 0xB0, 0x07, 90, 0x00, 0x90, 60, 100, 0x30, 0x80, 60,
+                                              0, 0x30, 0x90, 62, 100, 0x30, 0x80, 62, 0, 0x30, 0xFF, 0x2F, 0x00})
+                                      .Bytes());
+  std::vector<SynthCall> calls;
+  RecordingSynth synth(&calls);
+  CutShortSound sound(6000);
+  MusicSequencer seq(&synth, 48000);
+  seq.SetSound(&sound);
+  seq.Play(&tune, 1.0f);
+  std::vector<float> block(2 * 512);
+  for (int done = 0; done < 40000; done += 512) seq.Render(block.data(), 512);
+  EXPECT_TRUE(sound.ended_);
+  EXPECT_TRUE(seq.PlayingLive());
+  // Nothing reached the synthesiser while the sound played; at frame 6000
+  // its channels were set as the tune had set them, key 60 (struck before)
+  // was not struck again, and key 62 came on its beat.
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front().kind, SynthCall::Reset);
+  EXPECT_EQ(calls.front().frame, 6000u);
+  auto has = [&](SynthCall::Kind kind, int channel, int key, uint64_t frame) {
+    return std::any_of(calls.begin(), calls.end(), [&](const SynthCall& c) {
+      return c.kind == kind && c.channel == channel && c.key == key && c.frame == frame;
+    });
+  };
+  EXPECT_TRUE(has(SynthCall::Program, 0, 5, 6000));
+  EXPECT_TRUE(has(SynthCall::Control, 0, 7, 6000));
+  EXPECT_TRUE(has(SynthCall::NoteOn, 0, 62, 24000));
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const SynthCall& c) { return c.kind == SynthCall::NoteOn; }),
+            1);
+}
+
 TEST(MusicSequencerTest, StopOfAnotherTuneChangesNothing) {
   const MidiTune a = ParseTune(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes());
   const MidiTune b = ParseTune(SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 72)).Bytes());
@@ -466,6 +519,19 @@ TEST_F(MusicTest, StrangeDiskFilesFallBackToTheBlock) {
   std::filesystem::remove(tune);
   std::filesystem::create_directory(tune);
   EXPECT_GT(DOB_MusicLoad(name), 0);
+  std::filesystem::remove(tune);
+  // Nor does a file that is no usable MIDI file leave the tune silent: junk,
+  // and a MIDI file cut short after its header.
+  const std::vector<uint8_t> junk = {'n', 'o', 't', ' ', 'a', ' ', 't', 'u', 'n', 'e'};
+  std::vector<uint8_t> cutShort = SmfBuilder(96).Track(SmfBuilder::BeatNotes(96, 4, 60)).Bytes();
+  cutShort.resize(20);
+  const std::vector<uint8_t>& cut = cutShort;
+  for (const std::vector<uint8_t>* bytes : {&junk, &cut}) {
+    WriteTune("data/music/start.mid", *bytes);
+    const int handle = DOB_MusicLoad(name);
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(MusicTune(handle)->events.size(), test::ParseTune({block.data, block.data + block.size}).events.size());
+  }
 }
 
 TEST_F(MusicTest, LoadTunesLoadsTheSixGameTunes) {

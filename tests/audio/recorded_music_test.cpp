@@ -2,6 +2,8 @@
 // synthesiser playing live does, makes the recordings once, closes the
 // synthesiser when all are made, and never opens it in a later run.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -208,7 +210,7 @@ TEST_F(RecordedMusicTest, ARecordedTuneSoundsAsItDoesLiveInEveryRoundThisRunAndT
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run == 0 ? "recording" : "from the recordings");
     g_opens = 0;
-    MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth"});
+    MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
     const std::vector<float> got = Streamed(stream, {&low_, &high_}, steps, frames);
     // Round one (from the recordings: its head, then the loop once the two
     // differ by less than a hundredth in level), the start of round two
@@ -225,7 +227,7 @@ TEST_F(RecordedMusicTest, ARecordedTuneSoundsAsItDoesLiveInEveryRoundThisRunAndT
     stream.StopWorker();
   }
   // The head holds the dying note; the rest of round one is the loop's.
-  auto rec = TuneRecording::Open(folder_, {"level synth", kRate}, TuneFingerprint(low_));
+  auto rec = TuneRecording::Open(folder_, {"level synth", kRate, ""}, TuneFingerprint(low_));
   ASSERT_NE(rec, nullptr);
   EXPECT_GT(rec->HeadFrames(), 0u);
   EXPECT_LT(rec->HeadFrames(), static_cast<uint64_t>(kRound));
@@ -237,7 +239,7 @@ TEST_F(RecordedMusicTest, AChangeOfTuneOnTheBeatSoundsAsLiveButForTheDyingNotes)
   const std::vector<Step> steps = {{0, Step::Play, &low_}, {30000, Step::Play, &high_}, {150000, Step::Stop, &high_}};
   const int frames = 150000 + 24000 + 40000;
   const std::vector<float> live = Live(steps, frames);
-  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth"});
+  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
   const std::vector<float> got = Streamed(stream, {&low_, &high_}, steps, frames);
   EXPECT_LE(MaxDifference(live, got, 0, 48000), kStep);
   // Live, the low tune's held note dies away over kRelease frames; here the
@@ -260,7 +262,7 @@ TEST_F(RecordedMusicTest, WithNoPlaceForRecordingsTheTunesPlayLive) {
   const std::vector<Step> steps = {{0, Step::Play, &low_}};
   const int frames = 2 * kRound;
   const std::vector<float> live = Live(steps, frames);
-  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_ + "no/such/folder/", "level synth"});
+  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_ + "no/such/folder/", "level synth", ""});
   const std::vector<float> got = Streamed(stream, {&low_}, steps, frames);
   EXPECT_LE(MaxDifference(live, got, 0, frames), 1e-6f);
   EXPECT_TRUE(stream.SynthOpen());
@@ -275,17 +277,129 @@ TEST_F(RecordedMusicTest, ADamagedRecordingIsMadeAgain) {
   const std::vector<Step> steps = {{0, Step::Play, &low_}};
   const int frames = 2 * kRound;
   const std::vector<float> live = Live(steps, frames);
-  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth"});
+  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
   const std::vector<float> got = Streamed(stream, {&low_}, steps, frames);
   EXPECT_LE(MaxDifference(live, got, 0, frames), kStep);
   WaitFor([&] { return stream.RecordingsMade() == 1; });
   EXPECT_EQ(stream.RecordingsMade(), 1);
   stream.StopWorker();
-  EXPECT_NE(TuneRecording::Open(folder_, {"level synth", kRate}, TuneFingerprint(low_)), nullptr);
+  EXPECT_NE(TuneRecording::Open(folder_, {"level synth", kRate, ""}, TuneFingerprint(low_)), nullptr);
+}
+
+TEST_F(RecordedMusicTest, ARecordingWhoseSamplesAreSpoiledIsNotPlayedButMadeAgain) {
+  const std::string path = folder_ + TuneRecording::FileName(TuneFingerprint(low_));
+  {
+    MusicStream making(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
+    making.StartWorker();
+    making.Prepare(&low_);
+    WaitFor([&] { return making.RecordingsMade() == 1; });
+    ASSERT_EQ(making.RecordingsMade(), 1);
+  }
+  // Every sample byte from a tenth of the file on turned to noise; the
+  // header is as written.
+  {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    const auto size = static_cast<std::streamoff>(fs::file_size(path));
+    std::vector<char> noise(static_cast<size_t>(size - size / 10));
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 2654435761u >> 13);
+    file.seekp(size / 10);
+    file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+  }
+  g_opens = 0;
+  const std::vector<Step> steps = {{0, Step::Play, &low_}};
+  const int frames = 2 * kRound;
+  const std::vector<float> live = Live(steps, frames);
+  MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
+  const std::vector<float> got = Streamed(stream, {&low_}, steps, frames);
+  EXPECT_LE(MaxDifference(live, got, 0, frames), kStep);
+  WaitFor([&] { return stream.RecordingsMade() == 1; });
+  EXPECT_EQ(stream.RecordingsMade(), 1);
+  EXPECT_EQ(g_opens.load(), 1);
+  stream.StopWorker();
+  auto rec = TuneRecording::Open(folder_, {"level synth", kRate, ""}, TuneFingerprint(low_));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_TRUE(rec->Check());
+}
+
+TEST_F(RecordedMusicTest, WithNoSoundfontTheRecordingsMadeBeforePlayAndAnotherSoundfontHasThemMadeAgain) {
+  const std::vector<Step> steps = {{0, Step::Play, &low_}};
+  const int frames = 2 * kRound;
+  const std::vector<float> live = Live(steps, frames);
+  struct Run {
+    const char* what;
+    const char* soundfont;  // as found; empty: none
+    MusicStream::SynthOpener open;
+    int opens;  // of the synthesiser
+    int made;   // recordings
+  } runs[] = {
+      {"font A: recorded", "soundfont A", &OpenLevelSynth, 1, 1},
+      {"no soundfont: played from font A's", "", &OpenNothing, 0, 0},
+      {"font A again: played", "soundfont A", &OpenLevelSynth, 0, 0},
+      {"font B: recorded again", "soundfont B", &OpenLevelSynth, 1, 1},
+      {"no soundfont: played from font B's", "", &OpenNothing, 0, 0},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.what);
+    g_opens = 0;
+    MusicStream stream(kRate, run.open, 3 * kBlock, {folder_, "level synth", run.soundfont});
+    const std::vector<float> got = Streamed(stream, {&low_}, steps, frames);
+    EXPECT_LE(MaxDifference(live, got, 0, frames), 0.02f * 40.0f / 256.0f + kStep);
+    if (run.made > 0) WaitFor([&] { return stream.RecordingsMade() == run.made; });
+    stream.StopWorker();
+    EXPECT_EQ(g_opens.load(), run.opens);
+    EXPECT_EQ(stream.RecordingsMade(), run.made);
+  }
+}
+
+// Files of this process can grow to `bytes` at most while it lives (a disk
+// that fills up); a write beyond fails instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldSignal_ = SIG_DFL;
+};
+
+TEST_F(RecordedMusicTest, ATuneWhoseRecordingCannotBeWrittenPlaysOnLiveFromWhereItIs) {
+  const std::vector<Step> steps = {{0, Step::Play, &low_}};
+  const int frames = 3 * kRound;
+  const std::vector<float> live = Live(steps, frames);
+  std::vector<float> got;
+  {
+    // The recording of the first round stops at 25000 frames (100000 bytes)
+    // or a block before; the other tune is not recorded while this one
+    // needs the synthesiser.
+    const FileSizeLimit full(100000);
+    MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
+    got = Streamed(stream, {&low_, &high_}, steps, frames);
+    stream.StopWorker();
+    EXPECT_EQ(stream.RecordingsMade(), 0);
+  }
+  // As live up to where the recording ends; from there the synthesiser
+  // plays on, without the notes that sounded then (a key's level at most),
+  // and as live once they would have died away (the note struck at 24000
+  // frames, let go at 36000, gone 30000 frames later).
+  const float note = 40.0f / 256.0f;
+  EXPECT_LE(MaxDifference(live, got, 0, 25000 - 4096), kStep);
+  EXPECT_LE(MaxDifference(live, got, 25000 - 4096, 66000), note + kStep);
+  EXPECT_LE(MaxDifference(live, got, 66000, frames), kStep);
+  EXPECT_EQ(g_opens.load(), 1);
 }
 
 TEST_F(RecordedMusicTest, WithoutASynthesiserOrRecordingsThereIsSilenceAndNoRetrying) {
-  MusicStream stream(kRate, &OpenNothing, 3 * kBlock, {folder_, "level synth"});
+  MusicStream stream(kRate, &OpenNothing, 3 * kBlock, {folder_, "level synth", ""});
   stream.StartWorker();
   stream.Prepare(&low_);
   stream.Play(&low_, 1.0f);

@@ -3,14 +3,17 @@
 // is never played.
 #include "audio/tune_recording.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -67,7 +70,7 @@ class TuneRecordingTest : public ::testing::Test {
   }
 
   std::string folder_;
-  TuneRecording::Maker maker_{"synth A; soundfont B", 48000};
+  TuneRecording::Maker maker_{"synth A", 48000, "soundfont B"};
 };
 
 // A first round that is louder than the loop for its first 5000 frames
@@ -196,7 +199,19 @@ TEST_F(TuneRecordingTest, AFileThatDoesNotMatchInEveryPointIsNotPlayed) {
   std::vector<char> magic = good;
   magic[0] = 'X';
   std::vector<char> identity = good;
-  identity[40] ^= 1;
+  identity[52] ^= 1;
+  std::vector<char> soundfont = good;
+  soundfont[52 + maker_.identity.size()] ^= 1;
+  std::vector<char> before = good;
+  before[6] = '1';
+  // A spoiled sample behind an intact header: the first, one in the
+  // middle, the last.
+  auto spoil = [&](size_t fromEnd) {
+    std::vector<char> bytes = good;
+    bytes[bytes.size() - 1 - fromEnd] ^= 0x40;
+    return bytes;
+  };
+  const size_t frameBytes = good.size() - 52 - maker_.identity.size() - maker_.soundfont.size();
 
   struct Case {
     const char* what;
@@ -204,31 +219,52 @@ TEST_F(TuneRecordingTest, AFileThatDoesNotMatchInEveryPointIsNotPlayed) {
     TuneRecording::Maker maker;
     uint64_t tune;
     bool plays;
+    bool fifo = false;  // a FIFO in the file's place, with no one writing to it
   } cases[] = {
       {"as written", good, maker_, kTune, true},
-      {"another synthesiser", good, {"synth A; soundfont C", 48000}, kTune, false},
-      {"another rate", good, {maker_.identity, 44100}, kTune, false},
+      {"another synthesiser", good, {"synth C", 48000, maker_.soundfont}, kTune, false},
+      {"another soundfont", good, {maker_.identity, 48000, "soundfont C"}, kTune, false},
+      {"no soundfont found", good, {maker_.identity, 48000, ""}, kTune, true},
+      {"another rate", good, {maker_.identity, 44100, maker_.soundfont}, kTune, false},
       {"another tune", good, maker_, kTune + 1, false},
       {"a byte short", shorter, maker_, kTune, false},
       {"a byte over", longer, maker_, kTune, false},
       {"not a recording", magic, maker_, kTune, false},
+      {"the format before", before, maker_, kTune, false},
       {"its identity changed", identity, maker_, kTune, false},
-      {"an empty loop", poke64(good, 32, 0), maker_, kTune, false},
-      {"a loop of ten hours", poke64(good, 32, 48000ull * 36000), maker_, kTune, false},
-      {"a head past the file", poke64(good, 24, ~uint64_t{0} / 8), maker_, kTune, false},
+      {"its soundfont changed", soundfont, {maker_.identity, 48000, ""}, kTune, true},
+      {"an empty loop", poke64(good, 36, 0), maker_, kTune, false},
+      {"a loop of ten hours", poke64(good, 36, 48000ull * 36000), maker_, kTune, false},
+      {"a head past the file", poke64(good, 28, ~uint64_t{0} / 8), maker_, kTune, false},
       {"an identity of 4 GB", poke32(good, 12, 0xFFFFFFFFu), maker_, kTune, false},
+      {"a soundfont of 4 GB", poke32(good, 16, 0xFFFFFFFFu), {maker_.identity, 48000, ""}, kTune, false},
+      {"the first sample spoiled", spoil(frameBytes - 1), maker_, kTune, false},
+      {"a sample in the middle spoiled", spoil(frameBytes / 2), maker_, kTune, false},
+      {"the last sample spoiled", spoil(0), maker_, kTune, false},
+      {"the checksum spoiled", poke64(good, 44, 12345), maker_, kTune, false},
       {"nothing at all", {}, maker_, kTune, false},
+      {"a FIFO", {}, maker_, kTune, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // The same tune under another identity is looked for under the same
     // name (one file a tune), so a changed soundfont makes it again.
-    {
+    fs::remove(Path());
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo(Path().c_str(), 0600), 0);
+    } else {
       std::ofstream out(Path(), std::ios::binary | std::ios::trunc);
       out.write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
     }
-    auto rec = TuneRecording::Open(folder_, c.maker, c.tune);
-    EXPECT_EQ(rec != nullptr, c.plays);
+    auto opening = std::async(std::launch::async, [&] { return TuneRecording::Open(folder_, c.maker, c.tune); });
+    if (opening.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+      ADD_FAILURE() << "Open waits for a writer";
+      const int writer = ::open(Path().c_str(), O_WRONLY | O_NONBLOCK);  // lets it go on
+      opening.wait();
+      if (writer >= 0) ::close(writer);
+    }
+    std::shared_ptr<TuneRecording> rec = opening.get();
+    EXPECT_EQ(rec != nullptr && rec->Check(), c.plays);
   }
 
   // A link in the recording's place is not followed.
@@ -244,7 +280,7 @@ TEST_F(TuneRecordingTest, AFileThatDoesNotMatchInEveryPointIsNotPlayed) {
 
 TEST_F(TuneRecordingTest, ARecordingStopsTakingFramesAtTwiceTheLongestRound) {
   // At 10 frames a second the longest round is 6000 frames.
-  const TuneRecording::Maker slow{"slow", 10};
+  const TuneRecording::Maker slow{"slow", 10, ""};
   auto rec = TuneRecording::Begin(folder_, slow, kTune);
   ASSERT_NE(rec, nullptr);
   const std::vector<float> block(2 * 4000, 0.1f);
