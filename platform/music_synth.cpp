@@ -198,7 +198,7 @@ std::string FindSoundfont() {
 namespace {
 void WarnNoSoundfont() {
   WarnLine("flitcatch: no General MIDI soundfont found (install fluid-soundfont-gm or set "
-           "FLITCATCH_SOUNDFONT); the game runs without music");
+           "FLITCATCH_SOUNDFONT); only tunes recorded by an earlier run will play");
 }
 }  // namespace
 

@@ -90,7 +90,7 @@ struct MusicSynthOptions {
 // A FluidSynth synthesiser at `sampleRate` with the soundfont loaded,
 // chorus off and a light reverb; FluidSynth's own messages go to the log.
 // Null when no soundfont can be found or loaded, with one line on stderr
-// saying that the game runs without music.
+// saying so (only recordings made by an earlier run can then play).
 std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading = SampleLoading::InUse,
                                            const MusicSynthOptions& options = {});
 
