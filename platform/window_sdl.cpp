@@ -20,6 +20,7 @@
 #include "core/pad_keys.h"
 #include "core/virtual_keys.h"
 #include "core/window_messages.h"
+#include "platform/display_loss.h"
 #include "platform/font_face.h"
 #include "platform/loop_wait.h"
 #include "platform/message_box.h"
@@ -626,6 +627,8 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
     ShowErrorBox("Flitcatch", std::string("The display could not be opened: ") + SDL_GetError());
     return 1;
   }
+  // After SDL's own set-up, so that ours is the handler that stays.
+  InstallDisplayLossExit();
   if (!VisibleVideoDriver()) {
     // Without a display SDL falls back to a driver that shows nothing, and
     // the game would run on with nobody able to see or end it.
