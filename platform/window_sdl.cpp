@@ -24,6 +24,7 @@
 #include "platform/font_face.h"
 #include "platform/loop_wait.h"
 #include "platform/message_box.h"
+#include "platform/screen_colours.h"
 #include "platform/shutdown_signals.h"
 #include "platform/video_output_sdl.h"
 
@@ -636,6 +637,17 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
              "or SDL_VIDEODRIVER to choose a driver)");
     SDL_Quit();
     return 1;
+  }
+  // A screen of 256 colours has no window format for the game at all; the
+  // player learns why, and what to change, before a window is tried.
+  SDL_DisplayMode desktop{};
+  int screenBits = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? int(SDL_BITSPERPIXEL(desktop.format)) : 0;
+  if (screenBits == 0 && std::string(SDL_GetCurrentVideoDriver()) == "x11") screenBits = X11ScreenDepth();
+  const std::string tooFew = TooFewColoursMessage(screenBits);
+  if (!tooFew.empty()) {
+    ShowErrorBox("Flitcatch", tooFew);
+    SDL_Quit();
+    return 0;
   }
   int status = 0;
   {
