@@ -250,7 +250,8 @@ display_lost_check() {
 few_colours_check() {  # TERM or KILL
   local name="256 colours: the box, then SIG$1"
   if ! start_own_server 8; then echo "FAIL $name: no X server of our own"; failed=$((failed + 1)); return; fi
-  DISPLAY="$own_display" timeout -s KILL 30 "$bin" 2>"$log" & local pid=$!
+  # In a subshell of its own, so that the game's kill -9 is not announced.
+  (DISPLAY="$own_display" "$bin" 2>"$log"; exit $?) 2>/dev/null & local pid=$!
   local problem="" box=""
   for _ in $(seq 1 100); do
     box=$(DISPLAY="$own_display" xdotool search --name '^Flitcatch$' 2>/dev/null | head -1)
@@ -263,14 +264,13 @@ few_colours_check() {  # TERM or KILL
     if [ -n "${SHOT_DIR:-}" ]; then
       mkdir -p "$SHOT_DIR"; DISPLAY="$own_display" import -window root "$SHOT_DIR/few-colours.png" 2>/dev/null
     fi
-    # timeout's child is the game; a helper of the game's would be its child.
     local game
     game=$(pgrep -P "$pid" | head -1)
     kill -s "$1" "$game"
     local waited=0
     while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 20 ]; do sleep 0.1; waited=$((waited + 1)); done
     if kill -0 "$pid" 2>/dev/null; then problem="still running 2 s after SIG$1"; fi
-    { wait "$pid"; } 2>/dev/null
+    wait "$pid"
     local status=$?
     [ -z "$problem" ] && [ "$1" = TERM ] && [ "$status" -ne 0 ] && problem="exit status $status"
     sleep 0.3
@@ -278,7 +278,7 @@ few_colours_check() {  # TERM or KILL
       problem="a box is still up"
     [ -z "$problem" ] && ! grep -q "only 256 colours" "$log" && problem="no word of the colours on stderr"
   fi
-  kill -9 "$pid" 2>/dev/null
+  pkill -9 -P "$pid" 2>/dev/null
   stop_own_server
   if [ -z "$problem" ]; then
     echo "ok   $name"; passed=$((passed + 1))
