@@ -642,7 +642,8 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
   // player learns why, and what to change, before a window is tried.
   SDL_DisplayMode desktop{};
   int screenBits = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? int(SDL_BITSPERPIXEL(desktop.format)) : 0;
-  if (screenBits == 0 && std::string(SDL_GetCurrentVideoDriver()) == "x11") screenBits = X11ScreenDepth();
+  const char* videoDriver = SDL_GetCurrentVideoDriver();
+  if (screenBits == 0 && videoDriver && std::string(videoDriver) == "x11") screenBits = X11ScreenDepth();
   const std::string tooFew = TooFewColoursMessage(screenBits);
   if (!tooFew.empty()) {
     ShowErrorBox("Flitcatch", tooFew);
