@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/save_guard.h"
+
 namespace fc {
 
 namespace {
@@ -87,6 +89,7 @@ bool WriteSettingsText(const std::string& path, const std::string& text, std::st
     why = Reason(("cannot make " + dir).c_str());
     return false;
   }
+  const SaveInProgress saving;
   std::string temp = path + ".XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {

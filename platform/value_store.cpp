@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/disk_file.h"
+#include "platform/save_guard.h"
 #include "platform/user_dirs.h"
 
 namespace fc {
@@ -122,6 +123,7 @@ bool ValueStoreWrite(const std::string& name, const void* data, size_t size, std
     if (why) *why = std::string(step) + " " + path + ": " + std::strerror(errno);
     return false;
   };
+  const SaveInProgress saving;
   // Value files never start with '.', so the temporary one cannot clash.
   std::string temp = dir + "." + file + ".XXXXXX";
   int fd = ::mkstemp(temp.data());

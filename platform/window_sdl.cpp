@@ -21,9 +21,11 @@
 #include "core/pad_keys.h"
 #include "core/virtual_keys.h"
 #include "core/window_messages.h"
+#include "platform/display_loss.h"
 #include "platform/font_face.h"
 #include "platform/loop_wait.h"
 #include "platform/message_box.h"
+#include "platform/screen_colours.h"
 #include "platform/shutdown_signals.h"
 #include "platform/video_output_sdl.h"
 #include "platform/x11_window_place.h"
@@ -646,6 +648,8 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
     ShowErrorBox("Flitcatch", std::string("The display could not be opened: ") + SDL_GetError());
     return 1;
   }
+  // After SDL's own set-up, so that ours is the handler that stays.
+  InstallDisplayLossExit();
   if (!VisibleVideoDriver()) {
     // Without a display SDL falls back to a driver that shows nothing, and
     // the game would run on with nobody able to see or end it.
@@ -653,6 +657,18 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
              "or SDL_VIDEODRIVER to choose a driver)");
     SDL_Quit();
     return 1;
+  }
+  // A screen of 256 colours has no window format for the game at all; the
+  // player learns why, and what to change, before a window is tried.
+  SDL_DisplayMode desktop{};
+  int screenBits = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? int(SDL_BITSPERPIXEL(desktop.format)) : 0;
+  const char* videoDriver = SDL_GetCurrentVideoDriver();
+  if (screenBits == 0 && videoDriver && std::string(videoDriver) == "x11") screenBits = X11ScreenDepth();
+  const std::string tooFew = TooFewColoursMessage(screenBits);
+  if (!tooFew.empty()) {
+    ShowErrorBox("Flitcatch", tooFew);
+    SDL_Quit();
+    return 0;
   }
   int status = 0;
   {

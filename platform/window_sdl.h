@@ -43,7 +43,8 @@ struct WindowCallbacks {
 
 // Runs the window until the shutdown sequence ends the loop. Returns the
 // process exit status: 1 at once, with one line on stderr, when no driver
-// gives a visible window. SIGTERM, SIGINT and SIGHUP run the shutdown
+// gives a visible window; 0 after the box that says the screen shows too
+// few colours (platform/screen_colours.h). SIGTERM, SIGINT and SIGHUP run the shutdown
 // sequence as closing the window does (platform/shutdown_signals.h). `feedbackUrl` is opened by the menu's feedback region.
 int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl);
 

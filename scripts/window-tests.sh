@@ -14,8 +14,11 @@
 # there), and a click on the doubled Start button opens the mode menu; with
 # no window manager --fullscreen fills the screen with the picture, and F11
 # goes to the window and back without cropping it.
-# Last, the game starts on a Wayland display (weston on this X server) and
+# The game starts on a Wayland display (weston on this X server) and
 # reaches its menu.
+# On X servers of its own: killing the server under the game ends it with a
+# plain status, and an 8-bit screen gets a box that SIGTERM or kill -9 ends
+# without a process left behind.
 set -uo pipefail
 build="$1"
 bin="$build/flitcatch"
@@ -193,6 +196,98 @@ play() {  # name, play function
   else
     echo "FAIL $name (exit status $status)"; failed=$((failed + 1))
     grep '^state' "$log" | sed 's/^/  /'
+  fi
+}
+
+# An X server of the checks' own, for the ones that kill it or need a screen
+# of their own depth: on the first display number whose lock is absent (a
+# number another server takes first is passed over). Sets own_display and
+# own_server.
+start_own_server() {  # depth
+  local n
+  for n in $(seq 90 199); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "1024x768x$1" -nolisten tcp >/dev/null 2>&1 & own_server=$!
+    for _ in $(seq 1 50); do
+      [ -S "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$own_server" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$own_server" 2>/dev/null && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      own_display=":$n"; return 0
+    fi
+    kill "$own_server" 2>/dev/null; wait "$own_server" 2>/dev/null
+  done
+  return 1
+}
+stop_own_server() { kill "$own_server" 2>/dev/null; wait "$own_server" 2>/dev/null; }
+sanitizer_report() { grep -q -E "AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:" "$1"; }
+
+# The X server going away under a running game: one line and a plain exit
+# status, never a signal, and no sanitizer report.
+display_lost_check() {
+  local name="the X server killed under the game"
+  if ! start_own_server 24; then echo "FAIL $name: no X server of our own"; failed=$((failed + 1)); return; fi
+  DISPLAY="$own_display" "$bin" 2>"$log" & local pid=$!
+  local problem=""
+  if ! DISPLAY="$own_display" wait_window >/dev/null; then
+    problem="no window"
+  else
+    sleep 3  # the menu up and the game thread drawing
+  fi
+  stop_own_server
+  wait_exit "$pid"
+  local status=$?
+  [ -z "$problem" ] && [ "$status" -eq 124 ] && problem="still running 10 s after"
+  [ -z "$problem" ] && [ "$status" -ge 128 ] && problem="ended by signal $((status - 128))"
+  [ -z "$problem" ] && sanitizer_report "$log" && problem="a sanitizer report"
+  [ -z "$problem" ] && ! grep -q "connection to the display was lost" "$log" && problem="no line about the display"
+  if [ -z "$problem" ]; then
+    echo "ok   $name (exit status $status)"; passed=$((passed + 1))
+  else
+    echo "FAIL $name: $problem"; failed=$((failed + 1)); sed 's/^/  /' "$log" | tail -20
+  fi
+}
+
+# An 8-bit screen: a box that says so, ended by SIGTERM at once with status 0
+# (or by kill -9) with no process of the game's left showing it.
+few_colours_check() {  # TERM or KILL
+  local name="256 colours: the box, then SIG$1"
+  if ! start_own_server 8; then echo "FAIL $name: no X server of our own"; failed=$((failed + 1)); return; fi
+  # In a subshell of its own, so that the game's kill -9 is not announced.
+  (DISPLAY="$own_display" "$bin" 2>"$log"; exit $?) 2>/dev/null & local pid=$!
+  local problem="" box=""
+  for _ in $(seq 1 100); do
+    box=$(DISPLAY="$own_display" xdotool search --name '^Flitcatch$' 2>/dev/null | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -z "$box" ] && problem="no box"
+  if [ -z "$problem" ]; then
+    sleep 0.5
+    if [ -n "${SHOT_DIR:-}" ]; then
+      mkdir -p "$SHOT_DIR"; DISPLAY="$own_display" import -window root "$SHOT_DIR/few-colours.png" 2>/dev/null
+    fi
+    local game
+    game=$(pgrep -P "$pid" | head -1)
+    kill -s "$1" "$game"
+    local waited=0
+    while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 20 ]; do sleep 0.1; waited=$((waited + 1)); done
+    if kill -0 "$pid" 2>/dev/null; then problem="still running 2 s after SIG$1"; fi
+    wait "$pid"
+    local status=$?
+    [ -z "$problem" ] && [ "$1" = TERM ] && [ "$status" -ne 0 ] && problem="exit status $status"
+    sleep 0.3
+    [ -z "$problem" ] && [ -n "$(DISPLAY="$own_display" xdotool search --name '^Flitcatch$' 2>/dev/null)" ] &&
+      problem="a box is still up"
+    [ -z "$problem" ] && ! grep -q "only 256 colours" "$log" && problem="no word of the colours on stderr"
+  fi
+  pkill -9 -P "$pid" 2>/dev/null
+  stop_own_server
+  if [ -z "$problem" ]; then
+    echo "ok   $name"; passed=$((passed + 1))
+  else
+    echo "FAIL $name: $problem"; failed=$((failed + 1)); sed 's/^/  /' "$log" | tail -20
   fi
 }
 
@@ -388,5 +483,8 @@ kiosk_check
 kiosk_check openbox
 display_check
 wayland_check
+display_lost_check
+few_colours_check TERM
+few_colours_check KILL
 echo "window-tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

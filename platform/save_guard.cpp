@@ -1,0 +1,26 @@
+#include "platform/save_guard.h"
+
+#include <chrono>
+#include <mutex>
+
+namespace fc {
+
+namespace {
+
+// Never destroyed: an exit at once may take it while another thread saves.
+std::timed_mutex& SaveMutex() {
+  static std::timed_mutex* mutex = new std::timed_mutex();
+  return *mutex;
+}
+
+}  // namespace
+
+SaveInProgress::SaveInProgress() { SaveMutex().lock(); }
+
+SaveInProgress::~SaveInProgress() { SaveMutex().unlock(); }
+
+bool HoldSavesForExit(uint32_t timeoutMs) {
+  return SaveMutex().try_lock_for(std::chrono::milliseconds(timeoutMs));
+}
+
+}  // namespace fc
