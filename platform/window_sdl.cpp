@@ -470,8 +470,8 @@ void DispatchPad(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
 }
 
 // The keys the window answers itself; true when the key was one of them.
-bool ShellKeyDown(const SDL_KeyboardEvent& key, SdlWindow& window) {
-  const ShellKey shell = ShellKeyFor(key.keysym.sym, key.keysym.mod);
+bool ShellKeyDown(const SDL_KeyboardEvent& key, SdlWindow& window, const WindowEvents& proc) {
+  const ShellKey shell = ShellKeyFor(key.keysym.sym, key.keysym.mod, proc.InTextMode());
   if (shell == ShellKey::None) return false;
   window.swallowedKeyUps_.insert(key.keysym.sym);
   if (shell == ShellKey::ToggleFullscreen) {
@@ -491,7 +491,7 @@ void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
       proc.Destroy();
       break;
     case SDL_KEYDOWN: {
-      if (ShellKeyDown(e.key, window)) break;
+      if (ShellKeyDown(e.key, window, proc)) break;
       int key = VirtualKeyFromSdl(e.key.keysym.sym);
       if (key) proc.KeyDown(key);
       break;
