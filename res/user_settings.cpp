@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "core/engine.h"
 #include "platform/config_file.h"
 #include "res/ini_reader.h"
 
@@ -105,15 +106,16 @@ std::string FormatUserSettings(const UserSettings& s) {
 
 UserSettings LoadUserSettings() {
   UserSettings settings;
+  // Without a home folder that has been said once already.
   std::string path = SettingsFilePath();
-  if (path.empty()) {
-    std::fprintf(stderr, "flitcatch: no home folder for the settings; using the defaults\n");
-    return settings;
-  }
+  if (path.empty()) return settings;
+  RemoveStaleSettingsTemporaries(path);
   std::string text, why;
-  if (!ReadSettingsText(path, kMaxSettingsBytes, text, why)) {
-    std::fprintf(stderr, "flitcatch: settings %s: %s; using the defaults\n", path.c_str(),
-                 why.c_str());
+  bool missing = false;
+  if (!ReadSettingsText(path, kMaxSettingsBytes, text, why, &missing)) {
+    // The first run has no file, which is no fault worth a line.
+    if (missing) LogLine("settings %s: not there yet; using the defaults", path.c_str());
+    else std::fprintf(stderr, "flitcatch: settings %s: %s; using the defaults\n", path.c_str(), why.c_str());
     return settings;
   }
   if (!ParseUserSettings(text, settings, why)) {
@@ -126,8 +128,9 @@ UserSettings LoadUserSettings() {
 
 bool SaveUserSettings(const UserSettings& settings) {
   std::string path = SettingsFilePath();
-  std::string why = "no home folder";
-  if (path.empty() || !WriteSettingsText(path, FormatUserSettings(settings), why)) {
+  if (path.empty()) return false;
+  std::string why;
+  if (!WriteSettingsText(path, FormatUserSettings(settings), why)) {
     std::fprintf(stderr, "flitcatch: the settings could not be saved: %s\n", why.c_str());
     return false;
   }

@@ -27,10 +27,13 @@ bool ParseUserSettings(const std::string& text, UserSettings& settings, std::str
 std::string FormatUserSettings(const UserSettings& settings);
 
 // The settings file as the game reads it at start: the defaults when it is
-// missing, unreadable or damaged, with one line on stderr saying why.
+// missing (the first run, said only under FLITCATCH_LOG), unreadable or
+// damaged (one line on stderr saying why). Also clears away the temporary
+// files of saves that were killed.
 UserSettings LoadUserSettings();
 
-// Writes the file; false (and one line on stderr) when it cannot be written.
+// Writes the file; false when it cannot be written (one line on stderr), or
+// silently when there is no home folder (platform/user_dirs.h says so once).
 bool SaveUserSettings(const UserSettings& settings);
 
 }  // namespace fc
