@@ -23,6 +23,10 @@ struct GroupGains {
 // that each 10 % step sounds about as big as the one before; 0 when muted.
 GroupGains GainsFor(const UserSettings& settings);
 
+// The page the menu's feedback sign opens: the settings' address, else
+// builtIn when it is a web address; empty (the sign does nothing) without.
+std::string FeedbackPage(const UserSettings& settings, const std::string& builtIn);
+
 class PlayerSettings {
  public:
   PlayerSettings(UserSettings file, const LaunchOptions& options)

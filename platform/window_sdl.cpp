@@ -25,6 +25,7 @@
 #include "platform/message_box.h"
 #include "platform/shutdown_signals.h"
 #include "platform/video_output_sdl.h"
+#include "platform/web_page.h"
 
 namespace fc {
 
@@ -197,9 +198,8 @@ class SdlWindow final : public WindowHost {
     if (c && c != SDL_GetCursor()) SDL_SetCursor(c);
   }
   void OpenFeedbackPage() override {
-    // Never through a shell: SDL hands the fixed address to the desktop.
-    if (SDL_OpenURL(feedbackUrl_.c_str()) != 0)
-      WarnLine("flitcatch: could not open %s: %s", feedbackUrl_.c_str(), SDL_GetError());
+    std::string why;
+    if (!OpenWebPage(feedbackUrl_, why)) WarnLine("flitcatch: %s", why.c_str());
   }
   bool HasFocus() override {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;

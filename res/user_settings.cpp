@@ -8,6 +8,7 @@
 
 #include "core/engine.h"
 #include "platform/config_file.h"
+#include "platform/web_page.h"
 #include "res/ini_reader.h"
 
 namespace fc {
@@ -34,6 +35,18 @@ bool ReadPercent(const char* text, int& out) {
   long v = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || errno != 0 || v < 0 || v > 100) return false;
   out = static_cast<int>(v);
+  return true;
+}
+
+// An address is taken as the rest of the line stands: '#' and ';' are
+// parts of addresses, not comments.
+bool ReadWebAddress(const std::string& line, size_t equals, std::string& out) {
+  const size_t start = line.find_first_not_of(" \t", equals + 1);
+  if (start == std::string::npos) return true;
+  std::string address = line.substr(start);
+  address.erase(address.find_last_not_of(" \t\r") + 1);
+  if (!address.empty() && !IsWebAddress(address)) return false;
+  out = address;
   return true;
 }
 
@@ -85,6 +98,7 @@ bool ParseUserSettings(const std::string& text, UserSettings& settings, std::str
     else if (section == "Sound" && key == "effects_volume")
       ok = ReadPercent(value, settings.effectsVolume);
     else if (section == "Sound" && key == "mute") ok = ReadBool(value, settings.mute);
+    else if (section == "Links" && key == "feedback") ok = ReadWebAddress(line, equals, settings.feedbackPage);
     if (!ok) fail("'" + key + "' cannot be '" + value + "'");
   }
   return problem.empty();
@@ -100,7 +114,10 @@ std::string FormatUserSettings(const UserSettings& s) {
       << "volume = " << s.volume << "\n"
       << "music_volume = " << s.musicVolume << "\n"
       << "effects_volume = " << s.effectsVolume << "\n"
-      << "mute = " << (s.mute ? 1 : 0) << "\n";
+      << "mute = " << (s.mute ? 1 : 0) << "\n"
+      << "[Links]\n"
+      << "# The page the menu's feedback sign opens (http:// or https://).\n"
+      << "feedback = " << s.feedbackPage << "\n";
   return out.str();
 }
 

@@ -1,5 +1,5 @@
-// The player's settings: fullscreen, smooth scaling, and the overall, music
-// and effects volumes with mute. Kept in the settings file (platform/
+// The player's settings: fullscreen, smooth scaling, the overall, music and
+// effects volumes with mute, and the page the menu's feedback sign opens. Kept in the settings file (platform/
 // config_file.h) in the game's INI syntax; read at start by the shell,
 // written again whenever the player changes one. Window thread only.
 #pragma once
@@ -15,6 +15,8 @@ struct UserSettings {
   int musicVolume = 100;    // percent of the overall volume
   int effectsVolume = 100;  // percent of the overall volume
   bool mute = false;
+  // An http or https address (platform/web_page.h), or empty for none.
+  std::string feedbackPage;
   bool operator==(const UserSettings&) const = default;
 };
 

@@ -23,6 +23,7 @@ TEST(UserSettingsTest, TextRoundTrip) {
   s.musicVolume = 0;
   s.effectsVolume = 100;
   s.mute = true;
+  s.feedbackPage = "https://example.org/a?b=1;c=2#here";
   UserSettings back;
   std::string problem;
   ASSERT_TRUE(ParseUserSettings(FormatUserSettings(s), back, problem)) << problem;
@@ -35,6 +36,8 @@ TEST(UserSettingsTest, ReadingTable) {
   loud.volume = 40;
   UserSettings full = defaults;
   full.fullscreen = true;
+  UserSettings page = defaults;
+  page.feedbackPage = "https://example.org/f?a=1;b=2#c";
   struct Case {
     const char* text;
     bool ok;
@@ -56,6 +59,10 @@ TEST(UserSettingsTest, ReadingTable) {
       {"[Display\nfullscreen = 1\n", false, defaults},
       {"[Sound]\nvolume 40\n", false, defaults},
       {"\x01\x02\xff\xfe binary", false, defaults},
+      {"[Links]\nfeedback = https://example.org/f?a=1;b=2#c\n", true, page},
+      {"[Links]\nfeedback =\n", true, defaults},
+      {"[Links]\nfeedback = file:///etc/passwd\n", false, defaults},
+      {"[Links]\nfeedback = https://example.org/ # ours\n", false, defaults},
   };
   for (const Case& c : cases) {
     UserSettings got;
