@@ -19,7 +19,8 @@ trap cleanup EXIT
 fail() { echo "replay_folders: $*" >&2; ls -la "$TMPDIR" >&2; exit 1; }
 folders() { find "$TMPDIR" -mindepth 1 -maxdepth 1 -name 'flitcatch-replay-*' | sort; }
 
-# Starts a replay at play speed; waits until its folder shows and names it.
+# Starts a replay at play speed; waits until its folder shows with the store
+# inside (so that nothing changes its time later) and names it.
 start_replay() {
   local before after new
   before=$(folders)
@@ -28,7 +29,7 @@ start_replay() {
   for _ in $(seq 1 100); do
     after=$(folders)
     new=$(comm -13 <(echo "$before") <(echo "$after") | head -1)
-    [ -n "$new" ] && { started="$new"; return 0; }
+    [ -n "$new" ] && [ -d "$new/flitcatch" ] && { started="$new"; return 0; }
     sleep 0.1
   done
   fail "no folder of the replay under TMPDIR"
