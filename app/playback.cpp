@@ -6,7 +6,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +15,7 @@
 #include "game/butterfly.h"
 #include "game/game_session.h"
 #include "gfx/image_store.h"
+#include "platform/run_folder.h"
 #include "platform/value_store.h"
 
 namespace fc {
@@ -49,7 +49,8 @@ class Fnv {
 };
 
 VirtualClock g_timedemoClock{1000};
-std::string g_privateStore;
+constexpr const char* kReplayFolderPrefix = "flitcatch-replay-";
+RunFolder g_privateStore;
 
 // Every saved value in the store, as the game would find it now.
 std::vector<SavedValue> ReadSavedValues() {
@@ -75,14 +76,16 @@ std::vector<SavedValue> ReadSavedValues() {
 
 // A replay must neither read nor change the player's own saved values: it
 // gets a store of its own, holding what the recorded game started with.
+// Replays killed before their end left theirs; those go first.
 bool UsePrivateStore(const std::vector<SavedValue>& values, std::string& error) {
-  char pattern[] = "/tmp/flitcatch-replay-XXXXXX";
-  if (!::mkdtemp(pattern)) {
-    error = "cannot make a folder for the replay's saved values";
+  const std::string base = TemporaryFolderBase();
+  RemoveStaleRunFolders(base, kReplayFolderPrefix);
+  std::string why;
+  if (!g_privateStore.Make(base, kReplayFolderPrefix, why)) {
+    error = "no folder for the replay's saved values: " + why;
     return false;
   }
-  g_privateStore = pattern;
-  setenv("XDG_DATA_HOME", pattern, 1);
+  setenv("XDG_DATA_HOME", g_privateStore.path().c_str(), 1);
   const std::string dir = ValueStoreDirectory();
   if (dir.empty()) {
     error = "cannot make a folder for the replay's saved values";
@@ -144,11 +147,7 @@ bool StartPlayback(PlaybackKind kind, const std::string& path, std::string& erro
 
 void FinishPlayback() {
   StopTape();
-  if (!g_privateStore.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(g_privateStore, ignored);
-    g_privateStore.clear();
-  }
+  g_privateStore.Remove();
 }
 
 uint64_t BackBufferHash() {

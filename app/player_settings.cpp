@@ -1,5 +1,7 @@
 #include "app/player_settings.h"
 
+#include "platform/web_page.h"
+
 namespace fc {
 
 namespace {
@@ -21,6 +23,11 @@ GroupGains GainsFor(const UserSettings& s) {
     return part * part;
   };
   return {kMusicLevel * share(s.musicVolume), kEffectsLevel * share(s.effectsVolume)};
+}
+
+std::string FeedbackPage(const UserSettings& s, const std::string& builtIn) {
+  if (!s.feedbackPage.empty()) return s.feedbackPage;
+  return IsWebAddress(builtIn) ? builtIn : std::string();
 }
 
 std::string PlayerSettings::SoundKey(ShellKey key) {

@@ -24,6 +24,10 @@ struct GroupGains {
 // each group sits in the mix at 100 % (music 2, effects 0.6); 0 when muted.
 GroupGains GainsFor(const UserSettings& settings);
 
+// The page the menu's feedback sign opens: the settings' address, else
+// builtIn when it is a web address; empty (the sign does nothing) without.
+std::string FeedbackPage(const UserSettings& settings, const std::string& builtIn);
+
 class PlayerSettings {
  public:
   PlayerSettings(UserSettings file, const LaunchOptions& options)

@@ -5,8 +5,9 @@ namespace fc {
 
 inline constexpr const char* kVersion = "1.0.0";
 
-// The page the menu's feedback sign opens. It is handed to the desktop as a
-// fixed address and never passes through a shell.
-inline constexpr const char* kFeedbackUrl = "https://flitcatch.example/feedback";
+// The page the menu's feedback sign opens when the settings name none: set
+// when building (-DFLITCATCH_FEEDBACK_PAGE=https://...), empty by default,
+// which leaves the sign inert.
+extern const char* const kFeedbackPage;
 
 }  // namespace fc

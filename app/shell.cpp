@@ -94,6 +94,8 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     SaveUserSettings(settings.file());
   };
   GameLink link;
+  const std::string feedbackPage = FeedbackPage(settings.file(), kFeedbackPage);
+  link.feedbackPage = !feedbackPage.empty();
   callbacks.start = [&](VideoOutput& output) {
     CDisplay& display = Display();
     if (display.CreateWindowedDisplay(kScreenWidth, kScreenHeight) != kDisplayOk ||
@@ -159,7 +161,7 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     return std::make_unique<WindowProc>(host, link);
   };
 
-  int windowStatus = RunSdlWindow(std::move(callbacks), kFeedbackUrl);
+  int windowStatus = RunSdlWindow(std::move(callbacks), feedbackPage);
   int status = windowStatus;
   if (gameThread.joinable()) {
     // A thread the shutdown already gave up on is not waited for again.

@@ -155,7 +155,7 @@ void WindowProc::MouseButtonDown(int32_t x, int32_t y) {
   SetMousePosition(x, y);
   uint32_t word = link_.mouseClick ? link_.mouseClick(x, y) : 0;
   host_.SetHandCursor(HandCursor());
-  if (word == kFeedbackPageWord) {
+  if (word == kFeedbackPageWord && link_.feedbackPage) {
     // The game waits, paused, while the player looks at the page.
     FocusLost();
     host_.OpenFeedbackPage();

@@ -29,6 +29,8 @@ struct GameLink {
   std::function<bool(uint32_t timeoutMs)> waitForGameThread;
   // Runs the engine shutdown from the window thread (game thread stuck).
   std::function<void()> forceEngineShutdown;
+  // Whether the feedback sign has a page to open; without one it is inert.
+  bool feedbackPage = false;
 };
 
 class WindowProc : public WindowEvents {

@@ -9,18 +9,12 @@
 #include <unistd.h>
 
 #include "platform/save_guard.h"
+#include "platform/stale_temporaries.h"
+#include "platform/user_dirs.h"
 
 namespace fc {
 
 namespace {
-
-std::string BaseConfigDirectory() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.config";
-  return std::string();
-}
 
 bool MakeDirectories(const std::string& path) {
   for (size_t i = 1; i <= path.size(); ++i) {
@@ -32,23 +26,29 @@ bool MakeDirectories(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// mkstemp's pattern, after the file's own name.
+constexpr const char* kTemporarySuffix = ".XXXXXX";
+
 std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 }  // namespace
 
 std::string SettingsFilePath() {
-  std::string base = BaseConfigDirectory();
+  std::string base = UserConfigHome();
   if (base.empty()) return base;
   return base + "/flitcatch/settings.ini";
 }
 
 bool ReadSettingsText(const std::string& path, size_t maxBytes, std::string& text,
-                      std::string& why) {
+                      std::string& why, bool* missing) {
   text.clear();
+  if (missing) *missing = false;
   // Non-blocking, so a FIFO in its place cannot hold the start.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    why = errno == ENOENT ? "no such file" : Reason("cannot open");
+    const bool absent = errno == ENOENT;
+    if (missing) *missing = absent;
+    why = absent ? "no such file" : Reason("cannot open");
     return false;
   }
   struct stat st;
@@ -90,7 +90,7 @@ bool WriteSettingsText(const std::string& path, const std::string& text, std::st
     return false;
   }
   const SaveInProgress saving;
-  std::string temp = path + ".XXXXXX";
+  std::string temp = path + kTemporarySuffix;
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     why = Reason("cannot create a temporary file");
@@ -119,6 +119,12 @@ bool WriteSettingsText(const std::string& path, const std::string& text, std::st
     ::close(dfd);
   }
   return true;
+}
+
+void RemoveStaleSettingsTemporaries(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return;
+  RemoveStaleTemporaries(path.substr(0, slash + 1), path.substr(slash + 1) + ".");
 }
 
 }  // namespace fc

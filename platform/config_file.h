@@ -1,6 +1,7 @@
 // The player's own settings file, "$XDG_CONFIG_HOME/flitcatch/settings.ini"
 // (~/.config/flitcatch/ when the variable is unset, empty or not an absolute
-// path, as the XDG base directory rules say). Read once at start and written
+// path, as the XDG base directory rules say; platform/user_dirs.h finds the
+// home). Read once at start and written
 // as a whole, atomically, whenever a setting changes. Window thread only.
 #pragma once
 
@@ -12,13 +13,18 @@ namespace fc {
 std::string SettingsFilePath();
 
 // Reads a regular file of at most maxBytes into text. False with a reason
-// (missing, not a regular file, too long, unreadable).
+// (missing, not a regular file, too long, unreadable); *missing tells the
+// first apart, when given.
 bool ReadSettingsText(const std::string& path, size_t maxBytes, std::string& text,
-                      std::string& why);
+                      std::string& why, bool* missing = nullptr);
 
 // Replaces the file with text through a synced temporary file and a rename,
 // creating the folder when missing, so a crash leaves the old file or the new
 // one. False with a reason; the old file is then untouched.
 bool WriteSettingsText(const std::string& path, const std::string& text, std::string& why);
+
+// Removes the temporary files that saves killed before their rename left
+// beside the file (platform/stale_temporaries.h).
+void RemoveStaleSettingsTemporaries(const std::string& path);
 
 }  // namespace fc

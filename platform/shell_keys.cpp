@@ -4,13 +4,18 @@
 
 namespace fc {
 
-ShellKey ShellKeyFor(int32_t sym, uint16_t mod) {
+ShellKey ShellKeyFor(int32_t sym, uint16_t mod, bool textMode) {
   const bool alt = (mod & KMOD_ALT) != 0;
   const bool ctrl = (mod & KMOD_CTRL) != 0;
   switch (sym) {
     case SDLK_F11: return ShellKey::ToggleFullscreen;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return alt ? ShellKey::ToggleFullscreen : ShellKey::None;
+    default: break;
+  }
+  // The sound keys are letters and signs a name may hold.
+  if (textMode) return ShellKey::None;
+  switch (sym) {
     case SDLK_m: return ctrl ? ShellKey::ToggleMute : ShellKey::None;
     case SDLK_MINUS:
     case SDLK_KP_MINUS: return ShellKey::VolumeDown;

@@ -2,33 +2,29 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/engine.h"
 
 namespace fc {
 
 namespace {
 
-std::string Home() {
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return home;
-  if (const passwd* pw = ::getpwuid(::getuid()))
-    if (pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
-  return std::string();
-}
+bool Absolute(const char* path) { return path && path[0] == '/'; }
 
 std::string BaseFolder(const char* variable, const char* underHome) {
-  const char* value = std::getenv(variable);
-  std::string base;
-  if (value && value[0] == '/') {
-    base = value;
-  } else {
-    base = Home();
-    if (base.empty()) return base;
-    base += underHome;
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  const passwd* pw = ::getpwuid(::getuid());
+  std::string base = XdgBaseFolder(std::getenv(variable), std::getenv("HOME"), pw ? pw->pw_dir : nullptr,
+                                   underHome);
+  static std::once_flag told;
+  if (base.empty())
+    std::call_once(told, [] {
+      WarnLine("flitcatch: no home folder (HOME is not an absolute path and the user has no home in the "
+               "passwd entry); settings, scores and music recordings are not kept");
+    });
   return base;
 }
 
@@ -38,6 +34,18 @@ bool IsFolder(const std::string& path) {
 }
 
 }  // namespace
+
+std::string XdgBaseFolder(const char* xdgValue, const char* homeValue, const char* passwdHome,
+                          const char* underHome) {
+  std::string base;
+  if (Absolute(xdgValue)) base = xdgValue;
+  else if (Absolute(homeValue)) base = std::string(homeValue);
+  else if (Absolute(passwdHome)) base = std::string(passwdHome);
+  else return base;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  if (!Absolute(xdgValue)) base += underHome;
+  return base;
+}
 
 std::string UserDataHome() { return BaseFolder("XDG_DATA_HOME", "/.local/share"); }
 std::string UserConfigHome() { return BaseFolder("XDG_CONFIG_HOME", "/.config"); }

@@ -9,8 +9,15 @@
 
 namespace fc {
 
-// Without a trailing '/'; empty when there is neither a usable variable nor
-// an absolute home folder.
+// The rule for the values given (null for unset): xdgValue when absolute,
+// else the home folder + underHome, the home being homeValue when absolute,
+// else passwdHome when absolute; empty with neither. Without a trailing '/'.
+std::string XdgBaseFolder(const char* xdgValue, const char* homeValue, const char* passwdHome,
+                          const char* underHome);
+
+// The rule for this process's environment and passwd entry. Empty when there
+// is neither a usable variable nor a home folder; that is said on stderr
+// once per run, as nothing will be kept.
 std::string UserDataHome();
 std::string UserConfigHome();
 // For what the game can make again (the recorded music).

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <dirent.h>
 #include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +11,7 @@
 
 #include "core/disk_file.h"
 #include "platform/save_guard.h"
+#include "platform/stale_temporaries.h"
 #include "platform/user_dirs.h"
 
 namespace fc {
@@ -42,35 +41,13 @@ void SyncDirectory(const std::string& dir) {
   ::close(fd);
 }
 
-// A write killed between creating its temporary file and the rename leaves
-// that file behind. Those of this value older than a minute are removed; a
-// write still going on (another copy of the game) is never that old.
-constexpr time_t kStaleTemporarySeconds = 60;
-
-void RemoveStaleTemporaries(const std::string& dir, const std::string& file) {
-  const std::string prefix = "." + file + ".";
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return;
-  const time_t now = std::time(nullptr);
-  while (const dirent* e = ::readdir(d)) {
-    const std::string name = e->d_name;
-    // mkstemp's six characters follow the prefix.
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    struct stat st;
-    const std::string path = dir + name;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime + kStaleTemporarySeconds < now)
-      ::unlink(path.c_str());
-  }
-  ::closedir(d);
-}
-
 }  // namespace
 
 std::string ValueStoreDirectory(std::string* why) {
   // No organisation part: the folder is just "flitcatch".
   const std::string base = UserDataHome();
   if (base.empty()) {
-    if (why) *why = "no data folder: neither XDG_DATA_HOME nor HOME is an absolute path";
+    if (why) *why = "no data folder: no home folder to put it in";
     return std::string();
   }
   std::string dir = MakeUserFolder(base, "flitcatch");
@@ -137,7 +114,7 @@ bool ValueStoreWrite(const std::string& name, const void* data, size_t size, std
     return false;
   }
   SyncDirectory(dir);
-  RemoveStaleTemporaries(dir, file);
+  RemoveStaleTemporaries(dir, "." + file + ".");
   return true;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/screen_colours.h"
 #include "platform/shutdown_signals.h"
 #include "platform/video_output_sdl.h"
+#include "platform/web_page.h"
 #include "platform/x11_window_place.h"
 
 namespace fc {
@@ -201,9 +202,8 @@ class SdlWindow final : public WindowHost {
     if (c && c != SDL_GetCursor()) SDL_SetCursor(c);
   }
   void OpenFeedbackPage() override {
-    // Never through a shell: SDL hands the fixed address to the desktop.
-    if (SDL_OpenURL(feedbackUrl_.c_str()) != 0)
-      WarnLine("flitcatch: could not open %s: %s", feedbackUrl_.c_str(), SDL_GetError());
+    std::string why;
+    if (!OpenWebPage(feedbackUrl_, why)) WarnLine("flitcatch: %s", why.c_str());
   }
   bool HasFocus() override {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -486,8 +486,8 @@ void DispatchPad(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
 }
 
 // The keys the window answers itself; true when the key was one of them.
-bool ShellKeyDown(const SDL_KeyboardEvent& key, SdlWindow& window) {
-  const ShellKey shell = ShellKeyFor(key.keysym.sym, key.keysym.mod);
+bool ShellKeyDown(const SDL_KeyboardEvent& key, SdlWindow& window, const WindowEvents& proc) {
+  const ShellKey shell = ShellKeyFor(key.keysym.sym, key.keysym.mod, proc.InTextMode());
   if (shell == ShellKey::None) return false;
   window.swallowedKeyUps_.insert(key.keysym.sym);
   if (shell == ShellKey::ToggleFullscreen) {
@@ -507,7 +507,7 @@ void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
       proc.Destroy();
       break;
     case SDL_KEYDOWN: {
-      if (ShellKeyDown(e.key, window)) break;
+      if (ShellKeyDown(e.key, window, proc)) break;
       int key = VirtualKeyFromSdl(e.key.keysym.sym);
       if (key) proc.KeyDown(key);
       break;

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <sstream>
 
+#include "core/engine.h"
 #include "platform/config_file.h"
+#include "platform/web_page.h"
 #include "res/ini_reader.h"
 
 namespace fc {
@@ -33,6 +35,18 @@ bool ReadPercent(const char* text, int& out) {
   long v = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || errno != 0 || v < 0 || v > 100) return false;
   out = static_cast<int>(v);
+  return true;
+}
+
+// An address is taken as the rest of the line stands: '#' and ';' are
+// parts of addresses, not comments.
+bool ReadWebAddress(const std::string& line, size_t equals, std::string& out) {
+  const size_t start = line.find_first_not_of(" \t", equals + 1);
+  if (start == std::string::npos) return true;
+  std::string address = line.substr(start);
+  address.erase(address.find_last_not_of(" \t\r") + 1);
+  if (!address.empty() && !IsWebAddress(address)) return false;
+  out = address;
   return true;
 }
 
@@ -84,6 +98,7 @@ bool ParseUserSettings(const std::string& text, UserSettings& settings, std::str
     else if (section == "Sound" && key == "effects_volume")
       ok = ReadPercent(value, settings.effectsVolume);
     else if (section == "Sound" && key == "mute") ok = ReadBool(value, settings.mute);
+    else if (section == "Links" && key == "feedback") ok = ReadWebAddress(line, equals, settings.feedbackPage);
     if (!ok) fail("'" + key + "' cannot be '" + value + "'");
   }
   return problem.empty();
@@ -99,21 +114,25 @@ std::string FormatUserSettings(const UserSettings& s) {
       << "volume = " << s.volume << "\n"
       << "music_volume = " << s.musicVolume << "\n"
       << "effects_volume = " << s.effectsVolume << "\n"
-      << "mute = " << (s.mute ? 1 : 0) << "\n";
+      << "mute = " << (s.mute ? 1 : 0) << "\n"
+      << "[Links]\n"
+      << "# The page the menu's feedback sign opens (http:// or https://).\n"
+      << "feedback = " << s.feedbackPage << "\n";
   return out.str();
 }
 
 UserSettings LoadUserSettings() {
   UserSettings settings;
+  // Without a home folder that has been said once already.
   std::string path = SettingsFilePath();
-  if (path.empty()) {
-    std::fprintf(stderr, "flitcatch: no home folder for the settings; using the defaults\n");
-    return settings;
-  }
+  if (path.empty()) return settings;
+  RemoveStaleSettingsTemporaries(path);
   std::string text, why;
-  if (!ReadSettingsText(path, kMaxSettingsBytes, text, why)) {
-    std::fprintf(stderr, "flitcatch: settings %s: %s; using the defaults\n", path.c_str(),
-                 why.c_str());
+  bool missing = false;
+  if (!ReadSettingsText(path, kMaxSettingsBytes, text, why, &missing)) {
+    // The first run has no file, which is no fault worth a line.
+    if (missing) LogLine("settings %s: not there yet; using the defaults", path.c_str());
+    else std::fprintf(stderr, "flitcatch: settings %s: %s; using the defaults\n", path.c_str(), why.c_str());
     return settings;
   }
   if (!ParseUserSettings(text, settings, why)) {
@@ -126,8 +145,9 @@ UserSettings LoadUserSettings() {
 
 bool SaveUserSettings(const UserSettings& settings) {
   std::string path = SettingsFilePath();
-  std::string why = "no home folder";
-  if (path.empty() || !WriteSettingsText(path, FormatUserSettings(settings), why)) {
+  if (path.empty()) return false;
+  std::string why;
+  if (!WriteSettingsText(path, FormatUserSettings(settings), why)) {
     std::fprintf(stderr, "flitcatch: the settings could not be saved: %s\n", why.c_str());
     return false;
   }

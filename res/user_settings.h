@@ -1,5 +1,5 @@
-// The player's settings: fullscreen, smooth scaling, and the overall, music
-// and effects volumes with mute. Kept in the settings file (platform/
+// The player's settings: fullscreen, smooth scaling, the overall, music and
+// effects volumes with mute, and the page the menu's feedback sign opens. Kept in the settings file (platform/
 // config_file.h) in the game's INI syntax; read at start by the shell,
 // written again whenever the player changes one. Window thread only.
 #pragma once
@@ -15,6 +15,8 @@ struct UserSettings {
   int musicVolume = 100;    // percent of the overall volume
   int effectsVolume = 100;  // percent of the overall volume
   bool mute = false;
+  // An http or https address (platform/web_page.h), or empty for none.
+  std::string feedbackPage;
   bool operator==(const UserSettings&) const = default;
 };
 
@@ -27,10 +29,13 @@ bool ParseUserSettings(const std::string& text, UserSettings& settings, std::str
 std::string FormatUserSettings(const UserSettings& settings);
 
 // The settings file as the game reads it at start: the defaults when it is
-// missing, unreadable or damaged, with one line on stderr saying why.
+// missing (the first run, said only under FLITCATCH_LOG), unreadable or
+// damaged (one line on stderr saying why). Also clears away the temporary
+// files of saves that were killed.
 UserSettings LoadUserSettings();
 
-// Writes the file; false (and one line on stderr) when it cannot be written.
+// Writes the file; false when it cannot be written (one line on stderr), or
+// silently when there is no home folder (platform/user_dirs.h says so once).
 bool SaveUserSettings(const UserSettings& settings);
 
 }  // namespace fc

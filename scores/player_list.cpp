@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/user_dirs.h"
 #include "res/streams.h"
 
 namespace fc {
@@ -146,7 +147,8 @@ bool SavePlayers(PlayerList& list) {
     DOB_StreamWrite(handle, block.data(), static_cast<int>(block.size()));
     saved = DOB_StreamClose(handle) == 1;
   }
-  if (!saved) {
+  // Without a home folder nothing is kept, which has been said once already.
+  if (!saved && !UserDataHome().empty()) {
     std::fprintf(stderr, "flitcatch: the hi-score table could not be saved (%s); the old one is kept\n",
                  DOB_StreamLastError().empty() ? "the store is not available" : DOB_StreamLastError().c_str());
   }

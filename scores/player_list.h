@@ -68,7 +68,8 @@ int InsertScore(PlayerList& list, int32_t score);
 // Cuts every name at its first blank-dot pair (the dot leaders the screen
 // adds) and writes the list as the saved value, replacing the old one as a
 // whole. False when it could not be written: the old value stays and one
-// line on stderr says why.
+// line on stderr says why (none without a home folder, which
+// platform/user_dirs.h reports once).
 bool SavePlayers(PlayerList& list);
 
 // The name without the dot leaders: cut at the first blank followed by a dot.

@@ -90,5 +90,28 @@ TEST(PlayerSettingsTest, GainsFollowTheVolumesAndMute) {
   }
 }
 
+// The feedback sign opens the player's address, else the one the build was
+// given; with neither (or a build address that is no web page) it opens
+// nothing.
+TEST(PlayerSettingsTest, FeedbackPageFromTheSettingsOrTheBuild) {
+  struct Case {
+    const char* settings;
+    const char* builtIn;
+    const char* page;
+  } cases[] = {
+      {"", "", ""},
+      {"https://ours.example.org/", "", "https://ours.example.org/"},
+      {"", "https://maker.example.org/feedback", "https://maker.example.org/feedback"},
+      {"https://ours.example.org/", "https://maker.example.org/", "https://ours.example.org/"},
+      {"", "ftp://maker.example.org/", ""},
+      {"", "maker.example.org", ""},
+  };
+  for (const Case& c : cases) {
+    UserSettings s;
+    s.feedbackPage = c.settings;
+    EXPECT_EQ(FeedbackPage(s, c.builtIn), c.page) << c.settings << " | " << c.builtIn;
+  }
+}
+
 }  // namespace
 }  // namespace fc

@@ -243,11 +243,23 @@ TEST_F(WindowProcTest, OnlyARealMoveHovers) {
 TEST_F(WindowProcTest, FeedbackClickPausesAndOpensThePage) {
   GameLink link;
   link.mouseClick = [](int32_t, int32_t) -> uint32_t { return DOB_EVENT_SYSTEM | 2; };
+  link.feedbackPage = true;
   WindowProc proc(host_, link);
   proc.MouseButtonDown(600, 440);
   EXPECT_EQ(host_.feedbackOpened, 1);
   EXPECT_FALSE(proc.holdsEventLock());  // the window kept the focus
   EXPECT_EQ(Drain(), (std::deque<DobEvent>{0x00010093}));
+}
+
+// Without a page to open the sign does nothing: no pause, no browser.
+TEST_F(WindowProcTest, FeedbackClickWithoutAPageDoesNothing) {
+  GameLink link;
+  link.mouseClick = [](int32_t, int32_t) -> uint32_t { return DOB_EVENT_SYSTEM | 2; };
+  WindowProc proc(host_, link);
+  proc.MouseButtonDown(600, 440);
+  EXPECT_EQ(host_.feedbackOpened, 0);
+  EXPECT_FALSE(proc.holdsEventLock());
+  EXPECT_EQ(Drain(), std::deque<DobEvent>{});
 }
 
 TEST_F(WindowProcTest, DestroyPostsQuitWaitsForTheGameAndStopsTheLoop) {

@@ -310,7 +310,7 @@ TEST(SdlWindow, PadButtonsAndStickBecomeKeysAndRemovalPauses) {
 
 TEST(SdlWindow, InNameEntryThePadConfirmsAndGoesBackOnly) {
   std::vector<DobEvent> words;
-  RunScript([&](GameSide& side) {
+  ScriptRun run = RunScript([&](GameSide& side) {
     PostWindowMessage(WindowMessage::TextModeOn);
     // Typed letters come through once text mode is on.
     const DobEvent q = DOB_EVENT_KEYDOWN + 'Q';
@@ -325,15 +325,20 @@ TEST(SdlWindow, InNameEntryThePadConfirmsAndGoesBackOnly) {
     PushPadTap(SDL_CONTROLLER_BUTTON_START);
     PushPadTap(SDL_CONTROLLER_BUTTON_A);
     PushPadTap(SDL_CONTROLLER_BUTTON_B);
-    PushTap(SDLK_m, KMOD_LCTRL);  // the mute key, not a letter
+    // The sound keys are the name's while it is typed: the name entry takes
+    // the letter and passes over the sign.
+    PushTap(SDLK_m, KMOD_LCTRL);
     PushTap(SDLK_MINUS);
+    PushTap(SDLK_KP_PLUS);
     PushTap(SDLK_c);
     side.CollectUntil(DOB_EVENT_KEYDOWN + 'C');
     words = side.words;
   });
   const std::vector<DobEvent> want = {DOB_EVENT_KEYDOWN + vk::kReturn, Up(DOB_SELECT),
-                                      DOB_EVENT_KEYDOWN + vk::kEscape, DOB_EVENT_KEYDOWN + 'C'};
+                                      DOB_EVENT_KEYDOWN + vk::kEscape, DOB_EVENT_KEYDOWN + 'M',
+                                      DOB_EVENT_KEYDOWN + 0xBD,        DOB_EVENT_KEYDOWN + 'C'};
   EXPECT_EQ(words, want);
+  EXPECT_EQ(run.soundKeys, std::vector<ShellKey>{});
 }
 
 TEST(SdlWindow, ShellKeysReachTheShellAndAModeChangeIsNoFocusLoss) {

@@ -30,7 +30,29 @@ TEST(ShellKeysTest, WindowKeysTable) {
       {SDLK_y, KMOD_NONE, ShellKey::None},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ShellKeyFor(c.sym, c.mod), c.key) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
+    EXPECT_EQ(ShellKeyFor(c.sym, c.mod, false), c.key) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
+}
+
+// While a name is typed the minus, plus and Ctrl+M are characters of the
+// name; only fullscreen stays with the window.
+TEST(ShellKeysTest, InTextModeOnlyFullscreenStays) {
+  struct Case {
+    int32_t sym;
+    uint16_t mod;
+    ShellKey key;
+  } cases[] = {
+      {SDLK_F11, KMOD_NONE, ShellKey::ToggleFullscreen},
+      {SDLK_RETURN, KMOD_LALT, ShellKey::ToggleFullscreen},
+      {SDLK_RETURN, KMOD_NONE, ShellKey::None},
+      {SDLK_m, KMOD_LCTRL, ShellKey::None},
+      {SDLK_MINUS, KMOD_NONE, ShellKey::None},
+      {SDLK_KP_MINUS, KMOD_NONE, ShellKey::None},
+      {SDLK_PLUS, KMOD_NONE, ShellKey::None},
+      {SDLK_EQUALS, KMOD_LSHIFT, ShellKey::None},
+      {SDLK_KP_PLUS, KMOD_NONE, ShellKey::None},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ShellKeyFor(c.sym, c.mod, true), c.key) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
 }
 
 }  // namespace

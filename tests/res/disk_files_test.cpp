@@ -7,11 +7,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/disk_file.h"
+#include "platform/config_file.h"
 #include "platform/shutdown_signals.h"
 #include "platform/user_dirs.h"
 #include "platform/value_store.h"
@@ -215,6 +217,64 @@ TEST_F(DiskFilesTest, EmptyOrRelativeXdgFoldersAreIgnored) {
   if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
   if (oldConfig) ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
   else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// One rule for every folder the game keeps files in: an XDG_* value counts
+// only when absolute; otherwise HOME when absolute, else the passwd entry's
+// home; with none of them nothing is kept.
+TEST(UserFoldersRule, XdgThenHomeThenPasswd) {
+  struct Case {
+    const char* xdg;     // null: unset
+    const char* home;    // null: unset
+    const char* passwd;  // null: no entry
+    std::string base;
+  } cases[] = {
+      {.xdg = "/x/cfg", .home = "/home/ann", .passwd = "/home/pw", .base = "/x/cfg"},
+      {.xdg = "/x/cfg//", .home = "/home/ann", .passwd = "/home/pw", .base = "/x/cfg"},
+      {.xdg = "cfg", .home = "/home/ann", .passwd = "/home/pw", .base = "/home/ann/.config"},
+      {.xdg = "", .home = "/home/ann/", .passwd = "/home/pw", .base = "/home/ann/.config"},
+      {.xdg = nullptr, .home = nullptr, .passwd = "/home/pw", .base = "/home/pw/.config"},
+      {.xdg = nullptr, .home = "", .passwd = "/home/pw", .base = "/home/pw/.config"},
+      {.xdg = nullptr, .home = "ann", .passwd = "/home/pw", .base = "/home/pw/.config"},
+      {.xdg = nullptr, .home = "ann", .passwd = "pw", .base = ""},
+      {.xdg = nullptr, .home = nullptr, .passwd = nullptr, .base = ""},
+      {.xdg = "/x/cfg", .home = nullptr, .passwd = nullptr, .base = "/x/cfg"},
+      {.xdg = "/", .home = nullptr, .passwd = nullptr, .base = "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)") + " " +
+                 (c.passwd ? c.passwd : "(none)"));
+    EXPECT_EQ(XdgBaseFolder(c.xdg, c.home, c.passwd, "/.config"), c.base);
+  }
+}
+
+// The settings, the saved values and the music recordings all follow it:
+// without HOME every one of them finds the passwd entry's home.
+TEST(UserFoldersRule, SettingsStoreAndCacheAgreeWithoutHome) {
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  std::string saved[3];
+  const char* names[3] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* v = std::getenv(names[i]);
+    had[i] = v != nullptr;
+    if (v) saved[i] = v;
+    ::unsetenv(names[i]);
+  }
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_NE(pw, nullptr);
+  const std::string home = pw->pw_dir;
+  for (const char* value : {static_cast<const char*>(nullptr), "relative"}) {
+    if (value) ::setenv("HOME", value, 1);
+    else ::unsetenv("HOME");
+    EXPECT_EQ(SettingsFilePath(), home + "/.config/flitcatch/settings.ini");
+    EXPECT_EQ(UserDataHome(), home + "/.local/share");
+    EXPECT_EQ(UserCacheHome(), home + "/.cache");
+  }
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+  for (int i = 0; i < 3; ++i)
+    if (had[i]) ::setenv(names[i], saved[i].c_str(), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "platform/config_file.h"
@@ -22,6 +23,7 @@ TEST(UserSettingsTest, TextRoundTrip) {
   s.musicVolume = 0;
   s.effectsVolume = 100;
   s.mute = true;
+  s.feedbackPage = "https://example.org/a?b=1;c=2#here";
   UserSettings back;
   std::string problem;
   ASSERT_TRUE(ParseUserSettings(FormatUserSettings(s), back, problem)) << problem;
@@ -34,6 +36,8 @@ TEST(UserSettingsTest, ReadingTable) {
   loud.volume = 40;
   UserSettings full = defaults;
   full.fullscreen = true;
+  UserSettings page = defaults;
+  page.feedbackPage = "https://example.org/f?a=1;b=2#c";
   struct Case {
     const char* text;
     bool ok;
@@ -55,6 +59,10 @@ TEST(UserSettingsTest, ReadingTable) {
       {"[Display\nfullscreen = 1\n", false, defaults},
       {"[Sound]\nvolume 40\n", false, defaults},
       {"\x01\x02\xff\xfe binary", false, defaults},
+      {"[Links]\nfeedback = https://example.org/f?a=1;b=2#c\n", true, page},
+      {"[Links]\nfeedback =\n", true, defaults},
+      {"[Links]\nfeedback = file:///etc/passwd\n", false, defaults},
+      {"[Links]\nfeedback = https://example.org/ # ours\n", false, defaults},
   };
   for (const Case& c : cases) {
     UserSettings got;
@@ -130,6 +138,50 @@ TEST_F(SettingsFileTest, EmptyOrRelativeConfigHomeIsIgnored) {
     setenv("XDG_CONFIG_HOME", value, 1);
     EXPECT_EQ(SettingsFilePath(), std::string(home) + "/.config/flitcatch/settings.ini") << value;
   }
+}
+
+// A first run has no file: nothing to say. A damaged file is worth a line.
+TEST_F(SettingsFileTest, OnlyADamagedFileIsReported) {
+  unsetenv("FLITCATCH_LOG");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadUserSettings(), UserSettings{});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(SaveUserSettings(UserSettings{}));
+  { std::ofstream(SettingsFilePath()) << "[Sound]\nvolume = loud\n"; }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadUserSettings(), UserSettings{});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("volume"), std::string::npos) << said;
+}
+
+// A save killed before its rename leaves "settings.ini.XXXXXX"; the next
+// start removes those older than a minute (a younger one may be another
+// copy of the game saving now) and nothing else.
+TEST_F(SettingsFileTest, StartRemovesStaleTemporaries) {
+  const std::string folder = dir_ + "/flitcatch/";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  struct Case {
+    const char* name;
+    int ageSeconds;
+    bool kept;
+  } cases[] = {
+      {"settings.ini.aB3dE9", 120, false},
+      {"settings.ini.Zz0000", 3600 * 24, false},
+      {"settings.ini.fresh1", 5, true},
+      {"settings.ini.bak", 3600, true},
+      {"settings.ini.longer1", 3600, true},
+      {"other.ini.aB3dE9", 3600, true},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder + c.name;
+    { std::ofstream(path) << "half"; }
+    struct timeval times[2];
+    times[0].tv_sec = times[1].tv_sec = time(nullptr) - c.ageSeconds;
+    times[0].tv_usec = times[1].tv_usec = 0;
+    ASSERT_EQ(utimes(path.c_str(), times), 0);
+  }
+  EXPECT_EQ(LoadUserSettings(), UserSettings{});
+  for (const Case& c : cases) EXPECT_EQ(access((folder + c.name).c_str(), F_OK) == 0, c.kept) << c.name;
 }
 
 TEST_F(SettingsFileTest, NoFolderForTheFile) {

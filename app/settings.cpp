@@ -1,0 +1,7 @@
+#include "app/settings.h"
+
+namespace fc {
+
+const char* const kFeedbackPage = FC_FEEDBACK_PAGE;
+
+}  // namespace fc
