@@ -508,6 +508,12 @@ void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
       break;
     case SDL_KEYDOWN: {
       if (ShellKeyDown(e.key, window, proc)) break;
+      // While a name is typed, a key under Ctrl or the logo key is a
+      // shortcut (Ctrl+M for the sound), not a letter of the name.
+      if (proc.InTextMode() && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
+        window.swallowedKeyUps_.insert(e.key.keysym.sym);
+        break;
+      }
       int key = VirtualKeyFromSdl(e.key.keysym.sym);
       if (key) proc.KeyDown(key);
       break;

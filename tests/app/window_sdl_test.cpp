@@ -326,7 +326,8 @@ TEST(SdlWindow, InNameEntryThePadConfirmsAndGoesBackOnly) {
     PushPadTap(SDL_CONTROLLER_BUTTON_A);
     PushPadTap(SDL_CONTROLLER_BUTTON_B);
     // The sound keys are the name's while it is typed: the name entry takes
-    // the letter and passes over the sign.
+    // the sign and passes over it; a letter under Ctrl is a shortcut, not a
+    // letter of the name, and goes nowhere.
     PushTap(SDLK_m, KMOD_LCTRL);
     PushTap(SDLK_MINUS);
     PushTap(SDLK_KP_PLUS);
@@ -335,8 +336,8 @@ TEST(SdlWindow, InNameEntryThePadConfirmsAndGoesBackOnly) {
     words = side.words;
   });
   const std::vector<DobEvent> want = {DOB_EVENT_KEYDOWN + vk::kReturn, Up(DOB_SELECT),
-                                      DOB_EVENT_KEYDOWN + vk::kEscape, DOB_EVENT_KEYDOWN + 'M',
-                                      DOB_EVENT_KEYDOWN + 0xBD,        DOB_EVENT_KEYDOWN + 'C'};
+                                      DOB_EVENT_KEYDOWN + vk::kEscape, DOB_EVENT_KEYDOWN + 0xBD,
+                                      DOB_EVENT_KEYDOWN + 'C'};
   EXPECT_EQ(words, want);
   EXPECT_EQ(run.soundKeys, std::vector<ShellKey>{});
 }
