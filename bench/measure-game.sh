@@ -17,8 +17,10 @@
 #                        window filled with its background is no picture yet)
 #   threads              live threads of the process in play
 #
-# Installed peers (tuxtype, tuxmath, gcompris-qt) are measured on their start
-# screen the same way, each as on its second run: every run gets a home of
+# Installed peers (tuxtype, tuxmath, gcompris-qt) are measured the same way,
+# on their start screen and then in play (Tux Typing's Fish Cascade, TuxMath's
+# first training mission, GCompris' "Count the items", each left alone as the
+# game is), and each as on its second run: every run gets a home of
 # its own, a copy of the one a first run of the peer left behind (made here
 # before the runs, in the same virtual screen: the peer is started, shown for
 # a few seconds and quit with its own key), so GCompris is measured on its
@@ -119,7 +121,10 @@ fps_from_log() {  # log file, from line number
 }
 
 run_one() {  # config
-  local config="$1" bin="$build/flitcatch" env=() keys=1
+  local config="$1" bin="$build/flitcatch" env=() flitcatch=1
+  # The way into play, a step every 1.5 s: keys, or click:X,Y (in 1024 x
+  # 768 screen pixels, scaled to the screen) sent as real pointer input.
+  local play_steps="Return Return Return Return"
   tmp=$(mktemp -d)
   case "$config" in
     auto) ;;
@@ -129,7 +134,12 @@ run_one() {  # config
     software-live) env=(FLITCATCH_RENDERER=software FLITCATCH_MUSIC_CACHE=0) ;;
     software-mute) env=(FLITCATCH_RENDERER=software FLITCATCH_SOUNDFONT=/nonexistent) ;;
     tuxtype|tuxmath|gcompris-qt)
-      bin="$(command -v "$config")" keys=0
+      bin="$(command -v "$config")" flitcatch=0
+      case "$config" in
+        tuxtype) play_steps="Down Return Return Return" ;;  # Fish Cascade, Easy, Short Words
+        tuxmath) play_steps="Return Return Return Return" ;;  # Play Alone, training, the first mission
+        gcompris-qt) play_steps="click:565,55 click:595,300" ;;  # the numbers, "Count the items"
+      esac
       mkdir -p "$tmp/home"
       cp -a "$peer_homes/$config/." "$tmp/home/"
       env=(HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_DATA_HOME="$tmp/home/.local/share"
@@ -163,11 +173,21 @@ EOF
   [ "$threads" = 1 ] && menu_threads=$(thread_table menu $((seconds * 1000)))
   hwm_menu=$(status_kb "$pid" VmHWM)
   nthreads=$(status_kb "$pid" Threads)
-  if [ "$keys" = 1 ]; then
-    local wid
+  local wid step
+  if [ "$flitcatch" = 1 ]; then
     wid=$(xdotool search --name '^Flitcatch$' 2>/dev/null | head -1)
-    for _ in 1 2 3 4; do
-      xdotool key --window "$wid" Return
+  else
+    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+  fi
+  if [ -n "$wid" ]; then
+    for step in $play_steps; do
+      case "$step" in
+        click:*)
+          local xy="${step#click:}"
+          xdotool mousemove "$((${xy%,*} * ${screen%x*} / 1024))" "$((${xy#*,} * ${screen#*x} / 768))" click 1
+          ;;
+        *) xdotool key --window "$wid" "$step" ;;
+      esac
       sleep 1.5
     done
     sleep 2
@@ -175,7 +195,7 @@ EOF
     from=$(($(wc -l <"$log") + 1))
     play=$(measure_cpu "$pid" play)
     [ "$threads" = 1 ] && play_threads=$(thread_table play $((seconds * 1000)))
-    fps=$(fps_from_log "$log" "$from")
+    [ "$flitcatch" = 1 ] && fps=$(fps_from_log "$log" "$from")
     hwm_play=$(status_kb "$pid" VmHWM)
     nthreads=$(status_kb "$pid" Threads)
     if [ -n "${FC_MEASURE_SHOT:-}" ]; then import -window root "$FC_MEASURE_SHOT" 2>/dev/null; fi
@@ -243,7 +263,7 @@ prime_recordings() {
 }
 
 if [ "$mode" = one ]; then
-  config="$1" build="$2" seconds="$3" threads="$4"
+  config="$1" build="$2" seconds="$3" threads="$4" screen="$5"
   case "$config" in
     prime) prime_recordings ;;
     prepare-*) prepare_peer "${config#prepare-}" ;;
@@ -283,7 +303,7 @@ export peer_homes
 trap 'rm -rf "$peer_homes" "${first_frame%/*}"' EXIT
 for c in "${list[@]}"; do
   case "$c" in
-    tuxtype|tuxmath|gcompris-qt) xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one "prepare-$c" "$build" "$seconds" "$threads" ;;
+    tuxtype|tuxmath|gcompris-qt) xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one "prepare-$c" "$build" "$seconds" "$threads" "$screen" ;;
   esac
 done
 
@@ -291,13 +311,13 @@ done
 # a first run's).
 XDG_CACHE_HOME="$(mktemp -d)"
 export XDG_CACHE_HOME
-xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one prime "$build" "$seconds" "$threads"
+xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one prime "$build" "$seconds" "$threads" "$screen"
 
 printf '%-16s | %9s | %9s | %11s | %11s | %8s | %7s | %s\n' "" "menu CPU" "play CPU" "frames/s" "peak MB m/p" "1st frame" threads "present path"
 for c in "${list[@]}"; do
   menus=() plays=() fpss=() hm=() hp=() readys=() ths=() path=""
   for r in $(seq 1 "$runs"); do
-    out=$(xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one "$c" "$build" "$seconds" "$threads")
+    out=$(xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one "$c" "$build" "$seconds" "$threads" "$screen")
     line=$(grep '^RESULT|' <<<"$out")
     IFS='|' read -r _ m p f a b rd th pa <<<"$line"
     menus+=("$m") plays+=("$p") fpss+=("$f") hm+=("$a") hp+=("$b") readys+=("$rd") ths+=("$th")
