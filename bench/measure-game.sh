@@ -211,7 +211,8 @@ EOF
 }
 
 # Ends a program: TERM, and KILL for one still there three seconds later
-# (TuxMath stays on TERM).
+# (TuxMath may hang on TERM, or crash on it, which the shell reports as a
+# segmentation fault: its figures are taken by then).
 stop() {
   local pid="$1" i
   kill "$pid" 2>/dev/null
@@ -313,7 +314,7 @@ XDG_CACHE_HOME="$(mktemp -d)"
 export XDG_CACHE_HOME
 xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one prime "$build" "$seconds" "$threads" "$screen"
 
-printf '%-16s | %9s | %9s | %11s | %11s | %8s | %7s | %s\n' "" "menu CPU" "play CPU" "frames/s" "peak MB m/p" "1st frame" threads "present path"
+printf '%-16s | %9s | %9s | %11s | %11s | %9s | %7s | %s\n' "" "menu CPU" "play CPU" "frames/s" "peak MB m/p" "1st frame" threads "present path"
 for c in "${list[@]}"; do
   menus=() plays=() fpss=() hm=() hp=() readys=() ths=() path=""
   for r in $(seq 1 "$runs"); do
@@ -327,7 +328,7 @@ for c in "${list[@]}"; do
   fps_med=$(python3 -c "import sys, statistics
 v = [x.split('/') for x in sys.argv[1:] if '/' in x]
 print('%.1f/%.1f' % (statistics.median(float(a) for a, b in v), statistics.median(float(b) for a, b in v)) if v else '-')" "${fpss[@]}")
-  printf '%-16s | %8s%% | %8s%% | %11s | %5s/%-5s | %8s | %7s | %s\n' "$c" "$(median "${menus[@]}")" \
+  printf '%-16s | %8s%% | %8s%% | %11s | %5s/%-5s | %9s | %7s | %s\n' "$c" "$(median "${menus[@]}")" \
     "$(median "${plays[@]}")" "$fps_med" "$(median "${hm[@]}")" "$(median "${hp[@]}")" \
     "$(median "${readys[@]}")" "$(median "${ths[@]}")" "${path:-(not logged)}"
   echo "    runs: menu ${menus[*]} | play ${plays[*]} | first frame ${readys[*]}"
