@@ -6,6 +6,9 @@
 # times), and prints for each stage the frames the game finished and the
 # instructions per frame of each thread. Under callgrind the game runs at
 # well under its 28.6 frames/s, so only the per-frame figures compare.
+# The frames of a stage are the calls of the frame wait (DOB_WaitFrame) in
+# the stage's own profiles, so they cover exactly the span its instructions
+# do, from the reset of the counters to their dump.
 #
 # Usage: bench/callgrind-game.sh [-b BUILD_DIR] [-s SECONDS] [-m]
 #   -m  music muted (no soundfont)
@@ -40,20 +43,36 @@ for _ in $(seq 1 600); do
 done
 sleep 8  # sounds and music load
 
-frames() {  # frames the game finished, from the present statistics lines after line $1
-  tail -n +"$1" "$tmp/log" | awk '/present: [0-9]+ frames/ { f += $2 } END { print f + 0 }'
+# Calls of the frame wait in the given profiles: the frames the game finished
+# between the reset of the counters and their dump.
+frames() {
+  python3 - "$@" <<'EOF'
+import re, sys
+calls = 0
+for path in sys.argv[1:]:
+    names, waiting = {}, False
+    for line in open(path, errors='replace'):
+        m = re.match(r'c?fn=\((\d+)\)(?: (.*))?$', line.rstrip('\n'))
+        if m:
+            if m.group(2):
+                names[m.group(1)] = m.group(2)
+            waiting = line.startswith('cfn=') and 'DOB_WaitFrame(' in names.get(m.group(1), '')
+        elif waiting and line.startswith('calls='):
+            calls += int(line.split()[0][len('calls='):])
+            waiting = False
+print(calls)
+EOF
 }
 
 # One stage: zero the counters, wait, dump; prints instructions per frame by thread.
 stage() {
-  local name="$1" from
+  local name="$1"
   callgrind_control -z "$pid" >/dev/null
-  from=$(($(wc -l <"$tmp/log") + 1))
   sleep "$seconds"
   callgrind_control -d "$name" "$pid" >/dev/null
   sleep 1
   local n
-  n=$(frames "$from")
+  n=$(frames "$tmp"/cg.out.[0-9]*)
   echo "$name: $n frames"
   for f in "$tmp"/cg.out.[0-9]*; do
     [ -e "$f" ] || continue

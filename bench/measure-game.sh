@@ -10,11 +10,22 @@
 #                        something, in play
 #   memory               peak resident set (VmHWM) at the end of the menu and
 #                        at the end of play, MB
-#   ready                exec to the first frame on screen, ms
+#   first frame          exec to the first picture on screen, ms: a poller
+#                        of our own (bench/first_frame.c) grabs the X
+#                        server's screen every 4 ms and notes the first grab
+#                        in which what changed holds more than one colour (a
+#                        window filled with its background is no picture yet)
 #   threads              live threads of the process in play
 #
-# Installed peers (tuxtype, tuxmath, gcompris-qt) are measured on their start
-# screen the same way; they are never installed by this script.
+# Installed peers (tuxtype, tuxmath, gcompris-qt) are measured the same way,
+# on their start screen and then in play (Tux Typing's Fish Cascade, TuxMath's
+# first training mission, GCompris' "Count the items", each left alone as the
+# game is), and each as on its second run: every run gets a home of
+# its own, a copy of the one a first run of the peer left behind (made here
+# before the runs, in the same virtual screen: the peer is started, shown for
+# a few seconds and quit with its own key), so GCompris is measured on its
+# menu, not on the welcome dialog of a first run. This script never installs
+# them; on Debian: apt-get install tuxtype tuxmath gcompris-qt
 #
 # Usage: bench/measure-game.sh [-r RUNS] [-s SECONDS] [-b BUILD_DIR] [-c CONFIGS] [-t] [-S WxH]
 #   CONFIGS: comma-separated from auto,software,software-first,software-live,
@@ -49,7 +60,7 @@ else
       c) configs="$OPTARG" ;;
       t) threads=1 ;;
       S) screen="$OPTARG" ;;
-      *) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+      *) awk 'NR > 1 && !/^#/ { exit } NR > 1' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
     esac
   done
 fi
@@ -110,7 +121,10 @@ fps_from_log() {  # log file, from line number
 }
 
 run_one() {  # config
-  local config="$1" bin="$build/flitcatch" env=() keys=1
+  local config="$1" bin="$build/flitcatch" env=() flitcatch=1
+  # The way into play, a step every 1.5 s: keys, or click:X,Y (in 1024 x
+  # 768 screen pixels, scaled to the screen) sent as real pointer input.
+  local play_steps="Return Return Return Return"
   tmp=$(mktemp -d)
   case "$config" in
     auto) ;;
@@ -119,49 +133,61 @@ run_one() {  # config
     software-first) env=(FLITCATCH_RENDERER=software XDG_CACHE_HOME="$tmp/cache") ;;
     software-live) env=(FLITCATCH_RENDERER=software FLITCATCH_MUSIC_CACHE=0) ;;
     software-mute) env=(FLITCATCH_RENDERER=software FLITCATCH_SOUNDFONT=/nonexistent) ;;
-    tuxtype|tuxmath|gcompris-qt) bin="$(command -v "$config")"; keys=0 ;;
+    tuxtype|tuxmath|gcompris-qt)
+      bin="$(command -v "$config")" flitcatch=0
+      case "$config" in
+        tuxtype) play_steps="Down Return Return Return" ;;  # Fish Cascade, Easy, Short Words
+        tuxmath) play_steps="Return Return Return Return" ;;  # Play Alone, training, the first mission
+        gcompris-qt) play_steps="click:565,55 click:595,300" ;;  # the numbers, "Count the items"
+      esac
+      mkdir -p "$tmp/home"
+      cp -a "$peer_homes/$config/." "$tmp/home/"
+      env=(HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_DATA_HOME="$tmp/home/.local/share"
+           XDG_CACHE_HOME="$tmp/home/.cache")
+      ;;
   esac
-  local stamp="$tmp/exec-ms" log="$tmp/log"
+  local stamp="$tmp/exec-ms" log="$tmp/log" shot="$tmp/first-frame" i
+  # The screen as it is before the program starts, then the poll.
+  "$first_frame" "$tmp/poll-ready" 30000 4 >"$shot" &
+  local poller=$!
+  for i in $(seq 1 500); do [ -e "$tmp/poll-ready" ] && break; sleep 0.01; done
   # The stamp is taken by the process that then becomes the game (exec).
   env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null FLITCATCH_LOG=1 "${env[@]}" \
     python3 -c 'import os, sys, time
 open(sys.argv[1], "w").write("%.1f" % (time.monotonic() * 1000))
 os.execvp(sys.argv[2], sys.argv[2:])' "$stamp" "$bin" >/dev/null 2>"$log" &
-  local pid=$! ready="?" i
-  if [ "$keys" = 1 ]; then
-    for i in $(seq 1 150); do
-      grep -q "first frame on screen" "$log" 2>/dev/null && break
-      sleep 0.1
-    done
-    ready=$(python3 - "$stamp" "$log" <<'EOF'
-import re, sys
-t0 = float(open(sys.argv[1]).read())
-for line in open(sys.argv[2], errors='replace'):
-    m = re.search(r'first frame on screen at ([0-9.]+) ms', line)
-    if m:
-        print('%.0f' % (float(m.group(1)) - t0)); break
-else:
+  local pid=$! ready
+  wait "$poller"
+  ready=$(python3 - "$stamp" "$shot" <<'EOF'
+import sys
+try:
+    t0 = float(open(sys.argv[1]).read())
+    print('%.0f' % (float(open(sys.argv[2]).read().split()[0]) - t0))
+except (OSError, ValueError, IndexError):
     print('?')
 EOF
 )
-  else
-    local t0 wid
-    for i in $(seq 1 50); do [ -s "$stamp" ] && break; sleep 0.02; done
-    t0=$(cat "$stamp" 2>/dev/null || echo 0)
-    wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
-    [ -n "$wid" ] && ready="$(python3 -c "import time; print('%.0f' % (time.monotonic() * 1000 - $t0))") (window)"
-  fi
   sleep 3  # the first seconds load sounds and music
   local menu play="-" fps="-" hwm_menu hwm_play="-" nthreads menu_threads="" play_threads=""
   menu=$(measure_cpu "$pid" menu)
   [ "$threads" = 1 ] && menu_threads=$(thread_table menu $((seconds * 1000)))
   hwm_menu=$(status_kb "$pid" VmHWM)
   nthreads=$(status_kb "$pid" Threads)
-  if [ "$keys" = 1 ]; then
-    local wid
+  local wid step
+  if [ "$flitcatch" = 1 ]; then
     wid=$(xdotool search --name '^Flitcatch$' 2>/dev/null | head -1)
-    for _ in 1 2 3 4; do
-      xdotool key --window "$wid" Return
+  else
+    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+  fi
+  if [ -n "$wid" ]; then
+    for step in $play_steps; do
+      case "$step" in
+        click:*)
+          local xy="${step#click:}"
+          xdotool mousemove "$((${xy%,*} * ${screen%x*} / 1024))" "$((${xy#*,} * ${screen#*x} / 768))" click 1
+          ;;
+        *) xdotool key --window "$wid" "$step" ;;
+      esac
       sleep 1.5
     done
     sleep 2
@@ -169,20 +195,53 @@ EOF
     from=$(($(wc -l <"$log") + 1))
     play=$(measure_cpu "$pid" play)
     [ "$threads" = 1 ] && play_threads=$(thread_table play $((seconds * 1000)))
-    fps=$(fps_from_log "$log" "$from")
+    [ "$flitcatch" = 1 ] && fps=$(fps_from_log "$log" "$from")
     hwm_play=$(status_kb "$pid" VmHWM)
     nthreads=$(status_kb "$pid" Threads)
     if [ -n "${FC_MEASURE_SHOT:-}" ]; then import -window root "$FC_MEASURE_SHOT" 2>/dev/null; fi
   fi
   local path
   path=$(grep -m1 -o "present: .* path.*" "$log" 2>/dev/null | tr '\t' ' ')
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  stop "$pid"
   mb() { [ "$1" = "-" ] || [ -z "$1" ] && echo "-" || awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }
   echo "RESULT|$menu|$play|$fps|$(mb "$hwm_menu")|$(mb "$hwm_play")|$ready|$nthreads|$path"
   [ -n "$menu_threads" ] && echo "THREADS|menu|$menu_threads"
   [ -n "$play_threads" ] && echo "THREADS|play|$play_threads"
   rm -rf "$tmp"
+}
+
+# Ends a program: TERM, and KILL for one still there three seconds later
+# (TuxMath may hang on TERM, or crash on it, which the shell reports as a
+# segmentation fault: its figures are taken by then).
+stop() {
+  local pid="$1" i
+  kill "$pid" 2>/dev/null
+  for i in $(seq 1 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
+# A first run of a peer in a fresh home, left in $peer_homes/PEER: shown for
+# five seconds, then quit with its own key (as a child closing it would), so
+# that it writes what it keeps between runs.
+prepare_peer() {
+  local peer="$1" home="$peer_homes/$1" pid wid i
+  mkdir -p "$home"
+  env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    XDG_CACHE_HOME="$home/.cache" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+    "$(command -v "$peer")" >/dev/null 2>&1 &
+  pid=$!
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+  sleep 5
+  if [ -n "$wid" ]; then
+    case "$peer" in
+      gcompris-qt) xdotool key --window "$wid" ctrl+q 2>/dev/null ;;
+      *) for _ in 1 2 3; do xdotool key --window "$wid" Escape 2>/dev/null; sleep 0.5; done ;;
+    esac
+  fi
+  for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  stop "$pid"
+  [ -n "$(find "$home" -type f -print -quit)" ] || echo "measure-game: $peer wrote nothing in its first run" >&2
 }
 
 # Makes the tunes' recordings in XDG_CACHE_HOME: the game is left on its
@@ -205,8 +264,12 @@ prime_recordings() {
 }
 
 if [ "$mode" = one ]; then
-  config="$1" build="$2" seconds="$3" threads="$4"
-  if [ "$config" = prime ]; then prime_recordings; else run_one "$config"; fi
+  config="$1" build="$2" seconds="$3" threads="$4" screen="$5"
+  case "$config" in
+    prime) prime_recordings ;;
+    prepare-*) prepare_peer "${config#prepare-}" ;;
+    *) run_one "$config" ;;
+  esac
   exit 0
 fi
 
@@ -231,17 +294,31 @@ for x in v:
     except ValueError: pass
 print('-' if not v else ('%g' % statistics.median(nums) if nums and len(nums) == len(v) else v[len(v) // 2]))" "$@"; }
 
+# The poller of the first frame, built here: the bench is no part of the build.
+first_frame="$(mktemp -d)/first_frame"
+cc -O2 -o "$first_frame" "$here/first_frame.c" -lX11 -lXext || { echo "measure-game: the poller did not build" >&2; exit 1; }
+export first_frame
+# Each peer's home after its first run, copied for every run.
+peer_homes="$(mktemp -d)"
+export peer_homes
+trap 'rm -rf "$peer_homes" "${first_frame%/*}"' EXIT
+for c in "${list[@]}"; do
+  case "$c" in
+    tuxtype|tuxmath|gcompris-qt) xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one "prepare-$c" "$build" "$seconds" "$threads" "$screen" ;;
+  esac
+done
+
 # The recordings the runs play, made once (a run's own first seconds are not
 # a first run's).
 XDG_CACHE_HOME="$(mktemp -d)"
 export XDG_CACHE_HOME
-xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one prime "$build" "$seconds" "$threads"
+xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one prime "$build" "$seconds" "$threads" "$screen"
 
-printf '%-16s | %9s | %9s | %11s | %11s | %8s | %7s | %s\n' "" "menu CPU" "play CPU" "frames/s" "peak MB m/p" "ready ms" threads "present path"
+printf '%-16s | %9s | %9s | %11s | %11s | %9s | %7s | %s\n' "" "menu CPU" "play CPU" "frames/s" "peak MB m/p" "1st frame" threads "present path"
 for c in "${list[@]}"; do
   menus=() plays=() fpss=() hm=() hp=() readys=() ths=() path=""
   for r in $(seq 1 "$runs"); do
-    out=$(xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one "$c" "$build" "$seconds" "$threads")
+    out=$(xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one "$c" "$build" "$seconds" "$threads" "$screen")
     line=$(grep '^RESULT|' <<<"$out")
     IFS='|' read -r _ m p f a b rd th pa <<<"$line"
     menus+=("$m") plays+=("$p") fpss+=("$f") hm+=("$a") hp+=("$b") readys+=("$rd") ths+=("$th")
@@ -251,8 +328,8 @@ for c in "${list[@]}"; do
   fps_med=$(python3 -c "import sys, statistics
 v = [x.split('/') for x in sys.argv[1:] if '/' in x]
 print('%.1f/%.1f' % (statistics.median(float(a) for a, b in v), statistics.median(float(b) for a, b in v)) if v else '-')" "${fpss[@]}")
-  printf '%-16s | %8s%% | %8s%% | %11s | %5s/%-5s | %8s | %7s | %s\n' "$c" "$(median "${menus[@]}")" \
+  printf '%-16s | %8s%% | %8s%% | %11s | %5s/%-5s | %9s | %7s | %s\n' "$c" "$(median "${menus[@]}")" \
     "$(median "${plays[@]}")" "$fps_med" "$(median "${hm[@]}")" "$(median "${hp[@]}")" \
     "$(median "${readys[@]}")" "$(median "${ths[@]}")" "${path:-(not logged)}"
-  echo "    runs: menu ${menus[*]} | play ${plays[*]} | ready ${readys[*]}"
+  echo "    runs: menu ${menus[*]} | play ${plays[*]} | first frame ${readys[*]}"
 done

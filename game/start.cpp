@@ -43,6 +43,9 @@ constexpr Button kModeButtons[] = {
     {kMenuSuper, kStripSuper, 228, 350},
 };
 
+// How long a pressed button shows before its action runs.
+constexpr uint32_t kPressShowsMs = 100;
+
 // The response screen that switches the mouse off.
 constexpr const char* kMouseOff = "NoRegion";
 
@@ -97,7 +100,7 @@ void APStartObj::CancelPress() {
 
 bool APStartObj::RunDueAction() {
   GameSession& s = Session();
-  if (!pending_ || s.FrameTime - pressTime_ < 100) return true;
+  if (!pending_ || s.FrameTime - pressTime_ < kPressShowsMs) return true;
   switch (selection_) {
     case kMenuStart:
       modeMenuOpen_ = 1;
@@ -238,6 +241,13 @@ void APStartObj::HandleHover() {
   }
 }
 
+APStartObj::Tremble APStartObj::RollTremble() {
+  Tremble t;
+  t.dx = 1 - static_cast<int32_t>(GameRand() % 3);
+  t.dy = 1 - static_cast<int32_t>(GameRand() % 3);
+  return t;
+}
+
 uint32_t APStartObj::ButtonFrame(uint32_t button) {
   if (button != selection_) return 0;
   if (!pressed_) return 1;
@@ -249,8 +259,7 @@ uint32_t APStartObj::ButtonFrame(uint32_t button) {
 bool APStartObj::DrawMenu() {
   GameSession& s = Session();
   RestoreDrawn();
-  const int32_t dx = 1 - GameRand() % 3;
-  const int32_t dy = 1 - GameRand() % 3;
+  const auto [dx, dy] = RollTremble();
   bool askLeave = false;
   if (!modeMenuOpen_) {
     DrawAt(kStripCaptionMain, 0, 83, 15);
@@ -312,9 +321,32 @@ void APStartObj::DrawAt(uint32_t stripIndex, uint32_t frameIndex, int32_t atX, i
   DrawInView(*this, stripIndex, frameIndex, atX, atY, true);
 }
 
+bool APStartObj::EventWantsUpdate() const {
+  const GameSession& s = Session();
+  if (s.Event == 0) return false;
+  if (pending_ && s.FrameTime - pressTime_ >= kPressShowsMs) return true;
+  switch (s.BoyCommand) {
+    case cmd::GoLeft:
+    case cmd::GoRight:
+    case cmd::GoUp:
+    case cmd::GoDown:
+    case cmd::Net: return true;
+    default: return UserNumber(s.EventType) != 0;
+  }
+}
+
 int APStartObj::Update(int, int) {
   GameSession& s = Session();
-  if (!(s.FrameTime - lastUpdate_ >= updateInterval_ || s.Event != 0)) return 1;
+  if (s.FrameTime - lastUpdate_ < updateInterval_) {
+    if (s.Event == 0) return 1;
+    if (!EventWantsUpdate()) {
+      // The picture stays, but the word still takes the two numbers of a
+      // tremble from the generator, as when every word redrew the menu:
+      // recordings made then end on the same picture.
+      RollTremble();
+      return 1;
+    }
+  }
   if (!RunDueAction()) return 1;
   if (!HandleCommand()) return 1;
   if (s.EventCode == DOB_SELECT && EventType(s.Event) != DOB_EVENT_KEYDOWN) HandleClick();

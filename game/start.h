@@ -46,6 +46,12 @@ class APStartObj : public APImageObj {
   bool Easy() const { return easy_ != 0; }
 
  private:
+  // Whether this frame's word calls for an update before the 200 ms are up:
+  // a command the menu acts on, a click or hover on one of its buttons, or
+  // a pressed button whose action is due. Any other word (A, the pause key,
+  // a release) would only make the button tremble again, and a frame that
+  // changes nothing puts nothing on screen.
+  bool EventWantsUpdate() const;
   // Runs the selection's action once its pressed picture has shown for
   // 100 ms. False when the update ends there (the object may be gone).
   bool RunDueAction();
@@ -59,6 +65,11 @@ class APStartObj : public APImageObj {
   // menu, or the mode menu with the Easy/Hard choice of Alphabet or
   // Numeric) when another one is active.
   void FollowMask();
+  // The selected button's offset for one drawing: -1, 0 or 1 each way.
+  struct Tremble {
+    int32_t dx = 0, dy = 0;
+  };
+  static Tremble RollTremble();
   // Frame of a button: 0 normal, 1 selected, 2 pressed (which makes the
   // action due).
   uint32_t ButtonFrame(uint32_t button);

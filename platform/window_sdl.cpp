@@ -188,7 +188,8 @@ class SdlWindow final : public WindowHost {
     if (!presentHook_(*output_, error)) return false;
     if (!firstShown_ && output_->counters().shown != shownBefore) {
       // On the monotonic clock, so that a launcher's time stamp taken just
-      // before exec gives the start-up time (bench/measure-game.sh).
+      // before exec gives the start-up time as the game sees it
+      // (bench/measure-game.sh watches the screen itself).
       firstShown_ = true;
       const auto now = std::chrono::steady_clock::now().time_since_epoch();
       LogLine("present: first frame on screen at %.1f ms of the monotonic clock",

@@ -9,6 +9,7 @@
 #include "game/game_session.h"
 #include "app/response_screens.h"
 #include "game/start.h"
+#include "gfx/display.h"
 #include "tests/app/flow_env.h"
 
 namespace fc {
@@ -109,6 +110,70 @@ TEST_F(MenuTest, HeldArrowMovesOncePer200Ms) {
   // Start, then 5 or 6 steps through the four items.
   EXPECT_GE(seen.size(), 5u);
   EXPECT_LE(seen.size(), 7u);
+}
+
+// The menu trembles its button every 200 ms; a key it has no use for (A, the
+// pause key on the menu, a release) leaves it as it is, so a child mashing
+// the keyboard costs no more presents than the menu left alone. A key it
+// uses is shown at once. Ten seconds of menu, a key every 105 ms, with the
+// test playing the window: each present request copies the frame.
+TEST_F(MenuTest, KeysTheMenuHasNoUseForAskForNoPresent) {
+  ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
+  struct DisplayGone {
+    ~DisplayGone() { Display().DestroyObjects(); }
+  } displayGone;
+  struct Case {
+    const char* what;
+    DobEvent press;    // 0: nothing pressed
+    DobEvent release;  // 0: the key posts no release
+    bool used;
+  };
+  const Case cases[] = {
+      {"nothing pressed", 0, 0, false},
+      {"A", DOB_EVENT_KEYDOWN | DOB_KEYA, DOB_EVENT_KEYUP | DOB_KEYA, false},
+      {"B", kPausePressed, DOB_EVENT_KEYUP | DOB_KEYB, false},
+      {"P", kPausePressed, 0, false},
+      {"Down", DOB_EVENT_KEYDOWN | DOB_DOWN, DOB_EVENT_KEYUP | DOB_DOWN, true},
+  };
+  constexpr int kFrames = 285;  // 10 s, the last press a frame before the end
+  constexpr int kPressEvery = 3;
+  int quiet = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    int presents = 0, pressesShownAtOnce = 0, presses = 0;
+    int pressedAt = -1;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      if (c.press && frame % kPressEvery == 0) {
+        if (c.used) SetHeldKey(kKeyDown, true);
+        DOB_PostEventWord(c.press);
+        pressedAt = frame;
+        ++presses;
+      } else if (c.release && frame % kPressEvery == 1) {
+        if (c.used) SetHeldKey(kKeyDown, false);
+        DOB_PostEventWord(c.release);
+      }
+      GameFrame();
+      for (WindowMessage m : TakeWindowMessages()) {
+        if (m == WindowMessage::HoverRecheck) DOB_MouseHover();
+        if (m != WindowMessage::PresentRequest) continue;
+        ++presents;
+        // The word is taken at the end of a frame and drawn in the next.
+        if (pressedAt >= 0 && frame - pressedAt == 1) ++pressesShownAtOnce;
+        Display().CopyToDesktopSurface(Display().BackBuffer());
+      }
+    }
+    if (!c.press) {
+      quiet = presents;
+      EXPECT_GT(quiet, 40);  // five trembles a second
+      EXPECT_LT(quiet, 60);
+    } else if (!c.used) {
+      EXPECT_EQ(presents, quiet);
+    } else {
+      EXPECT_EQ(pressesShownAtOnce, presses);
+    }
+  }
 }
 
 TEST_F(MenuTest, MouseClicksChooseEveryMode) {
