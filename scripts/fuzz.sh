@@ -27,7 +27,11 @@ fi
 case $2 in
   # A fixed seed: a smoke run tries the same inputs every time.
   runs=*) limit=(-runs="${2#runs=}" -seed=1) ;;
-  *) limit=(-max_total_time="$2") ;;
+  # One child process at a time, each fuzzing for a few minutes at most: the
+  # libraries' suppressed leaks (.ci/lsan.supp) are real memory, and a
+  # single process gathering them for many minutes reaches -rss_limit_mb.
+  # A child that leaks in our code still ends the run, with its input.
+  *) limit=(-max_total_time="$2" -fork=1) ;;
 esac
 
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then

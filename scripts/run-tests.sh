@@ -9,7 +9,7 @@ build="${BUILD_DIR:-build-tests}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j"$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600 --label-exclude manual
 # The real-window checks need an X server: a virtual one.
 if [ -x "$build/flitcatch" ]; then
   xvfb-run -a -s "-screen 0 1920x1080x24" scripts/window-tests.sh "$build"

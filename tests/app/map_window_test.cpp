@@ -71,7 +71,8 @@ void Fresh() {
 
 TEST(MapWindow, ScreenshotsAndClosingInTheMiddle) {
   const char* env = std::getenv("FLITCATCH_MAP_SHOTS");
-  if (!env || !std::getenv("DISPLAY")) GTEST_SKIP() << "FLITCATCH_MAP_SHOTS and an X display needed";
+  if (!env || !std::getenv("DISPLAY")) GTEST_SKIP() << "takes screenshots: FLITCATCH_MAP_SHOTS=DIR xvfb-run -a test_app "
+      << "--gtest_filter=MapWindow.ScreenshotsAndClosingInTheMiddle";
   const std::string dir = env;
   // The hi-score screen saves its table: never into the user's own folder.
   char data[] = "/tmp/flitcatch_data_XXXXXX";

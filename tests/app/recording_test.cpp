@@ -434,7 +434,8 @@ TEST(Recording, DrawingOnlyWhatChangedShowsTheSameFrames) {
 
 TEST(Recording, WritesTheCommittedRecordings) {
   const char* dir = std::getenv("FLITCATCH_RECORD_DIR");
-  if (!dir) GTEST_SKIP() << "FLITCATCH_RECORD_DIR not set";
+  if (!dir) GTEST_SKIP() << "writes the recordings: FLITCATCH_RECORD_DIR=DIR test_app "
+      << "--gtest_filter=Recording.WritesTheCommittedRecordings";
   struct Case {
     const char* file;
     Goal goal;

@@ -192,7 +192,8 @@ TEST_F(ScriptedPlayerTest, IdlePlayerRunsOutOfTime) {
 // (play-<mode>.bmp) to look at.
 TEST_F(ScriptedPlayerTest, PlayFramesOfEveryMode) {
   const char* dir = std::getenv("FLITCATCH_SHOT_DIR");
-  if (!dir) GTEST_SKIP() << "FLITCATCH_SHOT_DIR not set";
+  if (!dir) GTEST_SKIP() << "saves frames: FLITCATCH_SHOT_DIR=DIR test_app "
+      << "--gtest_filter=ScriptedPlayerTest.PlayFramesOfEveryMode";
   const ModeCase cases[] = {
       {"arcade", GameMode::Arcade, Difficulty::Easy},
       {"alphabet-easy", GameMode::Alphabet, Difficulty::Easy},

@@ -163,15 +163,21 @@ TEST_F(WindowProcTest, FocusLossHoldsTheGameAtItsNextFetch) {
   DOB_SetPauseAcknowledged(true);
   proc.FocusLost();
   DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_SELECT);  // the window may still post
-  std::atomic<bool> fetched{false};
+  std::atomic<bool> atFetch{false}, fetched{false};
+  SetFrameFetchHook([&] { atFetch = true; });
   std::thread game([&] {
     DOB_WaitFrame();
     fetched = true;
   });
+  // Only once the game is at its fetch: from there, without the hold, it
+  // takes the word at once, however late its thread started.
+  while (!atFetch) std::this_thread::yield();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_FALSE(fetched);
+  EXPECT_EQ(PendingEventCount(), 1u);
   proc.FocusGained();
   game.join();
+  SetFrameFetchHook({});
   EXPECT_TRUE(fetched);
 }
 

@@ -116,7 +116,8 @@ TEST_F(DeviceTest, WithNoSoundfontMusicIsOnWhileThereIsACacheForRecordings) {
 //   --gtest_filter=DeviceTest.ListeningCheck
 // then: sox -t raw -r <rate> -e float -b 32 -c 2 /tmp/x.raw x.wav
 TEST_F(DeviceTest, ListeningCheck) {
-  if (Driver() != "disk") GTEST_SKIP() << "only under SDL_AUDIODRIVER=disk";
+  if (Driver() != "disk") GTEST_SKIP() << "writes a listening file: SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE test_audio "
+      << "--gtest_filter=DeviceTest.ListeningCheck";
   DOB_SoundInit();
   std::printf("device: %d Hz, %d frames, float stereo\n", SoundDeviceRate(), SoundDeviceBufferFrames());
   TuneHandles tunes;

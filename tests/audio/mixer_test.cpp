@@ -25,8 +25,15 @@ namespace {
 
 // Counts heap allocations (malloc and its kin, which operator new and
 // FluidSynth both use) made on this thread while armed, to show that a
-// render allocates nothing. (Sanitizer builds bring their own allocator.)
-#if !defined(__SANITIZE_ADDRESS__)
+// render allocates nothing. (Sanitizer builds bring their own allocator,
+// which must see every allocation: gcc names them with __SANITIZE_*__,
+// clang before 14 only through __has_feature.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define FC_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(FC_SANITIZER_ALLOCATOR)
 thread_local bool g_countAllocations = false;
 thread_local int g_allocations = 0;
 #define FC_COUNT_ALLOCATIONS 1

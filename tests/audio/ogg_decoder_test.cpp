@@ -103,8 +103,37 @@ TEST(OggDecoderTest, DecodesEveryGameSound) {
   EXPECT_EQ(blocks, 23);
 }
 
+// The first pages of an Ogg stream, given another serial number and their
+// checksums made again: the same sound as another link of a chain.
+std::vector<uint8_t> AsLink(std::vector<uint8_t> stream, uint32_t serial, int pages = 1000) {
+  size_t at = 0;
+  for (int n = 0; n < pages && at + 27 <= stream.size(); ++n) {
+    uint8_t* page = stream.data() + at;
+    size_t length = 27 + size_t(page[26]);
+    for (size_t i = 0; i < page[26]; ++i) length += page[27 + i];
+    for (int i = 0; i < 4; ++i) {
+      page[14 + i] = uint8_t(serial >> (8 * i));
+      page[22 + i] = 0;
+    }
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; ++i) {
+      crc ^= uint32_t(page[i]) << 24;
+      for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) page[22 + i] = uint8_t(crc >> (8 * i));
+    at += length;
+  }
+  stream.resize(at);
+  return stream;
+}
+
 TEST(OggDecoderTest, BrokenBlocksRaiseTheirErrors) {
   const std::vector<uint8_t> tone = ReadFile(FixturePath("tone.ogg"));
+  // Three links, the last of them only its first page: the library refuses
+  // the chain while it reads the headers of the links.
+  std::vector<uint8_t> brokenChain = tone;
+  for (const std::vector<uint8_t>& link : {AsLink(tone, 0x12345678), AsLink(tone, 0x0BADF00D, 1)})
+    brokenChain.insert(brokenChain.end(), link.begin(), link.end());
   std::vector<uint8_t> noise(3000);
   uint32_t x = 12345;
   for (uint8_t& b : noise) b = uint8_t((x = x * 1103515245u + 12345u) >> 24);
@@ -122,6 +151,7 @@ TEST(OggDecoderTest, BrokenBlocksRaiseTheirErrors) {
       {"only the first 60 bytes", std::vector<uint8_t>(tone.begin(), tone.begin() + 60),
        "Error in open Vorbis File: ov_open_callbacks function."},
       {"empty", {}, "Error in open Vorbis File: ov_open_callbacks function."},
+      {"a chain whose third link breaks off", brokenChain, "Error in open Vorbis File: ov_open_callbacks function."},
       {"headers but no samples", ReadFile(FixturePath("empty.ogg")), "Error in decoding OGG FILE"},
   };
   for (const Case& c : cases) {

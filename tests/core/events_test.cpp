@@ -183,17 +183,23 @@ TEST_F(EventsTest, ReadyNoticeIsPostedOnce) {
 TEST_F(EventsTest, MinimisedGameWaitsAtItsHoldPointAndThatTimeIsNotCounted) {
   DOB_WaitFrame();
   GameHold().SetMinimised(true);
-  std::atomic<bool> done{false};
+  std::atomic<bool> atFetch{false}, done{false};
+  SetFrameFetchHook([&] { atFetch = true; });
   uint32_t before = DOB_GameClock();
   std::thread game([&] {
     DOB_WaitFrame();
     done = true;
   });
+  // Only once the game is at its fetch, a step before the hold point: from
+  // there, without the hold, it is through at once, however late its thread
+  // started.
+  while (!atFetch) std::this_thread::yield();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(done);
   clock_.Advance(60000);  // a minute minimised
   GameHold().SetMinimised(false);
   game.join();
+  SetFrameFetchHook({});
   EXPECT_LE(DOB_GameClock() - before, 2 * kFramePeriodMs);
 }
 
