@@ -472,18 +472,25 @@ void MusicStream::WorkerMain() {
     openTried_.store(true);
     synthReady_.store(true, std::memory_order_release);
   }
-  while (!stop_.load(std::memory_order_acquire)) {
-    const uint32_t seen = wake_.load(std::memory_order_acquire);
+  auto takeCommands = [&] {
     Command command;
     while (commands_.Pop(command)) {
       if (recorded) ApplyRecorded(command);
       else if (haveSynth) Apply(command);
     }
+  };
+  while (!stop_.load(std::memory_order_acquire)) {
+    const uint32_t seen = wake_.load(std::memory_order_acquire);
+    takeCommands();
     if (haveSynth) {
-      // Whole blocks at block-aligned places: a block never wraps.
+      // Whole blocks at block-aligned places: a block never wraps. The
+      // commands are taken before every block: an audio side that keeps
+      // taking blocks as they are made would otherwise hold them off for
+      // as long as it keeps pace.
       uint64_t written = written_.load(std::memory_order_relaxed);
       while (!stop_.load(std::memory_order_relaxed) &&
              written + kBlockFrames - read_.load(std::memory_order_acquire) <= static_cast<uint64_t>(aheadFrames_)) {
+        takeCommands();
         float* block = ring_.data() + 2 * (written % kRingFrames);
         sequencer_.Render(block, kBlockFrames);
         written += kBlockFrames;

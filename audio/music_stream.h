@@ -93,6 +93,9 @@ class MusicStream {
 
   // Game side. See MusicSequencer for Play and Stop. Prepare: the
   // instruments `tune` plays are kept loaded before any later command runs.
+  // The worker takes a command before the next block it renders, so it
+  // reaches the sequencer at most what is kept ready and a block after it
+  // is given, however slow the worker.
   void Play(const MidiTune* tune, float gain);
   void Stop(const MidiTune* tune);
   void Prepare(const MidiTune* tune);

@@ -118,25 +118,28 @@ uint64_t Get64(const uint8_t* at) {
   return v;
 }
 
-// The whole of `bytes` at `offset` through pread or pwrite.
+// As much of `bytes` at `offset` as pread or pwrite moves before it fails:
+// the count moved.
 template <typename Transfer, typename Bytes>
-bool Whole(Transfer transfer, int fd, Bytes* data, size_t bytes, uint64_t offset) {
-  while (bytes > 0) {
-    const ssize_t n = transfer(fd, data, bytes, static_cast<off_t>(offset));
+size_t Moved(Transfer transfer, int fd, Bytes* data, size_t bytes, uint64_t offset) {
+  size_t done = 0;
+  while (done < bytes) {
+    const ssize_t n = transfer(fd, data + done, bytes - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    bytes -= static_cast<size_t>(n);
-    offset += static_cast<uint64_t>(n);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
   }
-  return true;
+  return done;
 }
 
+size_t WriteSome(int fd, const void* data, size_t bytes, uint64_t offset) {
+  return Moved(::pwrite, fd, static_cast<const uint8_t*>(data), bytes, offset);
+}
 bool WriteAll(int fd, const void* data, size_t bytes, uint64_t offset) {
-  return Whole(::pwrite, fd, static_cast<const uint8_t*>(data), bytes, offset);
+  return WriteSome(fd, data, bytes, offset) == bytes;
 }
 bool ReadAll(int fd, void* data, size_t bytes, uint64_t offset) {
-  return Whole(::pread, fd, static_cast<uint8_t*>(data), bytes, offset);
+  return Moved(::pread, fd, static_cast<uint8_t*>(data), bytes, offset) == bytes;
 }
 
 uint64_t MaxRoundFrames(int rate) {
@@ -263,14 +266,18 @@ bool TuneRecording::Append(const float* stereo, int frames) {
     const float v = std::clamp(stereo[i] * 32767.0f, -32767.0f, 32767.0f);
     converted_[i] = static_cast<int16_t>(std::lrint(v));
   }
-  if (!WriteAll(fd_, converted_.data(), converted_.size() * sizeof(int16_t), kFrameBytes * written_)) return false;
-  written_ += static_cast<uint64_t>(frames);
+  // A full disk takes part of the frames: the whole ones it took are held,
+  // so that where the recording ends does not depend on how the frames
+  // were cut into blocks.
+  const size_t bytes = converted_.size() * sizeof(int16_t);
+  const size_t taken = WriteSome(fd_, converted_.data(), bytes, kFrameBytes * written_);
+  written_ += taken / kFrameBytes;
   if (InLoop()) {
     loopFrames_ = written_ - firstRoundFrames_;
   } else {
     headFrames_ = written_;
   }
-  return true;
+  return taken == bytes;
 }
 
 void TuneRecording::EndFirstRound() {

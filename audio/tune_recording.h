@@ -57,7 +57,8 @@ class TuneRecording {
 
   // ---- making (a recording from Begin) ----
   // Appends frames (stereo floats, clipped to the 16-bit range) to the
-  // round being recorded. False when the file takes no more.
+  // round being recorded. False when the file takes no more; the whole
+  // frames it took are held.
   bool Append(const float* stereo, int frames);
   // What is appended from now on is the loop.
   void EndFirstRound();

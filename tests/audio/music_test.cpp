@@ -387,6 +387,48 @@ TEST(MusicStreamTest, AHeldWorkerOpensTheSynthesiserOnlyWhenLetOrAfterTheLongest
   }
 }
 
+// A worker that only just keeps up (a loaded machine) finds room in the ring
+// after every block it renders, as the audio side takes each one as soon
+// as it is made. It still takes a command before the next block: here the
+// synthesiser drains the ring after every block, standing in for that
+// audio side, and asks for a tune once some blocks are made.
+MusicStream* g_pacedStream = nullptr;
+const MidiTune* g_pacedTune = nullptr;
+constexpr int kAskAt = 8 * MusicStream::kBlockFrames;
+class KeepingPaceSynth : public RecordingSynth {
+ public:
+  using RecordingSynth::RecordingSynth;
+  void Render(float* stereo, int frames) override {
+    RecordingSynth::Render(stereo, frames);
+    rendered_ += frames;
+    if (rendered_ > 40 * kRate) return;  // then the ring fills and the worker rests
+    std::vector<float> taken(2 * static_cast<size_t>(g_pacedStream->FramesReady()));
+    g_pacedStream->Render(taken.data(), static_cast<int>(taken.size() / 2));
+    if (rendered_ == kAskAt) g_pacedStream->Play(g_pacedTune, 1.0f);
+  }
+
+ private:
+  int rendered_ = 0;
+};
+std::unique_ptr<MusicSynth> OpenKeepingPace(int) { return std::make_unique<KeepingPaceSynth>(&g_workerCalls); }
+
+TEST(MusicStreamTest, ACommandIsTakenBeforeTheNextBlockWhileTheAudioSideKeepsPace) {
+  const MidiTune tune = ParseTune(std::vector<uint8_t>(kFourBeats, kFourBeats + sizeof kFourBeats));
+  g_workerCalls.clear();
+  MusicStream stream(kRate, &OpenKeepingPace, 3 * 512);
+  g_pacedStream = &stream;
+  g_pacedTune = &tune;
+  stream.StartWorker();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (stream.SoundingTune() != &tune && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  stream.StopWorker();
+  const std::vector<uint64_t> notes = NoteOnFrames(g_workerCalls, 60);
+  ASSERT_FALSE(notes.empty());
+  EXPECT_GE(notes[0], static_cast<uint64_t>(kAskAt));
+  EXPECT_LE(notes[0], static_cast<uint64_t>(kAskAt + MusicStream::kBlockFrames));
+}
+
 // ---- the DOB_Music family ----
 
 class MusicTest : public test::OfflineAudio {

@@ -378,9 +378,9 @@ TEST_F(RecordedMusicTest, ATuneWhoseRecordingCannotBeWrittenPlaysOnLiveFromWhere
   const std::vector<float> live = Live(steps, frames);
   std::vector<float> got;
   {
-    // The recording of the first round stops at 25000 frames (100000 bytes)
-    // or a block before; the other tune is not recorded while this one
-    // needs the synthesiser.
+    // The file takes the first 25000 frames (100000 bytes) of the first
+    // round, whatever the blocks they come in; the other tune is not
+    // recorded while this one needs the synthesiser.
     const FileSizeLimit full(100000);
     MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
     got = Streamed(stream, {&low_, &high_}, steps, frames);
@@ -388,12 +388,15 @@ TEST_F(RecordedMusicTest, ATuneWhoseRecordingCannotBeWrittenPlaysOnLiveFromWhere
     EXPECT_EQ(stream.RecordingsMade(), 0);
   }
   // As live up to where the recording ends; from there the synthesiser
-  // plays on, without the notes that sounded then (a key's level at most),
-  // and as live once they would have died away (the note struck at 24000
-  // frames, let go at 36000, gone 30000 frames later).
+  // plays on without the notes that sounded then (the one struck at 24000
+  // frames and the one before it, dying): silence up to the next note, at
+  // 48000. Then it lacks only the note of 24000, let go at 36000 and gone
+  // 30000 frames later, and sounds as live from there.
   const float note = 40.0f / 256.0f;
-  EXPECT_LE(MaxDifference(live, got, 0, 25000 - 4096), kStep);
-  EXPECT_LE(MaxDifference(live, got, 25000 - 4096, 66000), note + kStep);
+  const std::vector<float> silence(got.size(), 0.0f);
+  EXPECT_LE(MaxDifference(live, got, 0, 25000), kStep);
+  EXPECT_EQ(MaxDifference(got, silence, 25000, 48000), 0.0f);
+  EXPECT_LE(MaxDifference(live, got, 48000, 66000), note + kStep);
   EXPECT_LE(MaxDifference(live, got, 66000, frames), kStep);
   EXPECT_EQ(g_opens.load(), 1);
 }
