@@ -342,27 +342,31 @@ bool MusicStream::RecordSome(int frames) {
               MsSinceProcessStart());
       recordingsMade_.fetch_add(1, std::memory_order_release);
       makingFor_->recording = making_;
-    } else {
-      LogLine("music: a tune's recording could not be saved");
-      makingFor_->failed = true;
+      StopRecording();
+      return true;
     }
-    StopRecording();
-    return saved;
+    GiveUpRecording("saved");
+    return false;
   }
   if (ok && left > 0) ok = making_->Append(block, left);
-  if (!ok) {
-    LogLine("music: a tune's recording could not be written; it plays live");
-    makingFor_->failed = true;
-    // Whoever plays it plays what it holds, then the synthesiser plays on
-    // (RecordedSound::Held): it is given the synthesiser, silent.
-    const bool playing = sound_->Uses(making_.get());
-    StopRecording();
-    if (playing) {
-      synth_->Silence();
-      sequencer_.SetSynth(synth_.get());
-    }
-  }
+  if (!ok) GiveUpRecording("written");
   return ok;
+}
+
+// The recording being made could not be written or saved: it is not kept,
+// and the tune plays live when it comes again. Whoever plays a recording cut
+// short plays what it holds, then the synthesiser plays on
+// (RecordedSound::Held): it is given the synthesiser, silent. One that took
+// both rounds and only failed to be saved plays on whole as it is.
+void MusicStream::GiveUpRecording(const char* what) {
+  LogLine("music: a tune's recording could not be %s; it plays live", what);
+  makingFor_->failed = true;
+  const bool playing = sound_->Uses(making_.get()) && !making_->Finished();
+  StopRecording();
+  if (playing) {
+    synth_->Silence();
+    sequencer_.SetSynth(synth_.get());
+  }
 }
 
 // A recording given up while it was made: it holds what was written, and

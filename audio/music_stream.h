@@ -153,6 +153,7 @@ class MusicStream {
   std::shared_ptr<TuneRecording> SoundFor(const MidiTune* tune);
   bool StartRecording(KnownTune& known);
   void StopRecording();
+  void GiveUpRecording(const char* what);
   bool Lost(const TuneRecording& recording) const;
   bool RecordSome(int frames);
   void EnsureHeld(const std::shared_ptr<TuneRecording>& recording, int round, uint64_t end);

@@ -401,6 +401,29 @@ TEST_F(RecordedMusicTest, ATuneWhoseRecordingCannotBeWrittenPlaysOnLiveFromWhere
   EXPECT_EQ(g_opens.load(), 1);
 }
 
+TEST_F(RecordedMusicTest, ATuneWhoseRecordingFailsInItsLastBlockPlaysOnLive) {
+  // The file takes all but the last 100 frames of the two rounds, so the
+  // write that would end the loop is the one that fails.
+  const std::vector<Step> steps = {{0, Step::Play, &low_}};
+  const int frames = 3 * kRound;
+  const std::vector<float> live = Live(steps, frames);
+  const int end = 2 * kRound - 100;
+  std::vector<float> got;
+  {
+    const FileSizeLimit full(4 * static_cast<rlim_t>(end));
+    MusicStream stream(kRate, &OpenLevelSynth, 3 * kBlock, {folder_, "level synth", ""});
+    got = Streamed(stream, {&low_}, steps, frames);
+    stream.StopWorker();
+    EXPECT_EQ(stream.RecordingsMade(), 0);
+  }
+  // As live up to where the recording ends; then the synthesiser plays on
+  // without the note struck at 168000 frames, which has died away by
+  // 216000, and as live from there.
+  EXPECT_LE(MaxDifference(live, got, 0, end), kStep);
+  EXPECT_LE(MaxDifference(live, got, 2 * kRound + kRound / 4, frames), kStep);
+  EXPECT_EQ(g_opens.load(), 1);
+}
+
 TEST_F(RecordedMusicTest, WithoutASynthesiserOrRecordingsThereIsSilenceAndNoRetrying) {
   MusicStream stream(kRate, &OpenNothing, 3 * kBlock, {folder_, "level synth", ""});
   stream.StartWorker();
