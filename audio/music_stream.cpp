@@ -280,7 +280,9 @@ void MusicStream::CloseSynth() {
   synth_.reset();
   synthOpen_.store(false, std::memory_order_release);
   // The soundfont's structure is many small blocks; give them back.
+#if defined(__GLIBC__)
   malloc_trim(0);
+#endif
   LogLine("music: every tune recorded; synthesiser closed");
 }
 

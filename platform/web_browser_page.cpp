@@ -46,7 +46,8 @@ void PageOpenAddress(const std::string& address) {
 
 void PageShowError(const std::string& caption, const std::string& text) {
   MAIN_THREAD_ASYNC_EM_ASM({
-    const caption = UTF8ToString($0), text = UTF8ToString($1);
+    const caption = UTF8ToString($0);
+    const text = UTF8ToString($1);
     _free($0);
     _free($1);
     if (Module['fcShowError']) Module['fcShowError'](caption, text);

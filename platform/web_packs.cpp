@@ -34,7 +34,7 @@ struct Packs {
   std::vector<size_t> sorted;  // entries by name
   uint8_t* menu = nullptr;
   uint8_t* rest = nullptr;
-  alignas(4) int32_t restState = kRestPending;
+  std::atomic<int32_t> restState{kRestPending};
 };
 
 // Copies the menu pack the page holds into our memory, and hands the page
@@ -46,7 +46,7 @@ Packs* TakePacks() {
   });
   if (menuSize <= 0) {
     WarnLine("flitcatch: the page holds no menu.pack; no data blocks");
-    packs->restState = kRestFailed;
+    packs->restState.store(kRestFailed);
     return packs;
   }
   packs->menu = static_cast<uint8_t*>(std::malloc(size_t(menuSize)));
@@ -55,7 +55,7 @@ Packs* TakePacks() {
   if (!ReadPackIndex(packs->menu, size_t(menuSize), packs->index, why)) {
     WarnLine("flitcatch: menu.pack: %s", why.c_str());
     packs->index = PackIndex{};
-    packs->restState = kRestFailed;
+    packs->restState.store(kRestFailed);
     return packs;
   }
   packs->sorted.resize(packs->index.entries.size());
@@ -80,7 +80,7 @@ Packs& ThePacks() {
 bool RestReady(Packs& packs) {
   static std::once_flag checked;
   static bool matches = false;
-  std::atomic_ref<int32_t> state(packs.restState);
+  std::atomic<int32_t>& state = packs.restState;
   if (state.load() == kRestPending) {
     LogLine("data: waiting for rest.pack");
     while (state.load() == kRestPending)

@@ -206,10 +206,10 @@ class SdlWindow final : public WindowHost {
   void OpenFeedbackPage() override {
     if constexpr (kInBrowser) {
       if (IsWebAddress(feedbackUrl_)) PageOpenAddress(feedbackUrl_);
-      return;
+    } else {
+      std::string why;
+      if (!OpenWebPage(feedbackUrl_, why)) WarnLine("flitcatch: %s", why.c_str());
     }
-    std::string why;
-    if (!OpenWebPage(feedbackUrl_, why)) WarnLine("flitcatch: %s", why.c_str());
   }
   bool HasFocus() override {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
