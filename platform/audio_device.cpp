@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/engine.h"
+#include "platform/browser_page.h"
 
 namespace fc {
 
@@ -140,6 +141,9 @@ void AlsaToLog(const char* file, int line, const char* function, int err, const 
 }
 
 void RouteAlsaMessages() {
+  // A browser has no libasound, and a program linked without dynamic
+  // loading ends at its first dlopen.
+  if constexpr (kInBrowser) return;
   static const bool done = [] {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);

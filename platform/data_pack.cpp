@@ -132,7 +132,8 @@ bool ReadPackIndex(const uint8_t* data, size_t size, PackIndex& index, std::stri
   index.menuBytesAt = r.at();
   const size_t menuBytes = size - index.menuBytesAt;
   for (const PackEntry& e : index.entries) {
-    const uint64_t end = uint64_t(e.offset) + e.size;
+    // The zero byte after the block is part of it here.
+    const uint64_t end = uint64_t(e.offset) + e.size + 1;
     if (e.part == PackPart::Menu && end > menuBytes) {
       why = "the block " + e.name + " lies past the end of the menu pack";
       return false;
@@ -147,7 +148,7 @@ bool RestPackMatches(const PackIndex& index, const uint8_t* data, size_t size) {
   std::string magic;
   uint64_t version = 0, id = 0;
   return r.Text(magic, 4) && std::memcmp(magic.data(), kRestMagic, 4) == 0 && r.Take(version, 4) &&
-         version == kVersion && r.Take(id, 8) && id == index.id && size - kRestPackHeaderBytes >= index.restBytes;
+         version == kVersion && r.Take(id, 8) && id == index.id && size - kRestPackHeaderBytes == index.restBytes;
 }
 
 }  // namespace fc

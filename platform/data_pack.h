@@ -6,7 +6,8 @@
 //
 // menu.pack: "FCPM", u32 version, u64 id, u32 count, then per block
 // u16 name length, the resource name, u8 pack (0 menu, 1 rest), u32 offset,
-// u32 size; then the menu blocks' bytes, offsets counted from their start.
+// u32 size; then the menu blocks' bytes, offsets counted from their start,
+// each block followed by a zero byte.
 // rest.pack: "FCPR", u32 version, u64 id (the same), then the rest's bytes.
 // Numbers are little-endian; the id ties the two files of one build.
 #pragma once
@@ -31,7 +32,7 @@ struct PackIndex {
   uint64_t id = 0;
   std::vector<PackEntry> entries;  // as written (sorted by name)
   size_t menuBytesAt = 0;          // where the menu's bytes start in menu.pack
-  size_t restBytes = 0;            // the rest's bytes, without its header
+  size_t restBytes = 0;            // rest.pack's size without its header
 };
 
 constexpr size_t kRestPackHeaderBytes = 16;
@@ -51,7 +52,7 @@ bool WritePacks(std::vector<PackInput> blocks, std::string& menuPack, std::strin
 // (wrong magic or version, cut short, a block past its part's end).
 bool ReadPackIndex(const uint8_t* data, size_t size, PackIndex& index, std::string& why);
 
-// Whether rest.pack's header belongs to the index (and the file is whole).
+// Whether rest.pack's header belongs to the index and the file has its size.
 bool RestPackMatches(const PackIndex& index, const uint8_t* data, size_t size);
 
 }  // namespace fc

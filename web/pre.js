@@ -3,7 +3,8 @@
 // that load the same file. web/loader.js has fetched menu.pack (and any
 // recording to replay) before this runs, and puts rest.pack in Module.fcPacks
 // when it arrives.
-if (!ENVIRONMENT_IS_PTHREAD) {
+// (ENVIRONMENT_IS_PTHREAD is not set yet here; worker.js sets the Module's own.)
+if (!Module['ENVIRONMENT_IS_PTHREAD'] && typeof window !== 'undefined') {
   Module['print'] = (text) => console.log(text);
   Module['printErr'] = (text) => console.warn(text);
 

@@ -34,7 +34,7 @@ cmake --build "$out/host" -j"$jobs" --target flitcatch-pack fc_export_tunes >&2
 
 # The six tunes, recorded once (the exporter takes the recordings the
 # desktop keeps in its cache when they are there).
-if [ ! -f "$out/tunes/start.ogg" ] || [ -n "$(find "$root/data/music" -newer "$out/tunes/start.ogg" -print -quit)" ]; then
+if [ ! -f "$out/tunes/start.ogg" ] || [ -n "$(find "$root/data/data/music" -newer "$out/tunes/start.ogg" -print -quit)" ]; then
   rm -rf "$out/tunes.partial"
   "$out/host/tools/tune_export/fc_export_tunes" "$out/tunes.partial" >&2
   rm -rf "$out/tunes"
