@@ -32,7 +32,15 @@ function(fc_web_library target)
 endfunction()
 
 fc_web_library(PkgConfig::SDL2 SDL2)
-fc_web_library(PkgConfig::SDL2_TTF SDL2_ttf freetype)
+# SDL_ttf lays text out through HarfBuzz where the prefix has it, as
+# Debian's desktop SDL_ttf does: without it the glyphs are placed by
+# FreeType's advances alone, a pixel apart here and there.
+if(EXISTS "${FC_WEB_LIBS}/lib/libharfbuzz.a")
+  fc_web_library(PkgConfig::SDL2_TTF SDL2_ttf harfbuzz freetype)
+else()
+  message(WARNING "${FC_WEB_LIBS} has no HarfBuzz: text is laid out unlike the desktop's")
+  fc_web_library(PkgConfig::SDL2_TTF SDL2_ttf freetype)
+endif()
 fc_web_library(PkgConfig::SDL2_IMAGE SDL2_image)
 fc_web_library(PkgConfig::VORBISFILE vorbisfile vorbis ogg)
 fc_web_library(PkgConfig::JPEG jpeg)
