@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The web build's toolchain, sourced by the scripts beside this file.
 # Installs what is missing of Debian's emscripten and its helpers (apt-get as
 # root or through sudo), then exports:
@@ -61,10 +62,9 @@ fc_web_setup() {
 
   # emcc's JavaScript optimizer needs acorn; a node not built by Debian
   # does not search Debian's module folder.
-  local acorn
-  acorn=$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$') || return 1
-  local modules
-  modules=$(dirname "$(dirname "$acorn")")
+  local acorn modules
+  acorn=$(dpkg -L node-acorn | grep '/acorn/package.json$') || return 1
+  modules=$(dirname "$(dirname "${acorn%%$'\n'*}")")
   case ":${NODE_PATH:-}:" in
     *":$modules:"*) ;;
     *) NODE_PATH="$modules${NODE_PATH:+:$NODE_PATH}" ;;

@@ -8,11 +8,13 @@
 # reused for other inputs. A complete prefix is only printed, not rebuilt.
 # The last line on stdout is the prefix; progress goes to stderr:
 #   PREFIX=$(scripts/web/libs.sh | tail -1)
-#   PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig pkg-config --static --libs SDL2_ttf
+#   PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig pkg-config --libs SDL2_ttf
 # JOBS sets the parallel compile jobs (default 5).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# Taken at the start: a later edit of this file belongs to the next run.
+script_sum=$(sha256sum < "$here/libs.sh" | cut -c1-64)
 # shellcheck source=env.sh
 . "$here/env.sh"
 
@@ -92,10 +94,17 @@ apt_private() {
   apt-get "${options[@]}" "$@"
 }
 
+lists_present() { compgen -G "$apt_dir/lists/*_Sources*" >/dev/null; }
+
+# Offline, the index we have still serves: the sources it names may be in
+# the download cache already.
 refresh_lists() {
   log "reading the Debian source index"
   write_source_list
-  apt_private -qq update >&2
+  if ! apt_private -qq update >&2; then
+    lists_present || { log "cannot read the Debian source index"; return 1; }
+    log "the Debian source index could not be refreshed; using the one from before"
+  fi
 }
 
 # Prints "package version" for every package, the versions `apt-get source`
@@ -105,7 +114,7 @@ source_versions() {
   for p in "${packages[@]}"; do
     dsc=$(apt_private -qq source --print-uris "$p" 2>/dev/null |
           sed -n -E "s/^'[^']*' (${p}_[^ ]*\\.dsc) .*/\\1/p" | head -1)
-    [ -n "$dsc" ] || { log "no source package $p in the index"; return 1; }
+    [ -n "$dsc" ] || return 1
     dsc=${dsc%.dsc}
     echo "$p ${dsc#"${p}"_}"
   done
@@ -124,30 +133,32 @@ key_inputs() {
   echo "emscripten: $(emcc -dumpversion) $(dpkg-query -W -f='${Version}' emscripten 2>/dev/null || true)"
   echo "flags: $flags"
   local f
-  for f in "$here"/patches/*/*.patch "$here/libs.sh"; do
-    echo "$(sha256sum < "$f" | cut -c1-64) ${f#"$here"/}"
+  for f in "$here"/patches/*/*.patch; do
+    [ -f "$f" ] && echo "$(sha256sum < "$f" | cut -c1-64) ${f#"$here"/}"
   done
+  echo "$script_sum libs.sh"
 }
 
-lists_present() { compgen -G "$apt_dir/lists/*_Sources*" >/dev/null; }
-
-if ! lists_present; then refresh_lists; fi
-versions=$(source_versions) || { refresh_lists; versions=$(source_versions); }
-key=$(key_inputs | sha256sum | cut -c1-12)
-prefix=$FC_WEB_CACHE/libs-$key
-if [ -d "$prefix" ]; then
-  echo "$prefix"
-  exit 0
+# A prefix appears under its name only when complete (see the end), so
+# finding the name is enough.
+if lists_present && versions=$(source_versions); then
+  key=$(key_inputs | sha256sum | cut -c1-12)
+  prefix=$FC_WEB_CACHE/libs-$key
+  if [ -d "$prefix" ]; then
+    echo "$prefix"
+    exit 0
+  fi
 fi
 
 # ---- building ----
 
 # One build at a time per cache: a second caller waits, then finds the
-# prefix the first one made.
+# prefix the first one made. A build reads the index afresh, so that it
+# builds the versions Debian has today.
 exec 9> "$FC_WEB_CACHE/libs.lock"
 flock 9
 refresh_lists
-versions=$(source_versions)
+versions=$(source_versions) || { log "the Debian source index lacks one of: ${packages[*]}"; exit 1; }
 key=$(key_inputs | sha256sum | cut -c1-12)
 prefix=$FC_WEB_CACHE/libs-$key
 if [ -d "$prefix" ]; then
@@ -272,6 +283,9 @@ mkdir -p "$stage/lib/pkgconfig"
 # SDL2's configure checks take about two minutes on their own, one after
 # another: the codecs build beside them, and the two SDL libraries that
 # need both come last.
+# Each lane is a process group of its own (job control on), so that a
+# build stopped half way stops its compilers too.
+set -m
 (
   # With threads, SDL's spinlocks are real atomics; its Emscripten default
   # (no atomics) makes them a lazily created global mutex.
@@ -288,7 +302,8 @@ sdl_lane=$!
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 ) &
 codec_lane=$!
-trap 'kill "$sdl_lane" "$codec_lane" 2>/dev/null || true' EXIT
+set +m
+trap 'kill -- -"$sdl_lane" -"$codec_lane" 2>/dev/null || true' EXIT
 lanes_ok=1
 wait "$sdl_lane" || lanes_ok=0
 wait "$codec_lane" || lanes_ok=0
@@ -314,7 +329,7 @@ for pc in "$stage"/lib/pkgconfig/*.pc; do merge_private_fields "$pc"; done
 
 # The prefix keeps what a build links against; the libraries' programs,
 # manuals and documents stay out.
-rm -rf "$stage/bin" "$stage/share"
+rm -rf "${stage:?}/bin" "${stage:?}/share"
 # Paths written at install time name the staging folder: point them at the
 # prefix's final place before it takes that name.
 grep -rlIF "$stage" "$stage" | while read -r f; do sed -i "s|$stage|$prefix|g" "$f"; done

@@ -1,13 +1,16 @@
 // Smoke check of the web build's libraries (scripts/web/check-libs.sh builds
 // and runs it under node): every library is linked and does real work once,
-// on a thread of its own as the game's threads would: SDL starts, SDL2_ttf
-// starts freetype, a short tone goes through Ogg Vorbis and back, and small
-// JPEG, BMP and GIF pictures are written and read back. Prints "ok" last.
+// off the main thread as the game's threads are: SDL opens an audio device
+// (on fake_web_audio.js's stand-in for the browser's) and is called back,
+// SDL2_ttf starts freetype, a short tone goes through Ogg Vorbis and back,
+// and small JPEG, BMP and GIF pictures are written and read back. Prints
+// "ok" last.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +32,40 @@ int failures = 0;
 void Check(bool good, const char* what) {
   std::printf("%s: %s\n", what, good ? "ok" : "FAILED");
   if (!good) ++failures;
+}
+
+// ---- SDL audio, opened from a worker ----
+
+std::atomic<int> audio_callbacks{0};
+
+void FillSilence(void*, Uint8* stream, int length) {
+  std::memset(stream, 0, size_t(length));
+  audio_callbacks.fetch_add(1);
+}
+
+void CheckAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::printf("SDL2 audio: %s\n", SDL_GetError());
+    Check(false, "SDL2: the Web Audio driver starts");
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_F32;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = FillSilence;
+  SDL_AudioSpec got{};
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device == 0) std::printf("SDL2 audio: %s\n", SDL_GetError());
+  // the rate is the browser's own, read from its AudioContext
+  Check(device != 0 && got.freq == 48000, "SDL2: an audio device opened from a worker, at the browser's rate");
+  if (device == 0) return;
+  SDL_PauseAudioDevice(device, 0);
+  for (int waited = 0; waited < 2000 && audio_callbacks.load() == 0; waited += 10) SDL_Delay(10);
+  Check(audio_callbacks.load() > 0, "SDL2: the browser's side calls the audio callback");
+  SDL_CloseAudioDevice(device);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // ---- Ogg Vorbis: encode a tone into memory, decode it with vorbisfile ----
@@ -236,6 +273,7 @@ void CheckAll() {
   SDL_version linked;
   SDL_GetVersion(&linked);
   std::printf("SDL2 %d.%d.%d\n", linked.major, linked.minor, linked.patch);
+  CheckAudio();
   Check(TTF_Init() == 0, "SDL2_ttf: TTF_Init (freetype)");
   TTF_Quit();
   CheckVorbis();
