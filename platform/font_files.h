@@ -36,4 +36,8 @@ constexpr const char* kFontBlockFolder = "fonts\\";
 // The table's line for a request and the file found for it.
 std::string FaceTableLine(const FontFaceRequest& request, const std::string& fileBlock, const FaceFile& file);
 
+// The file the table names for a request (family letter case ignored), its
+// block name in `out.path`; false when no line is for the request.
+bool FindInFaceTable(const std::string& table, const FontFaceRequest& request, FaceFile& out);
+
 }  // namespace fc
