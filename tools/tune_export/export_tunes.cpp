@@ -35,13 +35,15 @@ namespace {
 
 // The sound device's rate where none is preferred (the web page's too).
 constexpr int kDefaultRate = 48000;
-// The six tunes at this quality take about 1.6 MB (see tools/README.md).
-constexpr float kDefaultQuality = 0.0f;
+// About 80 kbit/s: the six tunes take 1.9 MB, so the page stays well within
+// its 8 MB with the start tune 0.7 MB of what the menu waits for (see
+// tools/README.md).
+constexpr float kDefaultQuality = 0.2f;
 // Serial numbers of the tunes' Ogg streams: fixed, one per tune.
 constexpr int kSerialBase = 0x46430100;
-// How long the recordings may take to make (they are made at about eight
-// times the speed they play: a minute or so for all six).
-constexpr auto kRecordingTimeout = std::chrono::minutes(20);
+// The longest wait for the next recording (they are made at about eight
+// times the speed they play: the longest tune's two rounds in 20 s).
+constexpr auto kRecordingStall = std::chrono::minutes(3);
 // The worker decodes the way the stream asks: 256 frames at a time.
 constexpr int kDecodeBlock = 256;
 
@@ -124,9 +126,16 @@ bool MakeRecordings(const Options& options, const TuneRecording::Maker& maker, s
                      {options.cache, maker.identity, maker.soundfont});
   stream.StartWorker();
   for (Tune& tune : tunes) stream.Prepare(&tune.midi);
-  const auto deadline = std::chrono::steady_clock::now() + kRecordingTimeout;
-  while (missing() > 0 && std::chrono::steady_clock::now() < deadline)
+  // A recording that cannot be made is played live by the worker, which
+  // then makes no more: a long wait with none made is a failure.
+  int left = missing();
+  auto lastMade = std::chrono::steady_clock::now();
+  while (left > 0 && std::chrono::steady_clock::now() - lastMade < kRecordingStall) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const int now = missing();
+    if (now < left) lastMade = std::chrono::steady_clock::now();
+    left = now;
+  }
   stream.StopWorker();
   return missing() == 0;
 }
@@ -178,11 +187,13 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "fc_export_tunes: no cache folder for the recordings; give one with --cache\n");
     return 1;
   }
-  std::error_code error;
-  std::filesystem::create_directories(options.out, error);
-  if (error) {
-    std::fprintf(stderr, "fc_export_tunes: cannot make %s: %s\n", options.out.c_str(), error.message().c_str());
-    return 1;
+  for (const std::string& folder : {options.out, options.cache}) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+      std::fprintf(stderr, "fc_export_tunes: cannot make %s: %s\n", folder.c_str(), error.message().c_str());
+      return 1;
+    }
   }
   const TuneRecording::Maker maker{MusicSynthIdentity(options.rate), options.rate, SoundfontIdentity()};
   if (maker.soundfont.empty()) {
