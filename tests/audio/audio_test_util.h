@@ -181,8 +181,8 @@ struct Step {
 // The same steps through a worker stream, pulled once each block is ready;
 // the output starts where the first tune starts (the worker takes the first
 // command a few blocks ahead of the pull).
-inline std::vector<float> Streamed(MusicStream& stream, const std::vector<MidiTune*>& known, const std::vector<Step>& steps,
-                            int frames) {
+inline std::vector<float> Streamed(MusicStream& stream, const std::vector<MidiTune*>& known,
+                                   const std::vector<Step>& steps, int frames) {
   stream.StartWorker();
   for (MidiTune* tune : known) stream.Prepare(tune);
   std::vector<float> out;

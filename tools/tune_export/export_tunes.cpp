@@ -143,7 +143,8 @@ bool MakeRecordings(const Options& options, const TuneRecording::Maker& maker, s
 struct Closeness {
   double snrDb = 0.0;
   double peak = 0.0;  // largest difference of a sample, full scale 1
-  double decodeMs = 0.0;
+  double decodeMs = 0.0;      // opening and decoding it all
+  double worstBlockMs = 0.0;  // the slowest block the worker would render
 };
 
 // Decodes the Ogg as the music worker does and compares it with the frames
@@ -158,13 +159,21 @@ bool Compare(const std::vector<uint8_t>& ogg, const Tune& tune, int rate, const 
     return false;
   }
   std::vector<float> got(pcm.size(), 0.0f);
-  const uint64_t head = decoded->HeadFrames();
-  for (uint64_t at = 0; at < head; at += kDecodeBlock)
-    decoded->MixInto(got.data() + 2 * at, 0, at, static_cast<int>(std::min<uint64_t>(kDecodeBlock, head - at)), 1.0f);
-  const uint64_t loop = decoded->LoopFrames();
-  for (uint64_t at = 0; at < loop; at += kDecodeBlock)
-    decoded->MixInto(got.data() + 2 * (head + at), 1, at,
-                     static_cast<int>(std::min<uint64_t>(kDecodeBlock, loop - at)), 1.0f);
+  // The head, then the loop as a later round plays it (one seek), a block
+  // at a time; the slowest block is the one that decodes a new piece.
+  out.worstBlockMs = 0.0;
+  auto play = [&](int round, uint64_t frames, float* into) {
+    for (uint64_t at = 0; at < frames; at += kDecodeBlock) {
+      const auto blockStart = std::chrono::steady_clock::now();
+      decoded->MixInto(into + 2 * at, round, at, static_cast<int>(std::min<uint64_t>(kDecodeBlock, frames - at)),
+                       1.0f);
+      out.worstBlockMs = std::max(
+          out.worstBlockMs,
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - blockStart).count());
+    }
+  };
+  play(0, decoded->HeadFrames(), got.data());
+  play(1, decoded->LoopFrames(), got.data() + 2 * decoded->HeadFrames());
   out.decodeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   double signal = 0.0, noise = 0.0;
   out.peak = 0.0;
@@ -209,10 +218,10 @@ int Run(int argc, char** argv) {
     return 1;
   }
   std::printf("%s\n%s, quality %.2f\n", maker.identity.c_str(), maker.soundfont.c_str(), options.quality);
-  std::printf("%-16s %8s %8s %9s %9s %8s %16s %11s\n", "tune", "head s", "loop s", "bytes", "kbit/s", "SNR dB",
-              "peak difference", "decode ms");
+  std::printf("%-16s %8s %8s %9s %9s %8s %16s %10s %14s\n", "tune", "head s", "loop s", "bytes", "kbit/s",
+              "SNR dB", "peak difference", "decode ms", "worst block ms");
   size_t totalBytes = 0;
-  double totalSeconds = 0.0, totalDecodeMs = 0.0, worstSnr = INFINITY;
+  double totalSeconds = 0.0, totalDecodeMs = 0.0, worstSnr = INFINITY, worstBlockMs = 0.0;
   for (size_t i = 0; i < tunes.size(); ++i) {
     const Tune& tune = tunes[i];
     std::shared_ptr<TuneRecording> recording = TuneRecording::Open(options.cache, maker, tune.fingerprint);
@@ -246,19 +255,20 @@ int Run(int argc, char** argv) {
     Closeness closeness;
     if (!Compare(ogg, tune, options.rate, pcm, closeness)) return 1;
     const double seconds = static_cast<double>(head + loop) / options.rate;
-    std::printf("%-16s %8.1f %8.1f %9zu %9.1f %8.1f %7.5f %5.1f dB %11.1f\n", tune.file.c_str(),
+    std::printf("%-16s %8.1f %8.1f %9zu %9.1f %8.1f %7.5f %5.1f dB %10.1f %14.2f\n", tune.file.c_str(),
                 static_cast<double>(head) / options.rate, static_cast<double>(loop) / options.rate, ogg.size(),
                 8.0 * static_cast<double>(ogg.size()) / seconds / 1000.0, closeness.snrDb, closeness.peak,
-                20.0 * std::log10(std::max(closeness.peak, 1e-9)), closeness.decodeMs);
+                20.0 * std::log10(std::max(closeness.peak, 1e-9)), closeness.decodeMs, closeness.worstBlockMs);
+    worstBlockMs = std::max(worstBlockMs, closeness.worstBlockMs);
     totalBytes += ogg.size();
     totalSeconds += seconds;
     totalDecodeMs += closeness.decodeMs;
     worstSnr = std::min(worstSnr, closeness.snrDb);
   }
   std::printf("total: %zu bytes for %.1f s of recordings (%.1f kbit/s), lowest SNR %.1f dB; decoding took %.0f ms "
-              "(%.2f %% of a core while the music plays)\n",
+              "(%.2f %% of a core while the music plays), %.2f ms at most for a block of %d frames\n",
               totalBytes, totalSeconds, 8.0 * static_cast<double>(totalBytes) / totalSeconds / 1000.0, worstSnr,
-              totalDecodeMs, 100.0 * totalDecodeMs / (1000.0 * totalSeconds));
+              totalDecodeMs, 100.0 * totalDecodeMs / (1000.0 * totalSeconds), worstBlockMs, kDecodeBlock);
   return 0;
 }
 
