@@ -11,8 +11,8 @@ namespace {
 
 // The wave's offset from its base line, sin(0.017 * along) x amplitude
 // toward zero: about 370 px from crest to crest. The coordinate goes in as
-// the unsigned number it is, so a step past 0 swings wildly and is refused
-// by the bounds.
+// the unsigned number it is: a step past 0 is refused by the bounds, and the
+// other coordinate of that step takes the wave at the wrapped number.
 uint32_t WaveAt(uint32_t along, uint32_t amplitude, uint32_t base) {
   const double offset = WaveSine(along) * static_cast<double>(amplitude);
   return static_cast<uint32_t>(static_cast<int32_t>(offset)) + base;
