@@ -112,11 +112,19 @@ bool LoadTune(const char* name, Tune& tune) {
 
 std::unique_ptr<MusicSynth> OpenSynth(int rate) { return OpenMusicSynth(rate); }
 
-// Makes, the way the game does, the recordings the cache folder lacks.
+// Makes, the way the game does, the recordings the cache folder lacks or
+// holds spoiled (frames that do not give their checksum).
 bool MakeRecordings(const Options& options, const TuneRecording::Maker& maker, std::vector<Tune>& tunes) {
+  std::vector<bool> good(tunes.size(), false);
   auto missing = [&] {
     int n = 0;
-    for (const Tune& tune : tunes) n += TuneRecording::Open(options.cache, maker, tune.fingerprint) == nullptr;
+    for (size_t i = 0; i < tunes.size(); ++i) {
+      if (!good[i]) {
+        std::shared_ptr<TuneRecording> recording = TuneRecording::Open(options.cache, maker, tunes[i].fingerprint);
+        good[i] = recording && recording->Check();
+      }
+      n += !good[i];
+    }
     return n;
   };
   if (missing() == 0) return true;
