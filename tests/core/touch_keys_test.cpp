@@ -14,7 +14,6 @@ namespace fc {
 
 // How gtest names a hit and a key change in a failure.
 void PrintTo(const TouchHit& h, std::ostream* os) { *os << "key " << h.key << (h.slidesOn ? " slides" : ""); }
-void PrintTo(const TouchKeyChange& c, std::ostream* os) { *os << c.key << (c.down ? " down" : " up"); }
 
 namespace {
 
@@ -99,6 +98,24 @@ TEST(TouchKeysTest, TargetsAreNineMillimetresAndFortyEightPointsOnScreen) {
   for (const Case& c : cases) EXPECT_EQ(TouchTargetSize(c.scale), c.size) << c.window;
 }
 
+// The key changes of each step, the steps apart by "/": "R+" presses Right,
+// "U-" lets Up go.
+std::string Written(const std::vector<TouchKeyChange>& changes) {
+  std::string out;
+  for (const TouchKeyChange& c : changes) {
+    if (!out.empty()) out += ' ';
+    switch (c.key) {
+      case vk::kLeft: out += 'L'; break;
+      case vk::kRight: out += 'R'; break;
+      case vk::kUp: out += 'U'; break;
+      case vk::kSpace: out += 'N'; break;
+      default: out += '?';
+    }
+    out += c.down ? '+' : '-';
+  }
+  return out;
+}
+
 TEST(TouchKeysTest, FingersHoldTheirOwnKeys) {
   const TouchHit left{vk::kLeft, true}, right{vk::kRight, true}, jump{vk::kUp, true},
       net{vk::kSpace, false}, none{};
@@ -111,51 +128,45 @@ TEST(TouchKeysTest, FingersHoldTheirOwnKeys) {
   struct Case {
     const char* name;
     std::vector<Step> steps;
-    std::vector<TouchKeyChange> changes;
+    const char* changes;
   } cases[] = {
-      {"a tap on right", {{Down, 1, right}, {Up, 1, none}}, {{vk::kRight, true}, {vk::kRight, false}}},
-      {"a tap on the net", {{Down, 1, net}, {Up, 1, none}}, {{vk::kSpace, true}, {vk::kSpace, false}}},
-      {"off every target nothing", {{Down, 1, none}, {Up, 1, none}}, {}},
+      {"a tap on right", {{Down, 1, right}, {Up, 1, none}}, "R+ / R-"},
+      {"a tap on the net", {{Down, 1, net}, {Up, 1, none}}, "N+ / N-"},
+      {"off every target nothing", {{Down, 1, none}, {Up, 1, none}}, " / "},
       {"right held, jump tapped: the long jump, walking on",
-       {{Down, 1, right}, {Down, 2, jump}, {Up, 2, none}, {Up, 1, none}},
-       {{vk::kRight, true}, {vk::kUp, true}, {vk::kUp, false}, {vk::kRight, false}}},
-      {"lifted in the order they came down",
-       {{Down, 1, right}, {Down, 2, jump}, {Up, 1, none}, {Up, 2, none}},
-       {{vk::kRight, true}, {vk::kUp, true}, {vk::kRight, false}, {vk::kUp, false}}},
+       {{Down, 1, right}, {Down, 2, jump}, {Up, 2, none}, {Up, 1, none}}, "R+ / U+ / U- / R-"},
+      {"lifted in the order they came down", {{Down, 1, right}, {Down, 2, jump}, {Up, 1, none}, {Up, 2, none}},
+       "R+ / U+ / R- / U-"},
       {"two fingers on one key: the key lasts until the last lifts",
-       {{Down, 1, right}, {Down, 2, right}, {Up, 1, none}, {Up, 2, none}},
-       {{vk::kRight, true}, {vk::kRight, false}}},
-      {"sliding off a target lets it go", {{Down, 1, right}, {Move, 1, none}, {Up, 1, none}},
-       {{vk::kRight, true}, {vk::kRight, false}}},
-      {"sliding from left to right turns round",
-       {{Down, 1, left}, {Move, 1, right}, {Up, 1, none}},
-       {{vk::kLeft, true}, {vk::kLeft, false}, {vk::kRight, true}, {vk::kRight, false}}},
+       {{Down, 1, right}, {Down, 2, right}, {Up, 1, none}, {Up, 2, none}}, "R+ /  /  / R-"},
+      {"sliding off a target lets it go", {{Down, 1, right}, {Move, 1, none}, {Up, 1, none}}, "R+ / R- / "},
+      {"sliding from left to right turns round", {{Down, 1, left}, {Move, 1, right}, {Up, 1, none}},
+       "L+ / L- R+ / R-"},
       {"sliding onto an arrow from the grass takes it", {{Down, 1, none}, {Move, 1, left}, {Up, 1, none}},
-       {{vk::kLeft, true}, {vk::kLeft, false}}},
-      {"sliding onto the net sweeps nothing", {{Down, 1, left}, {Move, 1, net}, {Up, 1, none}},
-       {{vk::kLeft, true}, {vk::kLeft, false}}},
-      {"moving within a target changes nothing", {{Down, 1, right}, {Move, 1, right}},
-       {{vk::kRight, true}}},
-      {"a lift of a finger never seen", {{Down, 1, right}, {Up, 7, none}}, {{vk::kRight, true}}},
-      {"a finger down again without its lift lets go first",
-       {{Down, 1, right}, {Down, 1, left}, {Up, 1, none}},
-       {{vk::kRight, true}, {vk::kRight, false}, {vk::kLeft, true}, {vk::kLeft, false}}},
-      {"the controls go away under two fingers", {{Down, 1, right}, {Down, 2, jump}, {All, 0, none}, {Up, 1, none}},
-       {{vk::kRight, true}, {vk::kUp, true}, {vk::kRight, false}, {vk::kUp, false}}},
+       " / L+ / L-"},
+      {"sliding onto the net sweeps nothing", {{Down, 1, left}, {Move, 1, net}, {Up, 1, none}}, "L+ / L- / "},
+      {"moving within a target changes nothing", {{Down, 1, right}, {Move, 1, right}}, "R+ / "},
+      {"a lift of a finger never seen", {{Down, 1, right}, {Up, 7, none}}, "R+ / "},
+      {"a finger down again without its lift lets go first", {{Down, 1, right}, {Down, 1, left}, {Up, 1, none}},
+       "R+ / R- L+ / L-"},
+      {"the controls go away under two fingers",
+       {{Down, 1, right}, {Down, 2, jump}, {All, 0, none}, {Up, 1, none}}, "R+ / U+ / R- U- / "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TouchFingers fingers;
-    std::vector<TouchKeyChange> got;
-    for (const Step& s : c.steps) {
-      std::vector<TouchKeyChange> more;
+    std::string got;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& s = c.steps[i];
+      std::vector<TouchKeyChange> changes;
       switch (s.op) {
-        case Down: more = fingers.Down(s.finger, s.hit); break;
-        case Move: more = fingers.Move(s.finger, s.hit); break;
-        case Up: more = fingers.Up(s.finger); break;
-        case All: more = fingers.ReleaseAll(); break;
+        case Down: changes = fingers.Down(s.finger, s.hit); break;
+        case Move: changes = fingers.Move(s.finger, s.hit); break;
+        case Up: changes = fingers.Up(s.finger); break;
+        case All: changes = fingers.ReleaseAll(); break;
       }
-      got.insert(got.end(), more.begin(), more.end());
+      if (i > 0) got += " / ";
+      got += Written(changes);
     }
     EXPECT_EQ(got, c.changes);
   }
