@@ -31,6 +31,8 @@ struct GameLink {
   std::function<void()> forceEngineShutdown;
   // Whether the feedback sign has a page to open; without one it is inert.
   bool feedbackPage = false;
+  // Whether the active response screen has regions to click.
+  std::function<bool()> screenTakesClicks;
 };
 
 class WindowProc : public WindowEvents {
@@ -50,6 +52,7 @@ class WindowProc : public WindowEvents {
   void Destroy() override;
   void PadRemoved() override;
   bool InTextMode() const override { return textMode_; }
+  bool ScreenTakesClicks() const override { return link_.screenTakesClicks && link_.screenTakesClicks(); }
 
   bool closing() const { return closing_; }
   bool active() const { return active_; }

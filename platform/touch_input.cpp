@@ -1,0 +1,120 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/touch_input.h"
+
+#include <algorithm>
+
+#include "core/engine.h"
+#include "platform/touch_picture.h"
+#include "platform/video_output_sdl.h"
+
+namespace fc {
+
+namespace {
+
+// A system that emulates a pointer for a touch screen sends the pointer's
+// events just after the finger's; within this time of a finger they are
+// taken for those.
+constexpr uint32_t kEmulatedMouseMs = 600;
+
+int64_t FingerKey(const SDL_TouchFingerEvent& f) {
+  // Two touch devices may number their fingers alike.
+  return static_cast<int64_t>((static_cast<uint64_t>(f.touchId) << 20) ^ static_cast<uint64_t>(f.fingerId));
+}
+
+}  // namespace
+
+TouchInput::TouchInput(Window window) : window_(std::move(window)) {}
+
+TouchInput::Shown TouchInput::Wanted(const WindowEvents& proc) const {
+  if (!touched_) return Shown::Nothing;
+  if (proc.InTextMode()) return Shown::Picker;
+  if (proc.ScreenTakesClicks()) return Shown::Nothing;
+  return Shown::Play;
+}
+
+void TouchInput::Apply(const std::vector<TouchKeyChange>& changes, WindowEvents& proc) {
+  for (const TouchKeyChange& c : changes) {
+    if (c.down) proc.KeyDown(c.key);
+    else proc.KeyUp(c.key);
+  }
+}
+
+void TouchInput::Refresh(WindowEvents& proc) {
+  if (!touched_ && shown_ == Shown::Nothing) return;
+  const Shown wanted = Wanted(proc);
+  const int size = wanted == Shown::Nothing ? 0 : TouchTargetSize(window_.scale());
+  if (wanted == shown_ && size == size_) return;
+  // The keys the fingers held go with the controls they were on.
+  if (wanted != shown_) Apply(fingers_.ReleaseAll(), proc);
+  shown_ = wanted;
+  size_ = size;
+  switch (wanted) {
+    case Shown::Nothing: layout_ = TouchLayout{}; break;
+    case Shown::Play: layout_ = PlayControls(size); break;
+    case Shown::Picker: layout_ = LetterPicker(size, false); break;
+  }
+  if (!window_.output) return;
+  if (wanted == Shown::Nothing) {
+    window_.output->ClearOverlay();
+    LogLine("touch: controls hidden");
+    return;
+  }
+  const OverlayPicture picture =
+      wanted == Shown::Play ? PaintPlayControls(layout_) : PaintLetterPicker(layout_, window_.letters);
+  window_.output->ShowOverlay(picture.pixels.data(), picture.opacity.data(), picture.width, picture.height);
+  LogLine("touch: %s shown, targets of %d frame pixels", wanted == Shown::Play ? "controls" : "letter picker", size);
+}
+
+void TouchInput::OtherInput(WindowEvents& proc) {
+  if (!touched_) return;
+  touched_ = false;
+  tapping_.clear();
+  Refresh(proc);
+}
+
+bool TouchInput::MouseFromTouch(uint32_t mouseWhich, uint32_t timestamp) const {
+  if (mouseWhich == SDL_TOUCH_MOUSEID) return true;
+  return anyFinger_ && timestamp - lastFingerAt_ < kEmulatedMouseMs;
+}
+
+void TouchInput::Finger(const SDL_TouchFingerEvent& f, WindowEvents& proc) {
+  anyFinger_ = true;
+  lastFingerAt_ = f.timestamp;
+  const int64_t id = FingerKey(f);
+  if (f.type == SDL_FINGERDOWN && !touched_) {
+    touched_ = true;
+    Refresh(proc);
+  }
+  const std::optional<FramePoint> at = window_.toFrame ? window_.toFrame(f.x, f.y) : std::nullopt;
+  const TouchHit hit = at && shown_ != Shown::Nothing ? layout_.HitAt(at->x, at->y) : TouchHit{};
+  const auto tap = std::find(tapping_.begin(), tapping_.end(), id);
+  switch (f.type) {
+    case SDL_FINGERDOWN:
+      if (hit.key || shown_ == Shown::Play) {
+        LogLine("touch: finger down at %d,%d: key %d", at ? at->x : -1, at ? at->y : -1, hit.key);
+        Apply(fingers_.Down(id, hit), proc);
+      } else if (at) {
+        // A tap: the pointer goes there and clicks, as the mouse would.
+        LogLine("touch: tap at %d,%d", at->x, at->y);
+        proc.MouseMove(at->x, at->y);
+        proc.MouseButtonDown(at->x, at->y);
+        if (tap == tapping_.end()) tapping_.push_back(id);
+      }
+      break;
+    case SDL_FINGERMOTION:
+      if (fingers_.Knows(id)) Apply(fingers_.Move(id, hit), proc);
+      break;
+    case SDL_FINGERUP:
+      if (fingers_.Knows(id)) Apply(fingers_.Up(id), proc);
+      if (tap != tapping_.end()) {
+        tapping_.erase(tap);
+        // Nothing stays lit under a finger that has gone.
+        if (tapping_.empty()) proc.MouseMove(-1, -1);
+      }
+      break;
+    default: break;
+  }
+}
+
+}  // namespace fc
