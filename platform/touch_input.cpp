@@ -3,8 +3,10 @@
 #include "platform/touch_input.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/engine.h"
+#include "core/shell_cells.h"
 #include "platform/touch_picture.h"
 #include "platform/video_output_sdl.h"
 
@@ -16,6 +18,32 @@ namespace {
 // events just after the finger's; within this time of a finger they are
 // taken for those.
 constexpr uint32_t kEmulatedMouseMs = 600;
+
+const char* FaceName(TouchButton::Face face, int key) {
+  using Face = TouchButton::Face;
+  switch (face) {
+    case Face::Left: return "left";
+    case Face::Right: return "right";
+    case Face::Jump: return "jump";
+    case Face::Squat: return "squat";
+    case Face::Net: return "net";
+    case Face::Pause: return "pause";
+    case Face::Back: return "back";
+    case Face::Letter: return key == ' ' ? "space" : "letter";
+    case Face::Delete: return "delete";
+    case Face::Ok: return "ok";
+  }
+  return "?";
+}
+
+// The picker in the frame's lower part, or in its upper part should it
+// cover the line the name is typed into.
+TouchLayout PickerClearOfTyping(int size) {
+  TouchLayout below = LetterPicker(size, false);
+  int top = kFrameHeight;
+  for (const TouchButton& b : below.buttons) top = std::min(top, b.rect.y);
+  return TypingRowsBottom() > top ? LetterPicker(size, true) : below;
+}
 
 int64_t FingerKey(const SDL_TouchFingerEvent& f) {
   // Two touch devices may number their fingers alike.
@@ -52,7 +80,7 @@ void TouchInput::Refresh(WindowEvents& proc) {
   switch (wanted) {
     case Shown::Nothing: layout_ = TouchLayout{}; break;
     case Shown::Play: layout_ = PlayControls(size); break;
-    case Shown::Picker: layout_ = LetterPicker(size, false); break;
+    case Shown::Picker: layout_ = PickerClearOfTyping(size); break;
   }
   if (!window_.output) return;
   if (wanted == Shown::Nothing) {
@@ -63,7 +91,15 @@ void TouchInput::Refresh(WindowEvents& proc) {
   const OverlayPicture picture =
       wanted == Shown::Play ? PaintPlayControls(layout_) : PaintLetterPicker(layout_, window_.letters);
   window_.output->ShowOverlay(picture.pixels.data(), picture.opacity.data(), picture.width, picture.height);
-  LogLine("touch: %s shown, targets of %d frame pixels", wanted == Shown::Play ? "controls" : "letter picker", size);
+  // With where each target's centre lies, for the real-window checks.
+  std::string centres;
+  for (const TouchButton& b : layout_.buttons) {
+    const std::string name = b.label.empty() ? FaceName(b.face, b.hit.key) : b.label;
+    centres += " " + name + "=" + std::to_string(b.rect.x + b.rect.width / 2) + "," +
+               std::to_string(b.rect.y + b.rect.height / 2);
+  }
+  LogLine("touch: %s shown, targets of %d frame pixels:%s", wanted == Shown::Play ? "controls" : "letter picker",
+          size, centres.c_str());
 }
 
 void TouchInput::OtherInput(WindowEvents& proc) {
