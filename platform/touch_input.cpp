@@ -128,7 +128,8 @@ void TouchInput::Finger(const SDL_TouchFingerEvent& f, WindowEvents& proc) {
   switch (f.type) {
     case SDL_FINGERDOWN:
       if (hit.key || shown_ == Shown::Play) {
-        LogLine("touch: finger down at %d,%d: key %d", at ? at->x : -1, at ? at->y : -1, hit.key);
+        LogLine("touch: finger down at %d,%d: key %d at %u ms", at ? at->x : -1, at ? at->y : -1, hit.key,
+                MsSinceProcessStart());
         Apply(fingers_.Down(id, hit), proc);
       } else if (at) {
         // A tap: the pointer goes there and clicks, as the mouse would.

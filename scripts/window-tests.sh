@@ -9,6 +9,10 @@
 # mouse moved and clicked; each play follows the game through the state lines
 # of its log. SHOT_DIR, when set, gets a screenshot at the end of each play
 # (ImageMagick's import).
+# Two games are played by touch, the touches fed through a FIFO into the
+# game's own event loop: taps through the menu, the controls' walk, jump,
+# squat, net and long jump; and a game lost on time whose name is typed
+# with the letter picker and found in the table saved.
 # On a 1920 x 1080 screen the window opens doubled at 1280 x 960, F11 fills
 # the screen and comes back (with openbox as the window manager, when it is
 # there), and a click on the doubled Start button opens the mode menu; with
@@ -228,8 +232,8 @@ logged() {  # pattern, seconds (default 5)
 
 # The menu by taps (Start, then Arcade; the menu's own regions, so no
 # controls yet), the controls from the first touch of play: the net skips
-# the intro; right walks, jump, squat, the net; right held with a tap on
-# jump gives the long jump and walking goes on after it; a key hides them.
+# the intro; right walks, jump, squat; right held with a tap on jump gives
+# the long jump and walking goes on after it; the net; a key hides them.
 play_touch_moves() {
   tap 320 235; sleep 0.8    # Start: the mode menu
   if grep -q "^touch: controls shown" "$log"; then echo "  controls over the menu" >&2; return 1; fi
@@ -240,13 +244,14 @@ play_touch_moves() {
   expect "1 level 1 mode 0" || return 1
   sleep 0.5
   set_mark; hold right 0.8; logged "^boy command 2 " || return 1
+  # How soon the game acts on a touch: the finger's line to the command's.
+  tail -n +"$((mark + 1))" "$log" | awk '/^touch: finger down/ && !t {t = $(NF - 1)}
+    /^boy command 2 / && t {print "  touch to the boy walking: " $(NF - 1) - t " ms (a frame is 35 ms)"; exit}'
   sleep 0.5
   set_mark; hold jump 0.15; logged "^boy command 3 " || return 1
   sleep 1
   set_mark; hold squat 0.6; logged "^boy command 4 " || return 1
   sleep 0.5
-  set_mark; hold net 0.15; logged "^boy command 5 " || return 1
-  sleep 1
   set_mark
   local right; right=$(target right)
   finger down 1 $right; sleep 0.3
@@ -257,6 +262,9 @@ play_touch_moves() {
   # Still walking once the jump's finger lifted.
   tail -n +"$((mark + 1))" "$log" | grep -E "^boy command" | grep -A1 "^boy command 9 " | tail -1 | grep -q "^boy command 2 " ||
     { echo "  walking stopped with the second finger" >&2; return 1; }
+  # The net last: a butterfly it catches may end the level.
+  sleep 0.5
+  set_mark; hold net 0.15; logged "^boy command 5 " || return 1
   set_mark; key shift; logged "^touch: controls hidden"
 }
 
