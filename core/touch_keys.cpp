@@ -103,6 +103,14 @@ TouchLayout LetterPicker(int size, bool atTop) {
   return layout;
 }
 
+TouchLayout LetterPickerClearOf(int size, int typedTop, int typedBottom) {
+  TouchLayout below = LetterPicker(size, false);
+  int top = kFrameHeight;
+  for (const TouchButton& b : below.buttons) top = std::min(top, b.rect.y);
+  const bool covered = typedTop >= 0 && typedBottom > top && typedTop < kFrameHeight;
+  return covered ? LetterPicker(size, true) : below;
+}
+
 void TouchFingers::Take(int key, std::vector<TouchKeyChange>& out) {
   if (!key) return;
   if (holders_[key]++ == 0) out.push_back({key, true});

@@ -77,6 +77,10 @@ TouchLayout PlayControls(int size);
 inline constexpr int kPickerColumns = 10;
 inline constexpr int kLetterKeyMax = 59;
 TouchLayout LetterPicker(int size, bool atTop);
+// The picker in the lower part, unless it would cover the frame rows from
+// `typedTop` to `typedBottom` (past the last) where the name shows; then in
+// the upper part. Negative rows are unknown: the lower part.
+TouchLayout LetterPickerClearOf(int size, int typedTop, int typedBottom);
 
 struct TouchKeyChange {
   int key;

@@ -36,15 +36,6 @@ const char* FaceName(TouchButton::Face face, int key) {
   return "?";
 }
 
-// The picker in the frame's lower part, or in its upper part should it
-// cover the line the name is typed into.
-TouchLayout PickerClearOfTyping(int size) {
-  TouchLayout below = LetterPicker(size, false);
-  int top = kFrameHeight;
-  for (const TouchButton& b : below.buttons) top = std::min(top, b.rect.y);
-  return TypingRowsBottom() > top ? LetterPicker(size, true) : below;
-}
-
 int64_t FingerKey(const SDL_TouchFingerEvent& f) {
   // Two touch devices may number their fingers alike.
   return static_cast<int64_t>((static_cast<uint64_t>(f.touchId) << 20) ^ static_cast<uint64_t>(f.fingerId));
@@ -80,7 +71,7 @@ void TouchInput::Refresh(WindowEvents& proc) {
   switch (wanted) {
     case Shown::Nothing: layout_ = TouchLayout{}; break;
     case Shown::Play: layout_ = PlayControls(size); break;
-    case Shown::Picker: layout_ = PickerClearOfTyping(size); break;
+    case Shown::Picker: layout_ = LetterPickerClearOf(size, TypingRowsTop(), TypingRowsBottom()); break;
   }
   if (!window_.output) return;
   if (wanted == Shown::Nothing) {

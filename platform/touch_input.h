@@ -51,8 +51,6 @@ class TouchInput {
   // play controls, the picker or nothing); cheap when nothing changed.
   void Refresh(WindowEvents& proc);
 
-  bool shown() const { return shown_ != Shown::Nothing; }
-
  private:
   enum class Shown { Nothing, Play, Picker };
   Shown Wanted(const WindowEvents& proc) const;

@@ -198,5 +198,26 @@ TEST(TouchKeysTest, LetterPickerHasTheNameAlphabetDeleteAndOk) {
   }
 }
 
+TEST(TouchKeysTest, LetterPickerKeepsClearOfTheNameBeingTyped) {
+  struct Case {
+    const char* line;
+    int top, bottom;
+    bool atTop;
+  } cases[] = {
+      {"place 1 of the table", 110, 136, false},
+      {"place 6", 240, 266, false},
+      {"place 8, under the picker", 292, 318, true},
+      {"place 10", 344, 370, true},
+      {"unknown", -1, -1, false},
+  };
+  for (const Case& c : cases) {
+    const TouchLayout picker = LetterPickerClearOf(kSize, c.top, c.bottom);
+    const bool atTop = picker.buttons.front().rect.y < kFrameHeight / 2;
+    EXPECT_EQ(atTop, c.atTop) << c.line;
+    for (const TouchButton& b : picker.buttons)
+      EXPECT_TRUE(b.rect.y >= c.bottom || b.rect.y + b.rect.height <= c.top) << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace fc
