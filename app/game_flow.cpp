@@ -41,6 +41,10 @@ constexpr uint32_t kNoticeMs = 5000;
 
 // The state last written to the log, so each change shows once.
 uint32_t g_loggedState = ~0u;
+// RGB565 of a pale cream.
+constexpr uint16_t kNoticeCard = 0xFFBB;
+
+// The command last written to the log.
 BoyCommand g_loggedCommand = cmd::None;
 
 // The real-window checks see the player's moves in play through these lines
@@ -50,9 +54,6 @@ void LogBoyCommand(const GameSession& s) {
   g_loggedCommand = s.BoyCommand;
   if (s.State == StatePlaying) LogLine("boy command %u at %u ms", uint32_t(s.BoyCommand), MsSinceProcessStart());
 }
-// RGB565 of a pale cream.
-constexpr uint16_t kNoticeCard = 0xFFBB;
-
 
 void PlayMusic(int32_t tune) { DOB_MusicPlay(tune); }
 void StopMusic(int32_t tune) { DOB_MusicStop(tune); }
