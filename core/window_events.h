@@ -62,6 +62,9 @@ class WindowEvents {
   // takes clicks: a tap on the window is then a click, and the touch
   // controls of play stand aside.
   virtual bool ScreenTakesClicks() const { return false; }
+  // The help pages show: a finger dragged up or down scrolls them, as the
+  // Down and Up keys do.
+  virtual bool ScreenScrolls() const { return false; }
 };
 
 }  // namespace fc

@@ -3,10 +3,12 @@
 #include "platform/touch_input.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "core/engine.h"
 #include "core/shell_cells.h"
+#include "core/virtual_keys.h"
 #include "platform/touch_picture.h"
 #include "platform/video_output_sdl.h"
 
@@ -18,6 +20,8 @@ namespace {
 // events just after the finger's; within this time of a finger they are
 // taken for those.
 constexpr uint32_t kEmulatedMouseMs = 600;
+// Frame pixels a finger drags the help page for one Up or Down key.
+constexpr int kScrollDragStep = 24;
 
 const char* FaceName(TouchButton::Face face, int key) {
   using Face = TouchButton::Face;
@@ -113,25 +117,42 @@ void TouchInput::Finger(const SDL_TouchFingerEvent& f, WindowEvents& proc) {
     touched_ = true;
     Refresh(proc);
   }
-  const std::optional<FramePoint> at = window_.toFrame ? window_.toFrame(f.x, f.y) : std::nullopt;
-  const TouchHit hit = at && shown_ != Shown::Nothing ? layout_.HitAt(at->x, at->y) : TouchHit{};
-  const auto tap = std::find(tapping_.begin(), tapping_.end(), id);
+  // Over the bars a finger is on nothing of the frame.
+  FramePoint at{-1, -1};
+  bool onFrame = false;
+  if (window_.toFrame) {
+    if (const std::optional<FramePoint> p = window_.toFrame(f.x, f.y)) {
+      at = *p;
+      onFrame = true;
+    }
+  }
+  const TouchHit hit = onFrame && shown_ != Shown::Nothing ? layout_.HitAt(at.x, at.y) : TouchHit{};
+  const auto tap = tapping_.find(id);
   switch (f.type) {
     case SDL_FINGERDOWN:
       if (hit.key || shown_ == Shown::Play) {
-        LogLine("touch: finger down at %d,%d: key %d at %u ms", at ? at->x : -1, at ? at->y : -1, hit.key,
+        LogLine("touch: finger down at %d,%d: key %d at %u ms", at.x, at.y, hit.key,
                 MsSinceProcessStart());
         Apply(fingers_.Down(id, hit), proc);
-      } else if (at) {
+      } else if (onFrame) {
         // A tap: the pointer goes there and clicks, as the mouse would.
-        LogLine("touch: tap at %d,%d", at->x, at->y);
-        proc.MouseMove(at->x, at->y);
-        proc.MouseButtonDown(at->x, at->y);
-        if (tap == tapping_.end()) tapping_.push_back(id);
+        LogLine("touch: tap at %d,%d", at.x, at.y);
+        proc.MouseMove(at.x, at.y);
+        proc.MouseButtonDown(at.x, at.y);
+        tapping_[id] = at.y;
       }
       break;
     case SDL_FINGERMOTION:
       if (fingers_.Knows(id)) Apply(fingers_.Move(id, hit), proc);
+      if (tap != tapping_.end() && onFrame && proc.ScreenScrolls()) {
+        // The page follows the finger: dragged up, it shows what lies below.
+        int& from = tap->second;
+        while (std::abs(at.y - from) >= kScrollDragStep) {
+          const bool up = at.y < from;
+          Apply({{up ? vk::kDown : vk::kUp, true}, {up ? vk::kDown : vk::kUp, false}}, proc);
+          from += up ? -kScrollDragStep : kScrollDragStep;
+        }
+      }
       break;
     case SDL_FINGERUP:
       if (fingers_.Knows(id)) Apply(fingers_.Up(id), proc);

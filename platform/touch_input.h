@@ -6,7 +6,7 @@
 // in name entry the letter picker types through the same keys. Where a
 // response screen takes clicks, a tap is the pointer's move and a click
 // there, and the pointer leaves again when the finger lifts, so no hover
-// stays behind. The controls show over the frame (the output's overlay,
+// stays behind; on the help pages a finger dragged up or down scrolls them. The controls show over the frame (the output's overlay,
 // never the back buffer) from the first touch until the keyboard, the mouse
 // or a pad is used. Window thread only.
 #pragma once
@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -62,8 +63,9 @@ class TouchInput {
   int size_ = 0;  // of the targets shown, in frame pixels
   TouchLayout layout_;
   TouchFingers fingers_;
-  // Fingers tapping a response screen, by id.
-  std::vector<int64_t> tapping_;
+  // Fingers tapping a response screen, by id, with the frame row they
+  // stand for in a drag that scrolls.
+  std::map<int64_t, int> tapping_;
   uint32_t lastFingerAt_ = 0;  // SDL ticks
   bool anyFinger_ = false;
 };

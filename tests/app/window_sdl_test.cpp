@@ -439,12 +439,15 @@ TEST(SdlWindow, FingersOnTheControlsAreHeldKeys) {
 
 // On a screen with regions a tap is the pointer's move and a click there,
 // and the pointer leaves when the finger lifts; a mouse event made from the
-// touch clicks nothing more.
+// touch clicks nothing more, and a drag outside the help pages scrolls
+// nothing.
 TEST(SdlWindow, ATapClicksWhereTheFingerIsAndLeavesNoHover) {
   std::vector<std::pair<int32_t, int32_t>> clicks, hovers;
+  std::vector<DobEvent> words;
   ScriptRun run = RunScript(
       [&](GameSide& side) {
         PushFinger(SDL_FINGERDOWN, 1, 320, 235);
+        PushFinger(SDL_FINGERMOTION, 1, 320, 135);
         SDL_Event fromTouch{};
         fromTouch.type = SDL_MOUSEBUTTONDOWN;
         fromTouch.button.which = SDL_TOUCH_MOUSEID;
@@ -452,9 +455,10 @@ TEST(SdlWindow, ATapClicksWhereTheFingerIsAndLeavesNoHover) {
         fromTouch.button.x = 320;
         fromTouch.button.y = 235;
         SDL_PushEvent(&fromTouch);
-        PushFinger(SDL_FINGERUP, 1, 320, 235);
+        PushFinger(SDL_FINGERUP, 1, 320, 135);
         PushTap(SDLK_a);
         side.CollectUntil(Down(DOB_KEYA));
+        words = side.words;
       },
       [&](GameLink& link) {
         link.screenTakesClicks = [] { return true; };
@@ -467,6 +471,33 @@ TEST(SdlWindow, ATapClicksWhereTheFingerIsAndLeavesNoHover) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(clicks, (std::vector<std::pair<int32_t, int32_t>>{{320, 235}}));
   EXPECT_EQ(hovers, (std::vector<std::pair<int32_t, int32_t>>{{320, 235}, {-1, -1}}));
+  EXPECT_EQ(words, std::vector<DobEvent>{Down(DOB_KEYA)});
+}
+
+// On the help pages the page follows a dragged finger, a Down or Up key for
+// every 24 frame pixels: dragged up it shows what lies below.
+TEST(SdlWindow, AFingerDraggedOnTheHelpScrollsIt) {
+  std::vector<DobEvent> words;
+  ScriptRun run = RunScript(
+      [&](GameSide& side) {
+        PushFinger(SDL_FINGERDOWN, 1, 320, 300);
+        PushFinger(SDL_FINGERMOTION, 1, 320, 280);  // not a step yet
+        PushFinger(SDL_FINGERMOTION, 1, 320, 250);  // two
+        PushFinger(SDL_FINGERMOTION, 1, 320, 280);  // back one
+        PushFinger(SDL_FINGERUP, 1, 320, 280);
+        PushTap(SDLK_a);
+        side.CollectUntil(Down(DOB_KEYA));
+        words = side.words;
+      },
+      [&](GameLink& link) {
+        link.screenTakesClicks = [] { return true; };
+        link.screenScrolls = [] { return true; };
+        link.mouseClick = [](int32_t, int32_t) { return 0u; };
+      });
+  EXPECT_EQ(run.status, 0);
+  const std::vector<DobEvent> want = {Down(DOB_DOWN), Up(DOB_DOWN), Down(DOB_DOWN), Up(DOB_DOWN),
+                                      Down(DOB_UP),   Up(DOB_UP),   Down(DOB_KEYA)};
+  EXPECT_EQ(words, want);
 }
 
 // In name entry the letter picker types through the keys of text mode.
