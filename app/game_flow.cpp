@@ -47,6 +47,16 @@ uint32_t g_tracedLevel = ~0u;
 // RGB565 of a pale cream.
 constexpr uint16_t kNoticeCard = 0xFFBB;
 
+// The command last written to the log.
+BoyCommand g_loggedCommand = cmd::None;
+
+// The real-window checks see the player's moves in play through these lines
+// (the touch controls' walk, jumps, squat and net).
+void LogBoyCommand(const GameSession& s) {
+  if (s.BoyCommand == g_loggedCommand) return;
+  g_loggedCommand = s.BoyCommand;
+  if (s.State == StatePlaying) LogLine("boy command %u at %u ms", uint32_t(s.BoyCommand), MsSinceProcessStart());
+}
 
 void PlayMusic(int32_t tune) { DOB_MusicPlay(tune); }
 void StopMusic(int32_t tune) { DOB_MusicStop(tune); }
@@ -339,6 +349,7 @@ bool GameFrame() {
   s.EventType = EventType(event);
   s.EventCode = EventCode(event);
   s.BoyCommand = BoyCommandFromKeys(DOB_PollKeys(event));
+  LogBoyCommand(s);
 
   if (event == kPausePressed) {
     s.BoyCommand = cmd::Pause;

@@ -125,12 +125,12 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 // Every font request of the game: the definitions of the font store, the
-// system face and the sound keys' note.
+// system face and the window's own text.
 std::vector<FontFaceRequest> FontRequests() {
   std::vector<FontFaceRequest> requests;
   for (const FontDefinition* d = FontDefinitions(); d->name[0] != 0; ++d) requests.push_back(FontRequestFor(*d));
   requests.push_back(SystemFaceRequest());
-  requests.push_back(NoteFaceRequest(24));
+  requests.push_back(WindowTextFaceRequest(24));
   return requests;
 }
 

@@ -138,6 +138,8 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   };
   link.mouseHover = [](int32_t x, int32_t y) { DOB_MouseHover(x, y); };
   link.hoverRecheck = [] { DOB_MouseHover(); };
+  link.screenTakesClicks = [] { return DOB_ActiveScreenName() != kNoRegion; };
+  link.screenScrolls = [] { return DOB_ActiveScreenName() == "Help_Scr"; };
   link.mouseClick = [](int32_t x, int32_t y) {
     return static_cast<uint32_t>(DOB_MouseClick(x, y));
   };

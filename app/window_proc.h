@@ -31,6 +31,10 @@ struct GameLink {
   std::function<void()> forceEngineShutdown;
   // Whether the feedback sign has a page to open; without one it is inert.
   bool feedbackPage = false;
+  // Whether the active response screen has regions to click, and whether
+  // it is the help pages'.
+  std::function<bool()> screenTakesClicks;
+  std::function<bool()> screenScrolls;
   // The first frame (the menu's) has been presented. Window thread.
   std::function<void()> firstFrameShown;
 };
@@ -52,6 +56,8 @@ class WindowProc : public WindowEvents {
   void Destroy() override;
   void PadRemoved() override;
   bool InTextMode() const override { return textMode_; }
+  bool ScreenTakesClicks() const override { return link_.screenTakesClicks && link_.screenTakesClicks(); }
+  bool ScreenScrolls() const override { return link_.screenScrolls && link_.screenScrolls(); }
 
   bool closing() const { return closing_; }
   bool active() const { return active_; }

@@ -15,8 +15,6 @@ namespace {
 // Frames decoded at a time: a few Vorbis packets, and far more than the
 // worker renders at a time, so that a seek comes only where a round begins.
 constexpr uint64_t kPieceFrames = 8192;
-// Damaged pages skipped in a row before the rest of a piece is left silent.
-constexpr int kMaxDamagedReads = 64;
 
 bool ParseCount(const std::string& text, uint64_t& out, int base = 10) {
   if (text.empty() || text.size() > 20) return false;
@@ -145,32 +143,21 @@ bool OggTune::Decode(Piece& piece, uint64_t at, uint64_t frames) {
     }
     decoderAt_ = static_cast<int64_t>(from);
   }
-  // Frames are placed where the decoder says they lie: past a damaged
-  // page, the ones lost stay silent and the rest keep their places.
+  // A block that opened holds all its frames (a damaged page cuts it short,
+  // and it does not open); should one still fail, the rest is silent.
   uint64_t filled = from;
-  int damaged = 0;
   while (filled < to) {
     float** channels = nullptr;
-    const long n = file_->ReadFloat(channels, static_cast<int>(std::min<uint64_t>(to - filled, kPieceFrames)));
-    if (n == 0) break;
-    if (n < 0) {
-      if (++damaged > kMaxDamagedReads) break;
-      continue;
+    const long n = file_->ReadFloat(channels, static_cast<int>(to - filled));
+    if (n <= 0) break;
+    float* out = piece.frames.data() + 2 * (filled - at);
+    for (long i = 0; i < n; ++i) {
+      out[2 * i] = channels[0][i];
+      out[2 * i + 1] = channels[1][i];
     }
-    damaged = 0;
-    const int64_t told = file_->Tell();
-    const uint64_t readEnd = told >= 0 ? static_cast<uint64_t>(told) : filled + static_cast<uint64_t>(n);
-    const uint64_t readStart = readEnd - std::min<uint64_t>(readEnd, static_cast<uint64_t>(n));
-    for (uint64_t f = std::max(readStart, filled); f < std::min(readEnd, to); ++f) {
-      const uint64_t i = f - readStart;
-      piece.frames[2 * (f - at)] = channels[0][i];
-      piece.frames[2 * (f - at) + 1] = channels[1][i];
-    }
-    filled = std::max(filled, std::min(readEnd, to));
-    decoderAt_ = static_cast<int64_t>(readEnd);
+    filled += static_cast<uint64_t>(n);
   }
-  const int64_t now = file_->Tell();
-  decoderAt_ = now;
+  decoderAt_ = filled == to ? static_cast<int64_t>(to) : -1;
   piece.count = frames;
   return true;
 }

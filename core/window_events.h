@@ -58,6 +58,13 @@ class WindowEvents {
   virtual void PadRemoved() {}
   // Name entry takes typed letters: the pad's keys change (core/pad_keys.h).
   virtual bool InTextMode() const { return false; }
+  // A response screen (a menu, a dialog, the help or the hi-score screen)
+  // takes clicks: a tap on the window is then a click, and the touch
+  // controls of play stand aside.
+  virtual bool ScreenTakesClicks() const { return false; }
+  // The help pages show: a finger dragged up or down scrolls them, as the
+  // Down and Up keys do.
+  virtual bool ScreenScrolls() const { return false; }
 };
 
 }  // namespace fc

@@ -1,24 +1,21 @@
 #include "game/butterfly_machine.h"
 
-#include <cmath>
-
 #include "core/game_random.h"
 #include "game/game_session.h"
 #include "game/play_scene.h"
+#include "game/wave_sine.h"
 
 namespace fc {
 
 namespace {
 
-// The sine wave: about 370 px from crest to crest.
-constexpr double kWaveScale = 0.017;
-
-// The wave's offset from its base line. The coordinate goes in as the
-// unsigned number it is, so a step past 0 swings wildly and is refused by
-// the bounds.
+// The wave's offset from its base line, sin(0.017 * along) x amplitude
+// toward zero: about 370 px from crest to crest. The coordinate goes in as
+// the unsigned number it is: a step past 0 is refused by the bounds, and the
+// other coordinate of that step takes the wave at the wrapped number.
 uint32_t WaveAt(uint32_t along, uint32_t amplitude, uint32_t base) {
-  double offset = std::sin(kWaveScale * static_cast<double>(along)) * static_cast<double>(amplitude);
-  return static_cast<uint32_t>(static_cast<int32_t>(std::trunc(offset))) + base;
+  const double offset = WaveSine(along) * static_cast<double>(amplitude);
+  return static_cast<uint32_t>(static_cast<int32_t>(offset)) + base;
 }
 
 // One coordinate of the coin moved toward its target by at most step.

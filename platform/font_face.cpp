@@ -160,7 +160,7 @@ FontFaceRequest SystemFaceRequest() {
   return request;
 }
 
-FontFaceRequest NoteFaceRequest(int cellHeight) {
+FontFaceRequest WindowTextFaceRequest(int cellHeight) {
   FontFaceRequest request;
   request.family = "DejaVu Sans";
   request.cellHeight = cellHeight;

@@ -67,10 +67,11 @@ class FontFace {
 // pixels, opened on first use. Null when not even that exists.
 const FontFace* SystemFontFace();
 
-// The requests of the system face and of the sound keys' note
-// (platform/window_sdl.h), which the browser's face table must answer too.
+// The requests of the system face and of the window's own text (the sound
+// keys' note, the touch controls' letters: platform/window_sdl.h), which the
+// browser's face table must answer too.
 FontFaceRequest SystemFaceRequest();
-FontFaceRequest NoteFaceRequest(int cellHeight);
+FontFaceRequest WindowTextFaceRequest(int cellHeight);
 
 // Closes the system face and the font library (engine shutdown).
 void ShutdownFontFaces();

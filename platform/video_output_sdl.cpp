@@ -392,6 +392,14 @@ class SurfaceOutput final : public SdlVideoOutput {
     std::lock_guard<std::mutex> lock(mutex_);
     SdlVideoOutput::ClearNote();
   }
+  void ShowOverlay(const uint16_t* pixels, const uint8_t* opacity, int width, int height) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    SdlVideoOutput::ShowOverlay(pixels, opacity, width, height);
+  }
+  void ClearOverlay() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    SdlVideoOutput::ClearOverlay();
+  }
 
   const char* TargetName() const { return canvas_ ? (canvas_->Shared() ? "own X11 shared-memory image" : "own X11 image") : "window surface"; }
 
@@ -530,15 +538,69 @@ void SdlVideoOutput::SetNote(const uint16_t* pixels, int width, int height, int 
     note_.height = height;
   }
   // The rows of the old note and of the new one go up again.
-  RowBand now = note_.shown ? RowBand{y, y + height} : RowBand{};
-  RowBand owed = note_.owed;
-  for (const RowBand& b : {before, now}) {
-    if (b.top >= b.bottom) continue;
-    if (owed.top >= owed.bottom) owed = b;
-    else owed = RowBand{std::min(owed.top, b.top), std::max(owed.bottom, b.bottom)};
-  }
-  note_.owed = owed;
+  Owe(before);
+  Owe(note_.shown ? RowBand{y, y + height} : RowBand{});
 }
+
+void SdlVideoOutput::Owe(const RowBand& b) {
+  if (b.top >= b.bottom) return;
+  RowBand& owed = note_.owed;
+  if (owed.top >= owed.bottom) owed = RowBand{b.top, b.bottom};
+  else owed = RowBand{std::min(owed.top, b.top), std::max(owed.bottom, b.bottom)};
+}
+
+void SdlVideoOutput::ShowOverlay(const uint16_t* pixels, const uint8_t* opacity, int width, int height) {
+  SetOverlay(pixels, opacity, width, height);
+}
+
+void SdlVideoOutput::ClearOverlay() {
+  if (!overlay_.spans.empty()) SetOverlay(nullptr, nullptr, 0, 0);
+}
+
+void SdlVideoOutput::SetOverlay(const uint16_t* pixels, const uint8_t* opacity, int width, int height) {
+  // Every row shown before or now goes up again.
+  auto oweShown = [this] {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < int(overlay_.spans.size()); ++y) {
+      if (overlay_.spans[size_t(y)].first >= overlay_.spans[size_t(y)].second) continue;
+      if (top < 0) top = y;
+      bottom = y + 1;
+    }
+    if (top >= 0) Owe(RowBand{top, bottom});
+  };
+  oweShown();
+  overlay_.spans.clear();
+  if (!pixels || !opacity || width <= 0 || height <= 0) return;
+  const size_t count = size_t(width) * size_t(height);
+  overlay_.width = width;
+  overlay_.pixels.assign(pixels, pixels + count);
+  overlay_.opacity.assign(opacity, opacity + count);
+  overlay_.spans.assign(size_t(height), {0, 0});
+  bool any = false;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = opacity + size_t(y) * size_t(width);
+    int first = 0, last = width;
+    while (first < width && row[first] == 0) ++first;
+    while (last > first && row[last - 1] == 0) --last;
+    overlay_.spans[size_t(y)] = {first, last};
+    any = any || first < last;
+  }
+  if (!any) overlay_.spans.clear();
+  oweShown();
+}
+
+namespace {
+
+// c over d at opacity a (0 to 255), per RGB565 channel.
+uint16_t Blend565(uint16_t c, uint16_t d, uint8_t a) {
+  const uint32_t a5 = (uint32_t(a) + 4) >> 3;  // 0 to 32
+  const uint32_t s = (c | (uint32_t(c) << 16)) & 0x07E0F81Fu;
+  const uint32_t t = (d | (uint32_t(d) << 16)) & 0x07E0F81Fu;
+  const uint32_t r = (t + (((s - t) * a5) >> 5)) & 0x07E0F81Fu;
+  return uint16_t(r | (r >> 16));
+}
+
+}  // namespace
 
 void SdlVideoOutput::ClearNote() {
   if (note_.shown) SetNote(nullptr, 0, 0, 0, 0);
@@ -555,8 +617,16 @@ const uint16_t* SdlVideoOutput::ComposedRow(const FrameView& frame, int y) {
                                                       size_t(y) * size_t(frame.pitchBytes));
   if (!NoteCovers(y)) return row;
   note_.row.assign(row, row + frame.width);
+  if (y < int(overlay_.spans.size())) {
+    const auto [first, last] = overlay_.spans[size_t(y)];
+    const size_t at = size_t(y) * size_t(overlay_.width);
+    for (int x = first; x < std::min(last, frame.width); ++x)
+      if (const uint8_t a = overlay_.opacity[at + size_t(x)])
+        note_.row[size_t(x)] = Blend565(overlay_.pixels[at + size_t(x)], note_.row[size_t(x)], a);
+  }
+  const bool noteHere = note_.shown && y >= note_.y && y < note_.y + note_.height;
   const int left = std::max(note_.x, 0), right = std::min(note_.x + note_.width, frame.width);
-  if (left < right)
+  if (noteHere && left < right)
     std::memcpy(note_.row.data() + left,
                 note_.pixels.data() + size_t(y - note_.y) * size_t(note_.width) + size_t(left - note_.x),
                 size_t(right - left) * 2);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/video_output.h"
@@ -126,16 +127,28 @@ class SdlVideoOutput : public VideoOutput {
   // Shown from the next present on, until ClearNote.
   virtual void ShowNote(const uint16_t* pixels, int width, int height, int x, int y);
   virtual void ClearNote();
+  // A see-through picture over the whole frame (the touch controls, the
+  // letter picker), under the note: an RGB565 colour and an opacity (0 to
+  // 255) for every frame pixel, blended over the frame from the next
+  // present on, until ClearOverlay; never written into the frame itself.
+  virtual void ShowOverlay(const uint16_t* pixels, const uint8_t* opacity, int width, int height);
+  virtual void ClearOverlay();
 
  protected:
-  // What ShowNote and ClearNote do, for outputs that wrap them in a lock.
+  // What ShowNote, ClearNote, ShowOverlay and ClearOverlay do, for outputs
+  // that wrap them in a lock.
   void SetNote(const uint16_t* pixels, int width, int height, int x, int y);
-  // The frame's row y with the note over it where the note covers it.
+  void SetOverlay(const uint16_t* pixels, const uint8_t* opacity, int width, int height);
+  // The frame's row y with the overlay and the note over it where they
+  // cover it.
   const uint16_t* ComposedRow(const FrameView& frame, int y);
-  bool NoteCovers(int y) const { return note_.shown && y >= note_.y && y < note_.y + note_.height; }
+  bool NoteCovers(int y) const {
+    return (note_.shown && y >= note_.y && y < note_.y + note_.height) ||
+           (y >= 0 && y < int(overlay_.spans.size()) && overlay_.spans[size_t(y)].first < overlay_.spans[size_t(y)].second);
+  }
   bool NoteOwed() const { return note_.owed.top < note_.owed.bottom; }
-  // The frame rows the note's coming or going leaves to repaint (top ==
-  // bottom when none); taken once.
+  // The frame rows the note's or the overlay's coming or going leaves to
+  // repaint (top == bottom when none); taken once.
   RowBand TakeNoteBand();
 
   Counters counters_;
@@ -146,8 +159,17 @@ class SdlVideoOutput : public VideoOutput {
     int x = 0, y = 0, width = 0, height = 0;
     std::vector<uint16_t> pixels;
     std::vector<uint16_t> row;  // one composed frame row
-    RowBand owed;
+    RowBand owed;  // also the overlay's
   } note_;
+  struct Overlay {
+    int width = 0;
+    std::vector<uint16_t> pixels;
+    std::vector<uint8_t> opacity;
+    // Of each row, the columns from the first to past the last pixel that
+    // shows (first == second for none); empty while nothing is shown.
+    std::vector<std::pair<int, int>> spans;
+  } overlay_;
+  void Owe(const RowBand& band);
 };
 
 // Chooses the path for the window (created hidden, without SDL_WINDOW_OPENGL)

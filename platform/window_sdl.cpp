@@ -29,6 +29,8 @@
 #include "platform/message_box.h"
 #include "platform/screen_colours.h"
 #include "platform/shutdown_signals.h"
+#include "platform/touch_feed.h"
+#include "platform/touch_input.h"
 #include "platform/video_output_sdl.h"
 #include "platform/web_page.h"
 #include "platform/x11_window_place.h"
@@ -47,6 +49,8 @@ constexpr uint32_t kNoteMs = 1000;
 constexpr int kNoteTop = 12;       // frame pixels from the top
 constexpr int kNoteCellHeight = 24;
 constexpr int kNotePadding = 10;
+constexpr int kLetterCellHeight = 40;  // frame pixels, on keys of 56 to 59
+constexpr float kLeastBelievableDpi = 50, kMostBelievableDpi = 1000;
 // SDL acts on a focus change 200 ms after X reports it.
 constexpr uint32_t kDisplayFollowUpMs = 500;
 
@@ -112,7 +116,8 @@ class SdlWindow final : public WindowHost {
     SDL_ShowWindow(window_);
     // Opened before the game thread starts: fontconfig and the font library
     // are set up here once, never from two threads at a time.
-    noteFace_ = FontFace::Open(NoteFaceRequest(kNoteCellHeight));
+    noteFace_ = FontFace::Open(WindowTextFaceRequest(kNoteCellHeight));
+    CreateTouch();
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     if (arrow_) SDL_SetCursor(arrow_);
@@ -123,6 +128,8 @@ class SdlWindow final : public WindowHost {
     for (auto& [id, pad] : pads_)
       if (pad.controller) SDL_GameControllerClose(pad.controller);
     pads_.clear();
+    touch_.reset();
+    letterFace_.reset();
     noteFace_.reset();
     output_.reset();
     if (arrow_) SDL_FreeCursor(arrow_);
@@ -236,7 +243,7 @@ class SdlWindow final : public WindowHost {
     const uint32_t now = SDL_GetTicks();
     int32_t wait = wakesOnSignals ? 1000 : 100;
     if (now - lastDisplayInput_ < kDisplayFollowUpMs) wait = std::min(wait, 100);
-    if (!pads_.empty()) wait = std::min(wait, 10);
+    if (!pads_.empty() || touchFeed_) wait = std::min(wait, 10);
     if (owedTries_ > 0 && owedTries_ < kOwedTries) wait = std::min(wait, 5);
     if (timerRunning_) wait = std::min(wait, static_cast<int32_t>(nextTick_ - now));
     if (focusLossDeferred_) wait = std::min(wait, static_cast<int32_t>(focusGuardUntil_ - now));
@@ -337,6 +344,50 @@ class SdlWindow final : public WindowHost {
     output_->ClearNote();
   }
 
+  // ---- touch ----
+  void CreateTouch() {
+    letterFace_ = FontFace::Open(WindowTextFaceRequest(kLetterCellHeight));
+    TouchInput::Window touchWindow;
+    touchWindow.toFrame = [this](float x, float y) {
+      int width = 0, height = 0;
+      SDL_GetWindowSize(window_, &width, &height);
+      return ToFrame(static_cast<int>(x * float(width)), static_cast<int>(y * float(height)));
+    };
+    touchWindow.scale = [this] { return TouchScaleNow(); };
+    touchWindow.output = output_.get();
+    touchWindow.letters = letterFace_.get();
+    touch_ = std::make_unique<TouchInput>(std::move(touchWindow));
+  }
+  TouchScale TouchScaleNow() {
+    TouchScale scale;
+    int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (!output_->DrawableSize(drawableWidth, drawableHeight) || windowWidth <= 0) return scale;
+    scale.drawablePerPoint = double(drawableWidth) / windowWidth;
+    scale.drawablePerFrame = double(FitFrame(drawableWidth, drawableHeight, smooth_).width) / kFrameWidth;
+    // Screens that say nothing true of their size give nonsense here; the
+    // points decide then.
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(std::max(SDL_GetWindowDisplayIndex(window_), 0), nullptr, &dpi, nullptr) == 0 &&
+        dpi >= kLeastBelievableDpi && dpi <= kMostBelievableDpi)
+      scale.drawableDpi = dpi * scale.drawablePerPoint;
+    return scale;
+  }
+  // A frame point as SDL's finger position, 0 to 1 across the window.
+  std::pair<float, float> FrameToFinger(int x, int y) {
+    int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (!output_->DrawableSize(drawableWidth, drawableHeight) || windowWidth <= 0 || windowHeight <= 0) return {0, 0};
+    const FrameRect fit = FitFrame(drawableWidth, drawableHeight, smooth_);
+    const double px = fit.x + (x + 0.5) * fit.width / kFrameWidth, py = fit.y + (y + 0.5) * fit.height / kFrameHeight;
+    return {float(px / drawableWidth), float(py / drawableHeight)};
+  }
+  void PumpTouchFeed() {
+    if (touchFeed_) touchFeed_->Pump([this](int x, int y) { return FrameToFinger(x, y); });
+  }
+  std::unique_ptr<TouchInput> touch_;
+  std::unique_ptr<TouchFeed> touchFeed_ = TouchFeed::FromEnvironment();
+
   // ---- game controllers ----
   std::map<int32_t, Pad> pads_;
   // Keys the shell took whose release must not reach the game either.
@@ -405,6 +456,7 @@ class SdlWindow final : public WindowHost {
   SDL_Rect windowed_{};  // where the window goes back to from fullscreen
   bool focusLossDeferred_ = false;
   std::unique_ptr<FontFace> noteFace_;
+  std::unique_ptr<FontFace> letterFace_;  // the letter picker's
   std::vector<uint16_t> notePixels_;
   bool noteShown_ = false;
   uint32_t noteUntil_ = 0;
@@ -535,6 +587,7 @@ void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
       proc.Destroy();
       break;
     case SDL_KEYDOWN: {
+      window.touch_->OtherInput(proc);
       if (ShellKeyDown(e.key, window, proc)) break;
       // While a name is typed, a key under Ctrl or the logo key is a
       // shortcut (Ctrl+M for the sound), not a letter of the name.
@@ -553,12 +606,16 @@ void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
       break;
     }
     case SDL_MOUSEMOTION: {
+      if (window.touch_->MouseFromTouch(e.motion.which, e.motion.timestamp)) break;
+      window.touch_->OtherInput(proc);
       // Over the bars the pointer is over no region of the frame.
       const std::optional<FramePoint> p = window.ToFrame(e.motion.x, e.motion.y);
       proc.MouseMove(p ? p->x : -1, p ? p->y : -1);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
+      if (window.touch_->MouseFromTouch(e.button.which, e.button.timestamp)) break;
+      window.touch_->OtherInput(proc);
       if (e.button.button == SDL_BUTTON_LEFT) {
         const std::optional<FramePoint> p = window.ToFrame(e.button.x, e.button.y);
         if (p) proc.MouseButtonDown(p->x, p->y);
@@ -569,7 +626,16 @@ void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
+      // A pressed button or a leaning stick, not a resting stick's noise.
+      if (e.type == SDL_CONTROLLERBUTTONDOWN ||
+          (e.type == SDL_CONTROLLERAXISMOTION && std::abs(e.caxis.value) >= StickArrows::kPressAt))
+        window.touch_->OtherInput(proc);
       DispatchPad(e, window, proc);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      window.touch_->Finger(e.tfinger, proc);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -671,6 +737,10 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // Our own handlers cover SIGHUP too and reach the same shutdown.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A touch is the touch layer's alone (platform/touch_input.h): SDL would
+  // click a second time with a mouse made from it.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   InstallShutdownSignals();
   // No SDL timer: the loop keeps its own deadline, and SDL's timer thread
   // would only sit there.
@@ -745,6 +815,7 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
     while (!window.quit()) {
       if (woken != LoopWait::Woken::Message) SDL_PumpEvents();
       if (woken == LoopWait::Woken::Display) window.DisplayInput();
+      window.PumpTouchFeed();
       SDL_Event e;
       while (!window.quit() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         if (e.type != wait->WakeEventType()) Dispatch(e, window, proc);
@@ -754,6 +825,7 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
       }
       window.LogStatsWhenDue();
       window.TraceAudioWhenDue();
+      window.touch_->Refresh(proc);
       window.DeferredFocusLossDue(proc);
       window.NoteDue();
       if (!window.quit() && window.timerDue()) {

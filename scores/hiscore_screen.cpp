@@ -9,6 +9,7 @@
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/hold_gate.h"
+#include "core/shell_cells.h"
 #include "core/window_messages.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_obj.h"
@@ -114,6 +115,7 @@ bool EnterName(PlayerList& list, int place, int32_t score, const HiScoreLayout& 
   std::string shown = entry.WithCursor();
   std::string leaders = LeadersAfter(shown);
   int leaderX = DOB_FontGetWidth(font, shown.c_str());
+  SetTypingRows(layout.RowTop(place), layout.RowTop(place + 1));
   PostWindowMessage(WindowMessage::TextModeOn);
 
   NameKey key = NameKey::Ignored;

@@ -9,6 +9,10 @@
 # mouse moved and clicked; each play follows the game through the state lines
 # of its log. SHOT_DIR, when set, gets a screenshot at the end of each play
 # (ImageMagick's import).
+# Two games are played by touch, the touches fed through a FIFO into the
+# game's own event loop: taps through the menu, the controls' walk, jump,
+# squat, net and long jump; and a game lost on time whose name is typed
+# with the letter picker and found in the table saved.
 # On a 1920 x 1080 screen the window opens doubled at 1280 x 960, F11 fills
 # the screen and comes back (with openbox as the window manager, when it is
 # there), and a click on the doubled Start button opens the mode menu; with
@@ -196,6 +200,146 @@ play() {  # name, play function
   else
     echo "FAIL $name (exit status $status)"; failed=$((failed + 1))
     grep '^state' "$log" | sed 's/^/  /'
+  fi
+}
+
+# --- touch ---
+# Xvfb has no touch screen: the game reads touches from a FIFO
+# (FLITCATCH_TOUCH_FEED, lines "down|move|up FINGER X Y" in frame pixels)
+# and pushes them as SDL finger events through its own loop, where the
+# touch layer takes them as a touch screen's.
+finger() { echo "$*" >&3; }
+# The centre of a target named in the log's last "touch: ... shown" line.
+target() {
+  grep "^touch: .* shown" "$log" | tail -1 | tr ' ' '\n' | awk -F'[=,]' -v n="$1" '$1 == n {print $2, $3}'
+}
+hold() {  # target, seconds, finger (default 1)
+  local at; at=$(target "$1")
+  [ -n "$at" ] || { echo "  no target '$1' in the log" >&2; return 1; }
+  finger down "${3:-1}" $at; sleep "$2"; finger up "${3:-1}" $at
+}
+tap() { finger down 1 "$1" "$2"; sleep 0.1; finger up 1 "$1" "$2"; }
+# A line matching the pattern after line $mark of the log, within seconds.
+mark=0
+set_mark() { mark=$(wc -l <"$log"); }
+logged() {  # pattern, seconds (default 5)
+  for _ in $(seq 1 $(( ${2:-5} * 10 ))); do
+    tail -n +"$((mark + 1))" "$log" | grep -q -E "$1" && return 0; sleep 0.1
+  done
+  echo "  no '$1' in the log after line $mark" >&2
+  return 1
+}
+
+# The menu by taps (Start, then Arcade; the menu's own regions, so no
+# controls yet), the controls from the first touch of play: the net skips
+# the intro; right walks, jump, squat; right held with a tap on jump gives
+# the long jump and walking goes on after it; the net; a key hides them.
+play_touch_moves() {
+  tap 320 235; sleep 0.8    # Start: the mode menu
+  if grep -q "^touch: controls shown" "$log"; then echo "  controls over the menu" >&2; return 1; fi
+  tap 320 170               # Arcade
+  expect "5 level 1 mode 0 difficulty 0" || return 1
+  logged "^touch: controls shown" || return 1
+  sleep 1; hold net 0.15
+  expect "1 level 1 mode 0" || return 1
+  sleep 0.5
+  set_mark; hold right 0.8; logged "^boy command 2 " || return 1
+  # How soon the game acts on a touch: the finger's line to the command's.
+  tail -n +"$((mark + 1))" "$log" | awk '/^touch: finger down/ && !t {t = $(NF - 1)}
+    /^boy command 2 / && t {print "  touch to the boy walking: " $(NF - 1) - t " ms (a frame is 35 ms)"; exit}'
+  sleep 0.5
+  set_mark; hold jump 0.15; logged "^boy command 3 " || return 1
+  sleep 1
+  set_mark; hold squat 0.6; logged "^boy command 4 " || return 1
+  sleep 0.5
+  set_mark
+  local right; right=$(target right)
+  finger down 1 $right; sleep 0.3
+  hold jump 0.15 2; sleep 0.4
+  [ -n "${SHOT_DIR:-}" ] && { mkdir -p "$SHOT_DIR"; import -window root "$SHOT_DIR/touch-controls.png" 2>/dev/null; }
+  finger up 1 $right
+  logged "^boy command 9 " || return 1
+  # Still walking once the jump's finger lifted.
+  tail -n +"$((mark + 1))" "$log" | grep -E "^boy command" | grep -A1 "^boy command 9 " | tail -1 | grep -q "^boy command 2 " ||
+    { echo "  walking stopped with the second finger" >&2; return 1; }
+  # The net last: a butterfly it catches may end the level.
+  sleep 0.5
+  set_mark; hold net 0.15; logged "^boy command 5 " || return 1
+  set_mark; key shift; logged "^touch: controls hidden"
+}
+
+# A table whose last five places hold negative scores, so that the score of
+# 0 of a game lost on time enters it at place 6 (as
+# docs/scores/take-screenshots.sh makes it); read back: the names saved.
+scrambled_table() {  # write FILE | read FILE
+  python3 - "$(dirname "$0")/../scores/player_list.cpp" "$1" "$2" <<'EOF'
+import re, sys, os
+source, how, path = sys.argv[1:4]
+text = open(source).read()
+body = text[text.index("kScrambleKey = {"):]
+key = [int(b, 16) for b in re.findall(r"0x([0-9A-Fa-f]{2})", body[:body.index("};")])]
+if how == "write":
+    table = "BOLO|30#PIMKA|20#RUFO|20#GENKU|20#ZANTIR|10#MOPSE|-1#LUDRA|-1#FIKO|-1#WORBIN|-1#JUSTO|-1#*"
+    block = bytearray(table.encode()) + bytearray(1024 - len(table))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    open(path, "wb").write(bytes(b ^ key[i % 30] for i, b in enumerate(block)))
+else:
+    block = bytes(b ^ key[i % 30] for i, b in enumerate(open(path, "rb").read()))
+    print(block.split(b"*")[0].decode(errors="replace"))
+EOF
+}
+
+# A game lost on time (level 1 gives 80 s), the notice tapped away, then a
+# name from the letter picker: T, O, M, a slip (X) deleted, OK, and the
+# table's own OK button: the table saved holds TOM at place 6.
+play_touch_name() {
+  tap 320 235; sleep 0.8; tap 320 170
+  expect "5 level 1 mode 0" || return 1
+  logged "^touch: controls shown" || return 1
+  sleep 1; hold net 0.15
+  expect "1 level 1 mode 0" || return 1
+  expect "3 level 1" 100 || return 1
+  sleep 1.5; tap 320 190       # the game-over notice
+  expect "11 level" 10 || return 1
+  logged "^touch: letter picker shown" 10 || return 1
+  sleep 0.5
+  for letter in T O M X delete; do hold "$letter" 0.1; sleep 0.3; done
+  [ -n "${SHOT_DIR:-}" ] && { mkdir -p "$SHOT_DIR"; import -window root "$SHOT_DIR/touch-letter-picker.png" 2>/dev/null; }
+  set_mark; hold OK 0.1; sleep 0.8
+  logged "^touch: controls hidden" || return 1
+  tap 331 440; sleep 1.5       # the table's OK
+  local saved; saved=$(scrambled_table read "$XDG_DATA_HOME/flitcatch/users_list")
+  case "$saved" in
+    *"ZANTIR|10#TOM|0#"*) ;;
+    *) echo "  the table saved is '$saved'" >&2; return 1 ;;
+  esac
+}
+
+touch_play() {  # name, play function
+  local name="$1" how="$2" fifo data
+  fifo=$(mktemp -u /tmp/flitcatch-touch-XXXXXX); mkfifo "$fifo"
+  data=$(mktemp -d)
+  scrambled_table write "$data/flitcatch/users_list"
+  XDG_DATA_HOME="$data" FLITCATCH_TOUCH_FEED="$fifo" FLITCATCH_LOG=1 "$bin" 2>"$log" & local pid=$!
+  exec 3>"$fifo"
+  local ok=1
+  mark=0
+  if ! wid=$(wait_window); then
+    echo "FAIL $name: no window"; kill "$pid" 2>/dev/null; failed=$((failed + 1)); exec 3>&-; rm -rf "$fifo" "$data"; return
+  fi
+  expect "0 level 0" 20 || ok=0
+  sleep 2
+  [ "$ok" -eq 1 ] && { XDG_DATA_HOME="$data" "$how" || ok=0; }
+  xdotool key --window "$wid" y
+  wait_exit "$pid"
+  local status=$?
+  exec 3>&-
+  rm -rf "$fifo" "$data"
+  if [ "$ok" -eq 1 ] && [ "$status" -eq 0 ]; then
+    echo "ok   $name"; passed=$((passed + 1))
+  else
+    echo "FAIL $name (exit status $status)"; failed=$((failed + 1))
+    grep -E '^(state|touch|boy)' "$log" | sed 's/^/  /'
   fi
 }
 
@@ -479,6 +623,8 @@ play "Escape during Start's press, then No: the mouse still works" play_back_dur
 play "Back out of Alphabet's choice: the main menu's mouse works" play_back_from_choice
 play "Arrows held a moment pick Numeric Hard" play_arrows
 play "Keys mashed over another window start nothing" play_keys_while_unfocused
+touch_play "Touch: taps through the menu, then walk, jump, squat, net and the long jump" play_touch_moves
+touch_play "Touch: a name from the letter picker is saved" play_touch_name
 kiosk_check
 kiosk_check openbox
 display_check

@@ -194,6 +194,7 @@ GameMix ReplayMix(const std::string& path) {
 }
 
 TEST(MixLevels, WholeGamesStayClearOfTheLimiterAtLevelsLeftAlone) {
+  if (!MusicSynthBuiltIn()) GTEST_SKIP() << "built without a synthesiser";
   struct Case {
     const char* recording;
     const char* part;  // a screen of it whose level is checked

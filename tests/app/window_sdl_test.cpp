@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <thread>
@@ -17,6 +18,8 @@
 #include "core/hold_gate.h"
 #include "app/window_proc.h"
 #include "platform/shutdown_signals.h"
+#include "core/frame_fit.h"
+#include "core/touch_keys.h"
 #include "core/virtual_keys.h"
 #include "core/window_messages.h"
 #include "platform/window_sdl.h"
@@ -70,6 +73,27 @@ void PushPadRemoved() {
   SDL_PushEvent(&e);
 }
 
+// A finger at a point of the frame, which the dummy driver's window shows
+// at its own size.
+void PushFinger(uint32_t type, SDL_FingerID finger, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = (float(x) + 0.5f) / 640.0f;
+  e.tfinger.y = (float(y) + 0.5f) / 480.0f;
+  e.tfinger.timestamp = SDL_GetTicks();
+  SDL_PushEvent(&e);
+}
+
+// The centre of a play control, at the size the dummy window gets (it
+// knows no dpi: 48 points).
+FramePoint ControlCentre(TouchButton::Face face) {
+  for (const TouchButton& b : PlayControls(TouchTargetSize(TouchScale{})).buttons)
+    if (b.face == face) return {b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2};
+  return {-1, -1};
+}
+
 void PushWindowEvent(uint8_t event) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -101,7 +125,8 @@ struct ScriptRun {
 
 // Runs the window loop with the script on the game thread, then closes the
 // window.
-ScriptRun RunScript(const std::function<void(GameSide&)>& script) {
+ScriptRun RunScript(const std::function<void(GameSide&)>& script,
+                    const std::function<void(GameLink&)>& setUpLink = nullptr) {
   ResetEventsForTest();
   GameHold().Reset();
   ScriptRun run;
@@ -137,6 +162,7 @@ ScriptRun RunScript(const std::function<void(GameSide&)>& script) {
   link.waitForGameThread = [&](uint32_t ms) {
     return gameEnded.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
   };
+  if (setUpLink) setUpLink(link);
   cb.makeEvents = [&](WindowHost& host) { return std::make_unique<WindowProc>(host, link); };
   run.status = RunSdlWindow(cb, "https://flitcatch.example/");
   game.join();
@@ -372,6 +398,140 @@ TEST(SdlWindow, ShellKeysReachTheShellAndAModeChangeIsNoFocusLoss) {
   EXPECT_TRUE(heldAfterToggle & kKeyLeft);
   const std::vector<ShellKey> sound = {ShellKey::ToggleMute, ShellKey::VolumeDown, ShellKey::VolumeUp};
   EXPECT_EQ(run.soundKeys, sound);
+}
+
+// Fingers in play: right held and jump tapped give the keyboard's long
+// jump, walking on while the second finger comes and goes; lifting one
+// finger lets go of its own key only; a finger sliding off right lets it go.
+TEST(SdlWindow, FingersOnTheControlsAreHeldKeys) {
+  using Face = TouchButton::Face;
+  std::vector<DobEvent> words;
+  uint32_t heldDuringJump = 0, heldAfterJump = 0;
+  double touchToWordMs = -1;
+  ScriptRun run = RunScript([&](GameSide& side) {
+    const FramePoint right = ControlCentre(Face::Right), jump = ControlCentre(Face::Jump),
+                     net = ControlCentre(Face::Net);
+    const uint32_t pushedAt = SDL_GetTicks();
+    PushFinger(SDL_FINGERDOWN, 1, right.x, right.y);
+    side.CollectUntil(Down(DOB_RIGHT));
+    touchToWordMs = SDL_GetTicks() - pushedAt;
+    PushFinger(SDL_FINGERDOWN, 2, jump.x, jump.y);
+    side.CollectUntil(Down(DOB_UP));
+    heldDuringJump = DOB_PollKeys(0);
+    PushFinger(SDL_FINGERUP, 2, jump.x, jump.y);
+    side.CollectUntil(Up(DOB_UP));
+    heldAfterJump = DOB_PollKeys(0);
+    PushFinger(SDL_FINGERMOTION, 1, right.x, right.y - 100);  // off the control, into the meadow
+    PushFinger(SDL_FINGERUP, 1, right.x, right.y - 100);
+    PushFinger(SDL_FINGERDOWN, 3, net.x, net.y);
+    PushFinger(SDL_FINGERUP, 3, net.x, net.y);
+    side.CollectUntil(Up(DOB_SELECT));
+    words = side.words;
+  });
+  EXPECT_EQ(run.status, 0);
+  const std::vector<DobEvent> want = {Down(DOB_RIGHT), Down(DOB_UP),     Up(DOB_UP),
+                                      Up(DOB_RIGHT),   Down(DOB_SELECT), Up(DOB_SELECT)};
+  EXPECT_EQ(words, want);
+  EXPECT_EQ(heldDuringJump & (kKeyRight | kKeyUp), kKeyRight | kKeyUp);
+  EXPECT_EQ(heldAfterJump & (kKeyRight | kKeyUp), kKeyRight);
+  std::printf("touch to the game's word: %.0f ms (one frame is 35 ms)\n", touchToWordMs);
+}
+
+// On a screen with regions a tap is the pointer's move and a click there,
+// and the pointer leaves when the finger lifts; a mouse event made from the
+// touch clicks nothing more, and a drag outside the help pages scrolls
+// nothing.
+TEST(SdlWindow, ATapClicksWhereTheFingerIsAndLeavesNoHover) {
+  std::vector<std::pair<int32_t, int32_t>> clicks, hovers;
+  std::vector<DobEvent> words;
+  ScriptRun run = RunScript(
+      [&](GameSide& side) {
+        PushFinger(SDL_FINGERDOWN, 1, 320, 235);
+        PushFinger(SDL_FINGERMOTION, 1, 320, 135);
+        SDL_Event fromTouch{};
+        fromTouch.type = SDL_MOUSEBUTTONDOWN;
+        fromTouch.button.which = SDL_TOUCH_MOUSEID;
+        fromTouch.button.button = SDL_BUTTON_LEFT;
+        fromTouch.button.x = 320;
+        fromTouch.button.y = 235;
+        SDL_PushEvent(&fromTouch);
+        PushFinger(SDL_FINGERUP, 1, 320, 135);
+        PushTap(SDLK_a);
+        side.CollectUntil(Down(DOB_KEYA));
+        words = side.words;
+      },
+      [&](GameLink& link) {
+        link.screenTakesClicks = [] { return true; };
+        link.mouseClick = [&](int32_t x, int32_t y) {
+          clicks.push_back({x, y});
+          return 0u;
+        };
+        link.mouseHover = [&](int32_t x, int32_t y) { hovers.push_back({x, y}); };
+      });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(clicks, (std::vector<std::pair<int32_t, int32_t>>{{320, 235}}));
+  EXPECT_EQ(hovers, (std::vector<std::pair<int32_t, int32_t>>{{320, 235}, {-1, -1}}));
+  EXPECT_EQ(words, std::vector<DobEvent>{Down(DOB_KEYA)});
+}
+
+// On the help pages the page follows a dragged finger, a Down or Up key for
+// every 24 frame pixels: dragged up it shows what lies below.
+TEST(SdlWindow, AFingerDraggedOnTheHelpScrollsIt) {
+  std::vector<DobEvent> words;
+  ScriptRun run = RunScript(
+      [&](GameSide& side) {
+        PushFinger(SDL_FINGERDOWN, 1, 320, 300);
+        PushFinger(SDL_FINGERMOTION, 1, 320, 280);  // not a step yet
+        PushFinger(SDL_FINGERMOTION, 1, 320, 250);  // two
+        PushFinger(SDL_FINGERMOTION, 1, 320, 280);  // back one
+        PushFinger(SDL_FINGERUP, 1, 320, 280);
+        PushTap(SDLK_a);
+        side.CollectUntil(Down(DOB_KEYA));
+        words = side.words;
+      },
+      [&](GameLink& link) {
+        link.screenTakesClicks = [] { return true; };
+        link.screenScrolls = [] { return true; };
+        link.mouseClick = [](int32_t, int32_t) { return 0u; };
+      });
+  EXPECT_EQ(run.status, 0);
+  const std::vector<DobEvent> want = {Down(DOB_DOWN), Up(DOB_DOWN), Down(DOB_DOWN), Up(DOB_DOWN),
+                                      Down(DOB_UP),   Up(DOB_UP),   Down(DOB_KEYA)};
+  EXPECT_EQ(words, want);
+}
+
+// In name entry the letter picker types through the keys of text mode.
+TEST(SdlWindow, TheLetterPickerTypesTheName) {
+  std::vector<DobEvent> words;
+  ScriptRun run = RunScript([&](GameSide& side) {
+    PostWindowMessage(WindowMessage::TextModeOn);
+    const DobEvent q = DOB_EVENT_KEYDOWN + 'Q';
+    for (int i = 0; i < 50; ++i) {
+      PushTap(SDLK_q);
+      if (side.CollectUntil(q, 3)) break;
+    }
+    side.words.clear();
+    const TouchLayout picker = LetterPicker(TouchTargetSize(TouchScale{}), false);
+    auto tapKey = [&](int key, SDL_FingerID finger) {
+      for (const TouchButton& b : picker.buttons)
+        if (b.hit.key == key) {
+          PushFinger(SDL_FINGERDOWN, finger, b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2);
+          PushFinger(SDL_FINGERUP, finger, b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2);
+        }
+    };
+    tapKey('B', 1);
+    tapKey('O', 2);
+    tapKey(vk::kBack, 3);
+    tapKey(vk::kReturn, 4);
+    side.CollectUntil(Up(DOB_SELECT));
+    words = side.words;
+  });
+  EXPECT_EQ(run.status, 0);
+  // The keyboard's own words: a letter's release is that of its game key.
+  const std::vector<DobEvent> want = {DOB_EVENT_KEYDOWN + 'B', Up(DOB_KEYB), DOB_EVENT_KEYDOWN + 'O',
+                                      DOB_EVENT_KEYDOWN + vk::kBack, DOB_EVENT_KEYDOWN + vk::kReturn,
+                                      Up(DOB_SELECT)};
+  EXPECT_EQ(words, want);
 }
 
 }  // namespace

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "audio/mixer.h"
 #include "audio/music.h"
+#include "audio/ogg_tune_writer.h"
 #include "audio/sound_cues.h"
+#include "audio/tune_recording.h"
 #include "audio_test_util.h"
 #include "platform/audio_device.h"
+#include "platform/music_synth.h"
 
 #include <unistd.h>
 
@@ -91,6 +95,7 @@ TEST_F(DeviceTest, WithoutADeviceTheGameRunsSilentAfterOneLine) {
 
 TEST_F(DeviceTest, WithNoSoundfontMusicIsOnWhileThereIsACacheForRecordings) {
   if (Driver() == "disk") GTEST_SKIP() << "listening run";
+  if (!MusicSynthBuiltIn()) GTEST_SKIP() << "built without a synthesiser";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("FLITCATCH_SOUNDFONT", "/no/such/soundfont.sf2", 1);
   struct Case {
@@ -110,6 +115,54 @@ TEST_F(DeviceTest, WithNoSoundfontMusicIsOnWhileThereIsACacheForRecordings) {
   }
   unsetenv("FLITCATCH_MUSIC_CACHE");
   unsetenv("FLITCATCH_SOUNDFONT");
+}
+
+// The start tune's shipped recording (a second of a tone), made for the
+// rate of the device that plays it; no other tune has one.
+std::vector<uint8_t> g_startOgg;
+bool StartOggFinder(const std::string& name, DataBlockView& out) {
+  if (name != "tunes\\start.ogg") return false;
+  out = {g_startOgg.data(), g_startOgg.size()};
+  return true;
+}
+
+TEST_F(DeviceTest, WithoutASynthesiserTheTunesPlayFromTheRecordingsShippedAsBlocks) {
+  if (Driver() == "disk") GTEST_SKIP() << "listening run";
+  if (MusicSynthBuiltIn()) GTEST_SKIP() << "built with a synthesiser, whose recordings the tunes play from";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Neither a soundfont nor a cache folder is wanted.
+  setenv("FLITCATCH_MUSIC_CACHE", "0", 1);
+  ASSERT_EQ(DOB_SoundInit(), 0);
+  unsetenv("FLITCATCH_MUSIC_CACHE");
+  TuneHandles tunes;
+  LoadTunes(tunes);
+  const MidiTune* start = MusicTune(tunes.TuneStart);
+  const MidiTune* gameOver = MusicTune(tunes.TuneGameOver);
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(gameOver, nullptr);
+  const int rate = SoundDeviceRate();
+  std::vector<float> tone(2 * static_cast<size_t>(rate));
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.2f * static_cast<float>(std::sin(0.05 * static_cast<double>(i / 2)));
+  ASSERT_TRUE(EncodeOggTune(
+      tone.data(), {.rate = rate, .fingerprint = TuneFingerprint(*start), .headFrames = 0,
+                    .loopFrames = static_cast<uint64_t>(rate), .quality = 0.0f, .serial = 1},
+      g_startOgg));
+  SetSoundBlockFinder(&StartOggFinder);
+
+  testing::internal::CaptureStderr();
+  auto waitFor = [](const MidiTune* tune) {
+    for (int i = 0; i < 500 && MusicSoundingTune() != tune; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return MusicSoundingTune() == tune;
+  };
+  EXPECT_EQ(DOB_MusicPlay(tunes.TuneStart), 1);
+  EXPECT_TRUE(waitFor(start));
+  EXPECT_EQ(DOB_MusicPlay(tunes.TuneGameOver), 1);
+  EXPECT_TRUE(waitFor(gameOver));
+  EXPECT_EQ(DOB_SoundShutdown(), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("tunes\\start.ogg"), std::string::npos) << said;
+  EXPECT_NE(said.find("tunes\\game_over.ogg cannot be played (there is no such block)"), std::string::npos) << said;
 }
 
 // SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/tmp/x.raw test_audio

@@ -5,17 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/engine.h"
 #include "audio/midi_file.h"
 #include "audio/music.h"
+#include "audio/music_stream.h"
 #include "audio/sound.h"
 #include "platform/music_synth.h"
 
@@ -166,5 +170,51 @@ class SmfBuilder {
   uint16_t format_;
   std::vector<std::vector<uint8_t>> tracks_;
 };
+
+// What the game does to the music, at frames of the output.
+struct Step {
+  uint64_t frame;
+  enum { Play, Stop } what;
+  const MidiTune* tune;
+};
+
+// The same steps through a worker stream, pulled once each block is ready;
+// the output starts where the first tune starts (the worker takes the first
+// command a few blocks ahead of the pull).
+inline std::vector<float> Streamed(MusicStream& stream, const std::vector<MidiTune*>& known,
+                                   const std::vector<Step>& steps, int frames) {
+  stream.StartWorker();
+  for (MidiTune* tune : known) stream.Prepare(tune);
+  std::vector<float> out;
+  constexpr int kBlock = 512;
+  std::vector<float> block(2 * kBlock);
+  size_t next = 0;
+  bool started = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (static_cast<int>(out.size()) < 2 * frames && std::chrono::steady_clock::now() < deadline) {
+    const uint64_t at = out.size() / 2;
+    while (next < steps.size() && steps[next].frame <= at && (started || next == 0)) {
+      if (steps[next].what == Step::Play) stream.Play(steps[next].tune, 1.0f);
+      else stream.Stop(steps[next].tune);
+      ++next;
+    }
+    if (stream.FramesReady() < static_cast<uint64_t>(kBlock)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      continue;
+    }
+    stream.Render(block.data(), kBlock);
+    if (!started) {
+      // Silence before the first tune starts is not kept.
+      const auto first = std::find_if(block.begin(), block.end(), [](float v) { return v != 0.0f; });
+      if (first == block.end()) continue;
+      started = true;
+      out.insert(out.end(), block.begin() + (first - block.begin()) / 2 * 2, block.end());
+      continue;
+    }
+    out.insert(out.end(), block.begin(), block.end());
+  }
+  out.resize(2 * static_cast<size_t>(frames));
+  return out;
+}
 
 }  // namespace fc::test

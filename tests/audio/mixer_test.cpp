@@ -550,7 +550,7 @@ TEST(MixerTest, RenderDoesNotAllocateEvenWithMusic) {
   const Case cases[] = {
       {"voices only", nullptr},
       {"voices and a synthesiser that allocates", &OpenAllocating},
-      {"voices and FluidSynth", FindSoundfont().empty() ? nullptr : &OpenFluid},
+      {"voices and FluidSynth", !MusicSynthBuiltIn() || FindSoundfont().empty() ? nullptr : &OpenFluid},
   };
   const MidiTune tune = [] {
     MidiTune t;

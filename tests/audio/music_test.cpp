@@ -599,6 +599,7 @@ int ThreadCount() {
 // ... and starts no threads of its own (FluidSynth's OpenMP pool would be
 // one per core).
 TEST_F(MusicTest, TheSoundfontSynthesiserMakesCleanMusic) {
+  if (!MusicSynthBuiltIn()) GTEST_SKIP() << "built without a synthesiser";
   if (FindSoundfont().empty()) GTEST_SKIP() << "no soundfont";
   const int threads = ThreadCount();
   std::unique_ptr<MusicSynth> synth = OpenMusicSynth(kRate);
@@ -632,6 +633,7 @@ TEST_F(MusicTest, TheSoundfontSynthesiserMakesCleanMusic) {
 // soundfont loaded and with only its kept instruments. The full load is also where FluidSynth would start its
 // thread pool.
 TEST(MusicSoundfontTest, EveryTuneSoundsTheSameWithOnlyItsInstrumentsRead) {
+  if (!MusicSynthBuiltIn()) GTEST_SKIP() << "built without a synthesiser";
   if (FindSoundfont().empty()) GTEST_SKIP() << "no soundfont";
   const char* const names[] = {"data\\music\\start.mid",      "data\\music\\win_game.mid",
                                "data\\music\\win_level.mid",  "data\\music\\next_level.mid",

@@ -355,5 +355,61 @@ TEST(ScaledSurfaceOutput, DoubledFrameWithBarsAndANoteOverIt) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The touch controls' overlay: blended at its opacity over the frame where
+// it shows, the frame itself never written, the note over both; taking it
+// away puts the frame's own rows back.
+TEST(ScaledSurfaceOutput, OverlayBlendsOverTheFrameUnderTheNote) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  std::string error;
+  std::unique_ptr<SdlVideoOutput> output = CreateSurfaceOutput(window, error);
+  ASSERT_NE(output, nullptr) << error;
+  std::vector<uint16_t> frame(640 * 480, 0x0000);  // black
+  const std::vector<uint16_t> untouched = frame;
+  auto present = [&] {
+    const RowBand none{0, 0};
+    ASSERT_TRUE(output->Present(FrameView{frame.data(), 640, 480, 1280}, &none, 0, error)) << error;
+  };
+  auto pixel = [&](int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch))[x] &
+           0xFFFFFF;
+  };
+  present();
+  // White at half opacity over rows 300 to 309, columns 10 to 49; fully
+  // opaque white at (20, 305).
+  std::vector<uint16_t> colours(640 * 480, 0xFFFF);
+  std::vector<uint8_t> opacity(640 * 480, 0);
+  for (int y = 300; y < 310; ++y)
+    for (int x = 10; x < 50; ++x) opacity[size_t(y) * 640 + size_t(x)] = 128;
+  opacity[size_t(305) * 640 + 20] = 255;
+  output->ShowOverlay(colours.data(), opacity.data(), 640, 480);
+  present();
+  const uint32_t half = pixel(30, 305);
+  EXPECT_GT(half & 0xFF, 0x70u);
+  EXPECT_LT(half & 0xFF, 0x90u);
+  EXPECT_EQ(pixel(20, 305), 0xFFFFFFu);
+  EXPECT_EQ(pixel(9, 305), 0x000000u);
+  EXPECT_EQ(pixel(50, 305), 0x000000u);
+  EXPECT_EQ(pixel(30, 310), 0x000000u);
+  EXPECT_EQ(frame, untouched);
+
+  const std::vector<uint16_t> note(20 * 4, 0xF800);
+  output->ShowNote(note.data(), 20, 4, 25, 303);
+  present();
+  EXPECT_EQ(pixel(30, 304), 0xFF0000u);
+  EXPECT_EQ(pixel(30, 301), half);
+
+  output->ClearNote();
+  output->ClearOverlay();
+  present();
+  EXPECT_EQ(pixel(30, 305), 0x000000u);
+  EXPECT_EQ(pixel(20, 305), 0x000000u);
+  output.reset();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 }  // namespace fc

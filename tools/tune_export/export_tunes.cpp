@@ -35,13 +35,15 @@ namespace {
 
 // The sound device's rate where none is preferred (the web page's too).
 constexpr int kDefaultRate = 48000;
-// The six tunes at this quality take about 1.6 MB (see tools/README.md).
-constexpr float kDefaultQuality = 0.0f;
+// About 80 kbit/s: the six tunes take 1.9 MB, so the page stays well within
+// its 8 MB with the start tune 0.7 MB of what the menu waits for (see
+// tools/README.md).
+constexpr float kDefaultQuality = 0.2f;
 // Serial numbers of the tunes' Ogg streams: fixed, one per tune.
 constexpr int kSerialBase = 0x46430100;
-// How long the recordings may take to make (they are made at about eight
-// times the speed they play: a minute or so for all six).
-constexpr auto kRecordingTimeout = std::chrono::minutes(20);
+// The longest wait for the next recording (they are made at about eight
+// times the speed they play: the longest tune's two rounds in 20 s).
+constexpr auto kRecordingStall = std::chrono::minutes(3);
 // The worker decodes the way the stream asks: 256 frames at a time.
 constexpr int kDecodeBlock = 256;
 
@@ -110,11 +112,19 @@ bool LoadTune(const char* name, Tune& tune) {
 
 std::unique_ptr<MusicSynth> OpenSynth(int rate) { return OpenMusicSynth(rate); }
 
-// Makes, the way the game does, the recordings the cache folder lacks.
+// Makes, the way the game does, the recordings the cache folder lacks or
+// holds spoiled (frames that do not give their checksum).
 bool MakeRecordings(const Options& options, const TuneRecording::Maker& maker, std::vector<Tune>& tunes) {
+  std::vector<bool> good(tunes.size(), false);
   auto missing = [&] {
     int n = 0;
-    for (const Tune& tune : tunes) n += TuneRecording::Open(options.cache, maker, tune.fingerprint) == nullptr;
+    for (size_t i = 0; i < tunes.size(); ++i) {
+      if (!good[i]) {
+        std::shared_ptr<TuneRecording> recording = TuneRecording::Open(options.cache, maker, tunes[i].fingerprint);
+        good[i] = recording && recording->Check();
+      }
+      n += !good[i];
+    }
     return n;
   };
   if (missing() == 0) return true;
@@ -124,9 +134,16 @@ bool MakeRecordings(const Options& options, const TuneRecording::Maker& maker, s
                      {options.cache, maker.identity, maker.soundfont});
   stream.StartWorker();
   for (Tune& tune : tunes) stream.Prepare(&tune.midi);
-  const auto deadline = std::chrono::steady_clock::now() + kRecordingTimeout;
-  while (missing() > 0 && std::chrono::steady_clock::now() < deadline)
+  // A recording that cannot be made is played live by the worker, which
+  // then makes no more: a long wait with none made is a failure.
+  int left = missing();
+  auto lastMade = std::chrono::steady_clock::now();
+  while (left > 0 && std::chrono::steady_clock::now() - lastMade < kRecordingStall) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const int now = missing();
+    if (now < left) lastMade = std::chrono::steady_clock::now();
+    left = now;
+  }
   stream.StopWorker();
   return missing() == 0;
 }
@@ -134,7 +151,8 @@ bool MakeRecordings(const Options& options, const TuneRecording::Maker& maker, s
 struct Closeness {
   double snrDb = 0.0;
   double peak = 0.0;  // largest difference of a sample, full scale 1
-  double decodeMs = 0.0;
+  double decodeMs = 0.0;      // opening and decoding it all
+  double worstBlockMs = 0.0;  // the slowest block the worker would render
 };
 
 // Decodes the Ogg as the music worker does and compares it with the frames
@@ -149,13 +167,21 @@ bool Compare(const std::vector<uint8_t>& ogg, const Tune& tune, int rate, const 
     return false;
   }
   std::vector<float> got(pcm.size(), 0.0f);
-  const uint64_t head = decoded->HeadFrames();
-  for (uint64_t at = 0; at < head; at += kDecodeBlock)
-    decoded->MixInto(got.data() + 2 * at, 0, at, static_cast<int>(std::min<uint64_t>(kDecodeBlock, head - at)), 1.0f);
-  const uint64_t loop = decoded->LoopFrames();
-  for (uint64_t at = 0; at < loop; at += kDecodeBlock)
-    decoded->MixInto(got.data() + 2 * (head + at), 1, at,
-                     static_cast<int>(std::min<uint64_t>(kDecodeBlock, loop - at)), 1.0f);
+  // The head, then the loop as a later round plays it (one seek), a block
+  // at a time; the slowest block is the one that decodes a new piece.
+  out.worstBlockMs = 0.0;
+  auto play = [&](int round, uint64_t frames, float* into) {
+    for (uint64_t at = 0; at < frames; at += kDecodeBlock) {
+      const auto blockStart = std::chrono::steady_clock::now();
+      decoded->MixInto(into + 2 * at, round, at, static_cast<int>(std::min<uint64_t>(kDecodeBlock, frames - at)),
+                       1.0f);
+      out.worstBlockMs = std::max(
+          out.worstBlockMs,
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - blockStart).count());
+    }
+  };
+  play(0, decoded->HeadFrames(), got.data());
+  play(1, decoded->LoopFrames(), got.data() + 2 * decoded->HeadFrames());
   out.decodeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   double signal = 0.0, noise = 0.0;
   out.peak = 0.0;
@@ -178,11 +204,13 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "fc_export_tunes: no cache folder for the recordings; give one with --cache\n");
     return 1;
   }
-  std::error_code error;
-  std::filesystem::create_directories(options.out, error);
-  if (error) {
-    std::fprintf(stderr, "fc_export_tunes: cannot make %s: %s\n", options.out.c_str(), error.message().c_str());
-    return 1;
+  for (const std::string& folder : {options.out, options.cache}) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+      std::fprintf(stderr, "fc_export_tunes: cannot make %s: %s\n", folder.c_str(), error.message().c_str());
+      return 1;
+    }
   }
   const TuneRecording::Maker maker{MusicSynthIdentity(options.rate), options.rate, SoundfontIdentity()};
   if (maker.soundfont.empty()) {
@@ -198,10 +226,10 @@ int Run(int argc, char** argv) {
     return 1;
   }
   std::printf("%s\n%s, quality %.2f\n", maker.identity.c_str(), maker.soundfont.c_str(), options.quality);
-  std::printf("%-16s %8s %8s %9s %9s %8s %16s %11s\n", "tune", "head s", "loop s", "bytes", "kbit/s", "SNR dB",
-              "peak difference", "decode ms");
+  std::printf("%-16s %8s %8s %9s %9s %8s %16s %10s %14s\n", "tune", "head s", "loop s", "bytes", "kbit/s",
+              "SNR dB", "peak difference", "decode ms", "worst block ms");
   size_t totalBytes = 0;
-  double totalSeconds = 0.0, totalDecodeMs = 0.0, worstSnr = INFINITY;
+  double totalSeconds = 0.0, totalDecodeMs = 0.0, worstSnr = INFINITY, worstBlockMs = 0.0;
   for (size_t i = 0; i < tunes.size(); ++i) {
     const Tune& tune = tunes[i];
     std::shared_ptr<TuneRecording> recording = TuneRecording::Open(options.cache, maker, tune.fingerprint);
@@ -235,19 +263,20 @@ int Run(int argc, char** argv) {
     Closeness closeness;
     if (!Compare(ogg, tune, options.rate, pcm, closeness)) return 1;
     const double seconds = static_cast<double>(head + loop) / options.rate;
-    std::printf("%-16s %8.1f %8.1f %9zu %9.1f %8.1f %7.5f %5.1f dB %11.1f\n", tune.file.c_str(),
+    std::printf("%-16s %8.1f %8.1f %9zu %9.1f %8.1f %7.5f %5.1f dB %10.1f %14.2f\n", tune.file.c_str(),
                 static_cast<double>(head) / options.rate, static_cast<double>(loop) / options.rate, ogg.size(),
                 8.0 * static_cast<double>(ogg.size()) / seconds / 1000.0, closeness.snrDb, closeness.peak,
-                20.0 * std::log10(std::max(closeness.peak, 1e-9)), closeness.decodeMs);
+                20.0 * std::log10(std::max(closeness.peak, 1e-9)), closeness.decodeMs, closeness.worstBlockMs);
+    worstBlockMs = std::max(worstBlockMs, closeness.worstBlockMs);
     totalBytes += ogg.size();
     totalSeconds += seconds;
     totalDecodeMs += closeness.decodeMs;
     worstSnr = std::min(worstSnr, closeness.snrDb);
   }
   std::printf("total: %zu bytes for %.1f s of recordings (%.1f kbit/s), lowest SNR %.1f dB; decoding took %.0f ms "
-              "(%.2f %% of a core while the music plays)\n",
+              "(%.2f %% of a core while the music plays), %.2f ms at most for a block of %d frames\n",
               totalBytes, totalSeconds, 8.0 * static_cast<double>(totalBytes) / totalSeconds / 1000.0, worstSnr,
-              totalDecodeMs, 100.0 * totalDecodeMs / (1000.0 * totalSeconds));
+              totalDecodeMs, 100.0 * totalDecodeMs / (1000.0 * totalSeconds), worstBlockMs, kDecodeBlock);
   return 0;
 }
 
