@@ -47,7 +47,13 @@ async function defaultTable() {
   }
 }
 
+// The pixels that differ outside what moves on either screen; what moves
+// must be a small part of it (a button), or the comparison says nothing.
 function describeDifference(a, b) {
+  for (const k of [a.box, b.box]) {
+    const area = k ? (k.x1 - k.x0 + 1) * (k.y1 - k.y0 + 1) : 0;
+    assert.ok(area < 0.1 * 640 * 480, `the hi-score screen moves over ${JSON.stringify(k)}, more than a button`);
+  }
   const d = g.differingOutside(a.rgb, b.rgb, [a.box, b.box]);
   return { d, boxes: JSON.stringify([a.box, b.box]) };
 }
