@@ -41,6 +41,9 @@ constexpr uint32_t kNoticeMs = 5000;
 
 // The state last written to the log, so each change shows once.
 uint32_t g_loggedState = ~0u;
+// What the last trace line said (FLITCATCH_TRACE).
+uint32_t g_tracedState = ~0u;
+uint32_t g_tracedLevel = ~0u;
 // RGB565 of a pale cream.
 constexpr uint16_t kNoticeCard = 0xFFBB;
 
@@ -297,6 +300,11 @@ bool GameFrame() {
     LogLine("state %u level %u mode %u difficulty %u at %u ms", uint32_t(s.State), s.Level, uint32_t(s.Mode),
             uint32_t(s.Difficulty), MsSinceProcessStart());
     g_loggedState = s.State;
+  }
+  if (s.State != g_tracedState || s.Level != g_tracedLevel) {
+    TraceLine("[fc] state %u level %u", uint32_t(s.State), s.Level);
+    g_tracedState = s.State;
+    g_tracedLevel = s.Level;
   }
   s.ScreenPixels = DOB_ImageLock(s.ScreenImage);
   if (s.CameraMoved) {

@@ -22,6 +22,7 @@
 #include "core/hold_gate.h"
 #include "core/window_messages.h"
 #include "app/window_proc.h"
+#include "platform/browser_page.h"
 #include "platform/message_box.h"
 #include "platform/window_sdl.h"
 
@@ -36,7 +37,11 @@ constexpr uint32_t kForcedShutdownWaitMs = 2000;
 // machine to let it return, short against the shutdown's own waits.
 constexpr uint32_t kGameThreadReturnWaitMs = 2000;
 
+std::function<void()> g_firstFrameHandler;
+
 }  // namespace
+
+void SetFirstFrameHandler(std::function<void()> handler) { g_firstFrameHandler = std::move(handler); }
 
 void EngineShutdown() {
   std::lock_guard<std::mutex> lock(g_shutdownMutex);
@@ -96,6 +101,10 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   GameLink link;
   const std::string feedbackPage = FeedbackPage(settings.file(), kFeedbackPage);
   link.feedbackPage = !feedbackPage.empty();
+  link.firstFrameShown = [] {
+    if constexpr (kInBrowser) PageMenuShown();
+    if (g_firstFrameHandler) g_firstFrameHandler();
+  };
   callbacks.start = [&](VideoOutput& output) {
     CDisplay& display = Display();
     if (display.CreateWindowedDisplay(kScreenWidth, kScreenHeight) != kDisplayOk ||

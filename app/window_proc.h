@@ -31,6 +31,8 @@ struct GameLink {
   std::function<void()> forceEngineShutdown;
   // Whether the feedback sign has a page to open; without one it is inert.
   bool feedbackPage = false;
+  // The first frame (the menu's) has been presented. Window thread.
+  std::function<void()> firstFrameShown;
 };
 
 class WindowProc : public WindowEvents {

@@ -32,6 +32,9 @@ struct MidiTune {
   // Where the tune repeats: the latest end-of-track of its tracks (at least
   // one beat, so that an empty tune does not spin).
   uint32_t lengthTicks = 0;
+  // The name the tune was loaded as ("data\music\start.mid"); a build
+  // without a synthesiser finds its recording by it.
+  std::string source;
 };
 
 // Reads a format 0, 1 or 2 file (format 2 tracks are laid over each other,

@@ -12,6 +12,7 @@
 #include "core/handle_table.h"
 #include "audio/midi_file.h"
 #include "audio/music_stream.h"
+#include "audio/sound.h"
 #include "audio/volume.h"
 #include "platform/music_synth.h"
 #include "platform/user_dirs.h"
@@ -94,9 +95,10 @@ bool ReadTuneFile(const std::string& name, std::unique_ptr<char[]>& out, size_t&
   return ReadDiskFile(path, kTuneFileMaxBytes, out, size) == DiskFileStatus::Ok;
 }
 
-// A parsed tune into the table, its instruments read now (before it can
-// ever be played). Its handle.
-int AddTune(std::shared_ptr<const MidiTune> tune) {
+// A parsed tune into the table under the name it was loaded as, its
+// instruments read now (before it can ever be played). Its handle.
+int AddTune(std::shared_ptr<MidiTune> tune, const std::string& name) {
+  tune->source = name;
   auto entry = std::make_unique<TuneEntry>();
   entry->segment = std::make_unique<CMusicSegment>(std::move(tune));
   entry->centibels = MusicVolumeToCentibels(kDefaultVolume);
@@ -124,6 +126,16 @@ bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool ope
     fresh = true;
   } else if (!openSynth) {
     m.stream.reset();
+  } else if (!MusicSynthBuiltIn()) {
+    // Without a synthesiser the tunes play from the recordings that came
+    // with the game.
+    if (!m.stream || !m.stream->Threaded() || m.stream->Rate() != rate) {
+      const int ahead = std::max(kBuffersAhead * std::max(bufferFrames, 1), rate / kAheadPerSecond);
+      MusicStream::Recordings shipped;
+      shipped.blocks = &FindSoundBlock;
+      m.stream = std::make_unique<MusicStream>(rate, &OpenFluidSynth, ahead, std::move(shipped));
+      fresh = true;
+    }
   } else if (!m.stream || !m.stream->Threaded() || m.stream->Rate() != rate) {
     // The soundfont takes a while to load; a second initialisation at the
     // same rate keeps the synthesiser it has.
@@ -179,7 +191,7 @@ int DOB_MusicLoad(const std::string& name) {
   std::unique_ptr<char[]> file;
   size_t size = 0;
   if (ReadTuneFile(name, file, size) && size > 0) {
-    if (ParseMidiFile(reinterpret_cast<const uint8_t*>(file.get()), size, *tune, error)) return AddTune(tune);
+    if (ParseMidiFile(reinterpret_cast<const uint8_t*>(file.get()), size, *tune, error)) return AddTune(tune, name);
     LogLine("music: %s on disk is not a usable MIDI file (%s); the built-in tune is taken", name.c_str(),
             error.c_str());
     *tune = MidiTune();
@@ -193,7 +205,7 @@ int DOB_MusicLoad(const std::string& name) {
     LogLine("music: %s is not a usable MIDI file (%s)", name.c_str(), error.c_str());
     return -1;
   }
-  return AddTune(tune);
+  return AddTune(tune, name);
 }
 
 int DOB_MusicPlay(int handle) {
@@ -245,12 +257,12 @@ int DOB_MusicIsPlaying(int handle) {
 }
 
 int LoadTunes(TuneHandles& tunes) {
-  tunes.TuneStart = DOB_MusicLoad("data\\music\\start.mid");
-  tunes.TuneWinGame = DOB_MusicLoad("data\\music\\win_game.mid");
-  tunes.TuneWinLevel = DOB_MusicLoad("data\\music\\win_level.mid");
-  tunes.TuneNextLevel = DOB_MusicLoad("data\\music\\next_level.mid");
-  tunes.TuneGameOver = DOB_MusicLoad("data\\music\\game_over.mid");
-  tunes.TunePause = DOB_MusicLoad("data\\music\\pasue.mid");
+  tunes.TuneStart = DOB_MusicLoad(kTuneBlocks[0]);
+  tunes.TuneWinGame = DOB_MusicLoad(kTuneBlocks[1]);
+  tunes.TuneWinLevel = DOB_MusicLoad(kTuneBlocks[2]);
+  tunes.TuneNextLevel = DOB_MusicLoad(kTuneBlocks[3]);
+  tunes.TuneGameOver = DOB_MusicLoad(kTuneBlocks[4]);
+  tunes.TunePause = DOB_MusicLoad(kTuneBlocks[5]);
   DOB_MusicSetVolume(tunes.TuneStart, 255);
   DOB_MusicSetVolume(tunes.TuneWinGame, 255);
   DOB_MusicSetVolume(tunes.TuneWinLevel, 255);

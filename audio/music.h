@@ -49,6 +49,12 @@ struct TuneHandles {
   int32_t TunePause = -1;
 };
 
+// The data blocks of the six tunes, in that order.
+constexpr const char* kTuneBlocks[6] = {
+    "data\\music\\start.mid",     "data\\music\\win_game.mid",  "data\\music\\win_level.mid",
+    "data\\music\\next_level.mid", "data\\music\\game_over.mid", "data\\music\\pasue.mid",
+};
+
 // Loads the six tunes in that order and sets their volumes (255, 255, 255,
 // 255, 240, 210). 0.
 int LoadTunes(TuneHandles& tunes);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "audio/midi_file.h"
+#include "audio/ogg_tune.h"
 #include "audio/tune_recording.h"
 #include "core/engine.h"
 #include "platform/music_synth.h"
@@ -52,7 +53,7 @@ class MusicStream::RecordedSound final : public TuneSound {
         fadeStep_(static_cast<float>(std::exp(-1.0 / (0.040 * std::max(1, stream.rate_))))) {}
 
   bool Begin(const MidiTune* tune) override {
-    std::shared_ptr<TuneRecording> recording = stream_.SoundFor(tune);
+    std::shared_ptr<RecordedTune> recording = stream_.SoundFor(tune);
     if (!recording) return false;
     End();
     current_ = {std::move(recording), 0, 0};
@@ -104,13 +105,13 @@ class MusicStream::RecordedSound final : public TuneSound {
     current_ = {};
     tail_ = {};
   }
-  bool Uses(const TuneRecording* recording) const {
+  bool Uses(const RecordedTune* recording) const {
     return current_.recording.get() == recording || tail_.recording.get() == recording;
   }
 
  private:
   struct Place {
-    std::shared_ptr<TuneRecording> recording;
+    std::shared_ptr<RecordedTune> recording;
     int round = 0;
     uint64_t at = 0;
   };
@@ -221,7 +222,7 @@ void MusicStream::ApplyRecorded(const Command& command) {
       break;
     case Command::Op::Play:
       // The soundfont loads before the tune starts, as a live tune would.
-      if (!Usable(known) && !known.failed) OpenSynthForRecording();
+      if (!FromBlocks() && !Usable(known) && !known.failed) OpenSynthForRecording();
       sequencer_.Play(command.tune, command.gain);
       break;
     case Command::Op::Stop:
@@ -280,12 +281,15 @@ void MusicStream::CloseSynth() {
   synth_.reset();
   synthOpen_.store(false, std::memory_order_release);
   // The soundfont's structure is many small blocks; give them back.
+#if defined(__GLIBC__)
   malloc_trim(0);
+#endif
   LogLine("music: every tune recorded; synthesiser closed");
 }
 
-std::shared_ptr<TuneRecording> MusicStream::SoundFor(const MidiTune* tune) {
+std::shared_ptr<RecordedTune> MusicStream::SoundFor(const MidiTune* tune) {
   KnownTune& known = Learn(tune);
+  if (FromBlocks()) return ShippedFor(known);
   if (Usable(known)) return known.recording;
   if (making_ && makingFor_ == &known) return making_;
   if (known.failed || !OpenSynthForRecording() || !StartRecording(known)) {
@@ -294,6 +298,29 @@ std::shared_ptr<TuneRecording> MusicStream::SoundFor(const MidiTune* tune) {
     return nullptr;
   }
   return making_;
+}
+
+// The recording that came with the game, opened the first time the tune
+// plays (on the web its block may still be on its way: the lookup waits
+// for it, here on the worker). One that is missing or cannot be played
+// leaves its tune silent, said once.
+std::shared_ptr<RecordedTune> MusicStream::ShippedFor(KnownTune& known) {
+  if (known.shipped || known.failed) return known.shipped;
+  const std::string name = OggTuneBlockName(known.tune->source);
+  DataBlockView block;
+  std::string why = "there is no such block";
+  if (recordings_.blocks(name, block)) {
+    known.shipped = OggTune::Open(block.data, block.size, rate_, known.fingerprint, why);
+  }
+  if (!known.shipped) {
+    known.failed = true;
+    WarnLine("flitcatch: the tune %s cannot be played (%s); it stays silent", name.c_str(), why.c_str());
+    return nullptr;
+  }
+  LogLine("music: %s opened, head %llu and loop %llu frames", name.c_str(),
+          static_cast<unsigned long long>(known.shipped->HeadFrames()),
+          static_cast<unsigned long long>(known.shipped->LoopFrames()));
+  return known.shipped;
 }
 
 bool MusicStream::StartRecording(KnownTune& known) {
@@ -371,7 +398,7 @@ void MusicStream::GiveUpRecording(const char* what) {
 
 // A recording given up while it was made: it holds what was written, and
 // no more comes.
-bool MusicStream::Lost(const TuneRecording& recording) const {
+bool MusicStream::Lost(const RecordedTune& recording) const {
   return !recording.Finished() && &recording != making_.get();
 }
 
@@ -382,7 +409,7 @@ void MusicStream::StopRecording() {
   recorder_.reset();
 }
 
-void MusicStream::EnsureHeld(const std::shared_ptr<TuneRecording>& recording, int round, uint64_t end) {
+void MusicStream::EnsureHeld(const std::shared_ptr<RecordedTune>& recording, int round, uint64_t end) {
   while (recording == making_ && recording->Held(round) < end) {
     if (!RecordSome(kNeedRecordFrames)) break;
   }
@@ -391,6 +418,7 @@ void MusicStream::EnsureHeld(const std::shared_ptr<TuneRecording>& recording, in
 // One step of the recordings still to make; false when there was nothing
 // to do.
 bool MusicStream::RecordWhileIdle() {
+  if (FromBlocks()) return false;
   // The synthesiser plays, or is about to play on from a lost recording.
   if (sequencer_.PlayingLive() || sound_->PlaysLost()) return false;
   if (making_) {
@@ -466,7 +494,9 @@ bool MusicStream::OpenSynth() {
 }
 
 void MusicStream::WorkerMain() {
+#if !defined(__EMSCRIPTEN__)
   pthread_setname_np(pthread_self(), "fc-music");  // for top and the memory bench
+#endif
   constexpr int kHoldStepMs = 5;
   for (int held = 0; !loadAllowed_.load() && !stop_.load() && held < kLoadHoldMs; held += kHoldStepMs)
     std::this_thread::sleep_for(std::chrono::milliseconds(kHoldStepMs));

@@ -20,6 +20,10 @@
 // checksum before it first plays; one that fails is made again. A tune
 // whose recording cannot be written (a full disk) plays what was written,
 // then the synthesiser plays it on from there.
+// Without a synthesiser, the recordings come with the game instead: each an
+// Ogg Vorbis data block (audio/ogg_tune.h), looked up and opened the first
+// time its tune plays, decoded as it plays; a tune whose block is missing
+// or damaged stays silent (said once on stderr).
 // A tune stopped or changed on a beat dies away over 200 ms, as a whole,
 // rather than note by note with each note's own release.
 #pragma once
@@ -36,10 +40,12 @@
 #include "audio/command_queue.h"
 #include "audio/music_sequencer.h"
 #include "audio/tune_recording.h"
+#include "res/data_blocks.h"
 
 namespace fc {
 
 class MusicSynth;
+class OggTune;
 struct MidiTune;
 
 class MusicStream {
@@ -63,11 +69,15 @@ class MusicStream {
   // Worker, recorded: recordings are kept in `folder` (ending in '/') for
   // the synthesiser `identity` names and the `soundfont` it plays (see
   // MusicSynthIdentity); with no soundfont, the recordings made with any
-  // are played and none is made.
+  // are played and none is made. With `blocks` (and no folder), each tune
+  // plays from the Ogg Vorbis block OggTuneBlockName(tune->source) that
+  // `blocks` finds, and none is made.
+  using BlockFinder = bool (*)(const std::string& resourceName, DataBlockView& out);
   struct Recordings {
     std::string folder;
     std::string identity;
     std::string soundfont;
+    BlockFinder blocks = nullptr;
   };
   MusicStream(int rate, SynthOpener open, int aheadFrames, Recordings recordings);
   ~MusicStream();
@@ -134,7 +144,8 @@ class MusicStream {
     const MidiTune* tune = nullptr;
     uint64_t fingerprint = 0;
     std::shared_ptr<TuneRecording> recording;  // finished (checked when Usable)
-    bool failed = false;                        // could not be recorded
+    std::shared_ptr<OggTune> shipped;          // from its data block, once it played
+    bool failed = false;                        // could not be recorded (or opened)
   };
 
   void Send(const Command& command);
@@ -142,7 +153,8 @@ class MusicStream {
   void KeepInstrumentsOf(const MidiTune& tune);
   void WorkerMain();
   bool OpenSynth();
-  bool Recorded() const { return !recordings_.folder.empty(); }
+  bool Recorded() const { return !recordings_.folder.empty() || FromBlocks(); }
+  bool FromBlocks() const { return recordings_.folder.empty() && recordings_.blocks; }
   // Recorded mode, all on the worker.
   void ApplyRecorded(const Command& command);
   KnownTune& Learn(const MidiTune* tune);
@@ -150,13 +162,14 @@ class MusicStream {
   TuneRecording::Maker Maker() const;
   bool OpenSynthForRecording();
   void CloseSynth();
-  std::shared_ptr<TuneRecording> SoundFor(const MidiTune* tune);
+  std::shared_ptr<RecordedTune> SoundFor(const MidiTune* tune);
+  std::shared_ptr<RecordedTune> ShippedFor(KnownTune& known);
   bool StartRecording(KnownTune& known);
   void StopRecording();
   void GiveUpRecording(const char* what);
-  bool Lost(const TuneRecording& recording) const;
+  bool Lost(const RecordedTune& recording) const;
   bool RecordSome(int frames);
-  void EnsureHeld(const std::shared_ptr<TuneRecording>& recording, int round, uint64_t end);
+  void EnsureHeld(const std::shared_ptr<RecordedTune>& recording, int round, uint64_t end);
   bool RecordWhileIdle();
   void ClearRecorded();
 

@@ -169,9 +169,7 @@ int DOB_SoundLoad(const std::string& name) {
   std::lock_guard<std::mutex> lock(a.lock);
   if (!a.soundEnabled.load() || !a.mixer) return -1;
   DataBlockView block;
-  SoundBlockFinder finder = g_finder.load();
-  const std::string resourceName = ToResourceName(name);
-  if (!(finder ? finder(resourceName, block) : FindDataBlock(resourceName, block))) return -1;
+  if (!FindSoundBlock(ToResourceName(name), block)) return -1;
   std::shared_ptr<PcmBlock> pcm = DecodeOggBlock(block.data, block.size);
   const int voice = a.mixer->AttachVoice(pcm);
   if (voice < 0) return -1;
@@ -288,5 +286,10 @@ int SoundDeviceBufferFrames() {
 }
 
 void SetSoundBlockFinder(SoundBlockFinder finder) { g_finder.store(finder); }
+
+bool FindSoundBlock(const std::string& resourceName, DataBlockView& out) {
+  const SoundBlockFinder finder = g_finder.load();
+  return finder ? finder(resourceName, out) : FindDataBlock(resourceName, out);
+}
 
 }  // namespace fc

@@ -81,5 +81,8 @@ int SoundDeviceBufferFrames();
 // null puts FindDataBlock back.
 using SoundBlockFinder = bool (*)(const std::string& resourceName, DataBlockView& out);
 void SetSoundBlockFinder(SoundBlockFinder finder);
+// Looks a block up where DOB_SoundLoad does (the music worker finds the
+// tunes' recordings there too). Any thread.
+bool FindSoundBlock(const std::string& resourceName, DataBlockView& out);
 
 }  // namespace fc

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/recorded_tune.h"
+
 namespace fc {
 
 struct MidiTune;
@@ -31,7 +33,7 @@ struct MidiTune;
 // the same fingerprint play the same.
 uint64_t TuneFingerprint(const MidiTune& tune);
 
-class TuneRecording {
+class TuneRecording final : public RecordedTune {
  public:
   // What a recording must match to be played: the synthesiser that made
   // it (its version and settings), the rate, and the soundfont it played;
@@ -42,7 +44,7 @@ class TuneRecording {
     std::string soundfont;
   };
 
-  ~TuneRecording();
+  ~TuneRecording() override;
   TuneRecording(const TuneRecording&) = delete;
   TuneRecording& operator=(const TuneRecording&) = delete;
 
@@ -70,7 +72,7 @@ class TuneRecording {
   // plays on from what it holds either way. False when the file could not
   // be written.
   bool Finish(uint64_t longestHead = ~uint64_t{0});
-  bool Finished() const { return finished_; }
+  bool Finished() const override { return finished_; }
 
   // ---- playing ----
   // Whether the frames of an opened recording give the checksum of its
@@ -80,12 +82,8 @@ class TuneRecording {
   bool Check();
   bool Checked() const { return checked_ != CheckState::Unknown; }
 
-  // Frames held so far of the first round (0) or of later rounds (any
-  // other).
-  uint64_t Held(int round) const;
-  // Adds `gain` times `frames` frames of round `round` from frame `at` of
-  // that round to `stereo`; frames not held add nothing.
-  void MixInto(float* stereo, int round, uint64_t at, int frames, float gain);
+  uint64_t Held(int round) const override;
+  void MixInto(float* stereo, int round, uint64_t at, int frames, float gain) override;
 
   // Frames of the head (known once finished) and of the loop.
   uint64_t HeadFrames() const { return headFrames_; }

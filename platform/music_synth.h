@@ -1,6 +1,8 @@
 // The General MIDI synthesiser that renders the tunes: FluidSynth with a
 // soundfont from the system, behind an interface that knows nothing of
-// FluidSynth. The music sequencer (audio/music_sequencer.h) drives it; it is
+// FluidSynth. A build without FluidSynth (FC_FLUIDSYNTH off, as on the web)
+// has no synthesiser: OpenMusicSynth gives none, and the tunes play from
+// recordings shipped with the game. The music sequencer (audio/music_sequencer.h) drives it; it is
 // made and then used by the music worker thread (audio/music_stream.h), or
 // by one test thread, never from two at once. FluidSynth works on the
 // thread that calls it and starts no threads of its own.
@@ -9,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/soundfont_search.h"
 
 namespace fc {
 
@@ -59,18 +63,8 @@ class MusicSynth {
 // both cases; kept instruments are read at once).
 enum class SampleLoading { All, InUse };
 
-// The soundfont to use: the file named by FLITCATCH_SOUNDFONT when that is
-// set (and only that one), else the first regular file of
-// SoundfontCandidates($XDG_DATA_DIRS). Each candidate that is missing is
-// one log line. Empty when none exists.
-std::string FindSoundfont();
-
-// Where a soundfont is looked for, in order: in each data folder of
-// `dataDirs` (a $XDG_DATA_DIRS value: absolute folders separated by ':',
-// others ignored; /usr/local/share:/usr/share when null or naming none),
-// sounds/sf2/FluidR3_GM.sf2, sounds/sf2/default-GM.sf2,
-// sounds/sf2/TimGM6mb.sf2 and sounds/sf3/default-GM.sf3.
-std::vector<std::string> SoundfontCandidates(const char* dataDirs);
+// Whether this build has a synthesiser at all.
+bool MusicSynthBuiltIn();
 
 // Whether FindSoundfont finds one; when not, the same line on stderr as
 // OpenMusicSynth gives. For deciding about music before the (slow) load.

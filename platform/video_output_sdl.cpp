@@ -581,6 +581,8 @@ bool IsSoftwareRasteriser(const std::string& glRenderer) {
 }
 
 PathDecision DecideBeforeGl(RendererRequest request, const DisplayFacts& facts) {
+  if (facts.videoDriver == "emscripten")
+    return {false, "the browser's window loop runs in a worker, where SDL has no OpenGL context"};
   switch (request) {
     case RendererRequest::Software: return {false, "FLITCATCH_RENDERER=software"};
     case RendererRequest::Gpu: return {true, "FLITCATCH_RENDERER=gpu"};

@@ -98,4 +98,23 @@ long VorbisFile::Read(char* out, int bytes, int& link) {
   return ov_read(&state_->vf, out, bytes, kHostBigEndian, 2, 1, &link);
 }
 
+long VorbisFile::ReadFloat(float**& channels, int frames) {
+  if (!state_->open) return 0;
+  int link = 0;
+  return ov_read_float(&state_->vf, &channels, frames, &link);
+}
+
+bool VorbisFile::Seek(int64_t frame) { return state_->open && ov_pcm_seek(&state_->vf, frame) == 0; }
+
+int64_t VorbisFile::Tell() { return state_->open ? ov_pcm_tell(&state_->vf) : -1; }
+
+bool VorbisFile::Comment(const char* tag, std::string& value) {
+  vorbis_comment* comments = state_->open ? ov_comment(&state_->vf, -1) : nullptr;
+  if (!comments) return false;
+  const char* found = vorbis_comment_query(comments, tag, 0);
+  if (!found) return false;
+  value = found;
+  return true;
+}
+
 }  // namespace fc

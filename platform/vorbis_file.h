@@ -1,13 +1,16 @@
 // An Ogg Vorbis data block read in place through vorbisfile: the block is
 // served to the library by our own read, seek, close and tell callbacks, and
-// the samples come out as signed 16-bit host-order words, interleaved. The
-// sound loader (audio/ogg_decoder.cpp) decides what to make of them. One
-// thread at a time per file.
+// the samples come out as signed 16-bit host-order words, interleaved, or
+// as floats a channel at a time. The sound loader (audio/ogg_decoder.cpp)
+// reads whole sounds on the game thread; the music worker reads the tunes'
+// recordings (audio/ogg_tune.h) a piece at a time, seeking where a round
+// begins. One thread at a time per file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace fc {
 
@@ -29,6 +32,19 @@ class VorbisFile {
   // Decodes up to `bytes` bytes into out; the byte count (0 at the end of
   // the data, negative for a damaged page) and the stream they came from.
   long Read(char* out, int bytes, int& link);
+
+  // Decodes up to `frames` frames; `channels` then points at one array of
+  // floats per channel, valid until the next call. The frame count (0 at
+  // the end, negative for a hole or a damaged page).
+  long ReadFloat(float**& channels, int frames);
+  // Moves to frame `frame` of the whole block, exactly; false when the
+  // block cannot seek there.
+  bool Seek(int64_t frame);
+  // The frame the next read starts at (-1 when unknown).
+  int64_t Tell();
+  // The value of the first comment `tag` (as TAG=value, the tag in any
+  // case) of the current stream; false when there is none.
+  bool Comment(const char* tag, std::string& value);
 
  private:
   struct State;

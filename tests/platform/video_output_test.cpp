@@ -67,6 +67,10 @@ TEST(PresentChoice, WhatTheSystemSaysBeforeOpenGlLoads) {
       {RendererRequest::Gpu, "dummy", -1, true},
       {RendererRequest::Software, "x11", 1, false},
       {RendererRequest::Software, "wayland", -1, false},
+      // The browser's window loop runs in a worker, where SDL has no GL
+      // context: a renderer's first GL call throws.
+      {RendererRequest::Auto, "emscripten", -1, false},
+      {RendererRequest::Gpu, "emscripten", -1, false},
   };
   for (const Case& c : cases) {
     PathDecision d = DecideBeforeGl(c.request, DisplayFacts{c.driver, c.directRendering});
