@@ -40,6 +40,18 @@ test('the page is cross-origin isolated', async (t) => {
   }
 });
 
+// Whether two 8-bit pictures come from the same RGB565 one, however each
+// widened its 5- and 6-bit channels: a channel widened to within one of
+// v * 255 / max rounds back to v.
+function sameInRgb565(a, b) {
+  const back = (x, max) => Math.round((x * max) / 255);
+  for (let i = 0; i < a.length; i += 3) {
+    if (back(a[i], 31) !== back(b[i], 31) || back(a[i + 1], 63) !== back(b[i + 1], 63) ||
+        back(a[i + 2], 31) !== back(b[i + 2], 31)) return false;
+  }
+  return true;
+}
+
 test('the menu is drawn as the desktop build draws it', () => withGame('replay=menu-still', async (game) => {
   const file = process.env.FC_WEB_DESKTOP_MENU;
   assert.ok(file && fs.existsSync(file), 'no desktop menu frame (FC_WEB_DESKTOP_MENU)');
@@ -57,7 +69,9 @@ test('the menu is drawn as the desktop build draws it', () => withGame('replay=m
     g.writePpm(path.join(ARTIFACTS, 'menu-desktop.ppm'), desktop);
   }
   assert.equal(d.differing, 0, `${d.differing} pixels differ from the desktop's (${(d.share * 100).toFixed(2)} %), ` +
-    `the first at (${d.first?.x}, ${d.first?.y}): page ${d.first?.a} desktop ${d.first?.b}; pictures in ${ARTIFACTS}`);
+    `the first at (${d.first?.x}, ${d.first?.y}): page ${d.first?.a} desktop ${d.first?.b}; ` +
+    `${sameInRgb565(shot.rgb, desktop) ? 'the same RGB565 picture, widened to 8 bits another way' : 'another picture'}; ` +
+    `pictures in ${ARTIFACTS}`);
 }));
 
 test('Enter, Enter starts Arcade level 1', () => withGame('trace=1', async (game) => {
