@@ -76,6 +76,9 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   std::thread gameThread;
 
   PlayerSettings settings(LoadUserSettings(), options);
+  const LanguageChoice language = LanguageForRun(options, settings.file().language);
+  if (!language.warning.empty()) WarnLine("flitcatch: %s", language.warning.c_str());
+  SetGameLanguage(language.code);
   const GroupGains gains = GainsFor(settings.run());
   SetGroupGains(gains.music, gains.effects);
 
