@@ -99,6 +99,11 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   GameLink link;
   const std::string feedbackPage = FeedbackPage(settings.file(), kFeedbackPage);
   link.feedbackPage = !feedbackPage.empty();
+  link.mainMenuShown = [] { return DOB_ActiveScreenName() == "Menu_Scr"; };
+  link.nextLanguage = [&settings] {
+    SetGameLanguage(settings.NextLanguage(GameLanguage()));
+    SaveUserSettings(settings.file());
+  };
   callbacks.start = [&](VideoOutput& output) {
     CDisplay& display = Display();
     if (display.CreateWindowedDisplay(kScreenWidth, kScreenHeight) != kDisplayOk ||

@@ -13,6 +13,7 @@ namespace fc {
 namespace {
 
 std::atomic<size_t> g_language{0};
+std::atomic<uint32_t> g_changes{0};
 
 // One catalogue per language, opened on first use and kept: they are read
 // in place from the data blocks, so each costs only its small header walk.
@@ -73,8 +74,11 @@ LanguageChoice ChooseLanguage(const LanguageSources& s) {
 
 void SetGameLanguage(const std::string& code) {
   const size_t i = IndexOf(code);
-  g_language.store(i < GameLanguages().size() ? i : 0);
+  if (g_language.exchange(i < GameLanguages().size() ? i : 0) != (i < GameLanguages().size() ? i : 0))
+    g_changes.fetch_add(1);
 }
+
+uint32_t LanguageChanges() { return g_changes.load(); }
 
 const std::string& GameLanguage() { return GameLanguages()[g_language.load()]; }
 

@@ -10,6 +10,7 @@
 // be called from any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ LanguageChoice ChooseLanguage(const LanguageSources& sources);
 // The language of the run; unknown codes select English.
 void SetGameLanguage(const std::string& code);
 const std::string& GameLanguage();
+// How many times SetGameLanguage has changed the language: the game thread
+// compares it with the count its pictures were loaded at.
+uint32_t LanguageChanges();
 
 // The language after `code` in GameLanguages(), round to English: the flag.
 std::string NextGameLanguage(const std::string& code);

@@ -11,7 +11,9 @@
 
 #include "app/launch_options.h"
 #include "game/game_session.h"
+#include "game/message.h"
 #include "game/start.h"
+#include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 #include "res/data_blocks.h"
@@ -91,6 +93,23 @@ TEST_F(LanguageMenuTest, TheMenuInTheChosenLanguage) {
     }
     test::GameTest::TearDown();
   }
+}
+
+// The flag changes the language while the main menu shows: at the next
+// frame the menu, its background and the messages the run keeps are the
+// new language's.
+TEST_F(LanguageMenuTest, TheFlagReloadsTheMenuAndTheMessages) {
+  Start({}, nullptr);
+  ASSERT_EQ(MenuStart(), Block("DATA\\BUTTON_START.TGA"));
+  SetGameLanguage("de");
+  Frame();
+  EXPECT_EQ(MenuStart(), Block("LANG\\DE\\DATA\\BUTTON_START.TGA"));
+  EXPECT_EQ(Pixels(s().Message->strips[3].image), Block("LANG\\DE\\DATA\\MSG_PAUSE.TGA"));
+  EXPECT_EQ(Pixels(s().World->background), Block("LANG\\DE\\DATA\\START_SCREEN.JPG"));
+  SetGameLanguage("fr");
+  Frames(3);
+  EXPECT_EQ(MenuStart(), Block("LANG\\FR\\DATA\\BUTTON_START.TGA"));
+  test::GameTest::TearDown();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from ui import core  # noqa: E402  (pins the font files before cairo is used)
-from ui import masks, buttons, fonts, help, checks  # noqa: E402
+from ui import masks, buttons, flags, fonts, help, checks  # noqa: E402
 import lang  # noqa: E402
 
 
@@ -38,6 +38,7 @@ def main():
     masks.build()
     layout = buttons.build()
     fonts.build()
+    flags.build()
     pages, heights = help.build()
     cover = checks.run(core.WRITTEN)
     draw_languages(help.sizes())
