@@ -175,8 +175,10 @@ void WindowProc::UpdateGamePresents() {
 }
 
 void WindowProc::UpdateFlag() {
-  const bool wanted = active_ && !closing_ && !Replaying() && flag_.loaded() && link_.mainMenuShown &&
-                      link_.mainMenuShown();
+  // Not on a tape: a recording replays in English, and the reload a flag
+  // click makes in the game would not be on it.
+  const bool wanted = active_ && !closing_ && CurrentTapeMode() == TapeMode::Off && flag_.loaded() &&
+                      link_.mainMenuShown && link_.mainMenuShown();
   const std::string language = wanted ? GameLanguage() : std::string();
   if (language == flagShown_) return;
   flagShown_ = language;

@@ -2,6 +2,7 @@
 // the present gate and mouse hover, with a fake window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/hold_gate.h"
+#include "core/recording.h"
 #include "app/language_flag.h"
 #include "app/window_proc.h"
 #include "res/language.h"
@@ -362,6 +364,19 @@ TEST_F(WindowProcTest, TheLanguageFlagOnTheMainMenu) {
   const int calls = host_.badgeCalls;
   proc.TimerTick();
   EXPECT_EQ(host_.badgeCalls, calls) << "an unchanged flag is not handed over again";
+
+  // No flag on a tape: the game's reload after a click would not be on it.
+  const std::string tape = testing::TempDir() + "flag_test.rec";
+  std::string error;
+  ASSERT_TRUE(StartRecording(tape, 1, {}, error)) << error;
+  proc.TimerTick();
+  EXPECT_TRUE(host_.badge.empty());
+  proc.MouseButtonDown(onFlagX, onFlagY);
+  EXPECT_EQ(nexts, 3);
+  StopTape();
+  std::remove(tape.c_str());
+  proc.TimerTick();
+  EXPECT_FALSE(host_.badge.empty());
   SetGameLanguage("en");
 }
 
