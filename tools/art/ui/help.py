@@ -284,7 +284,9 @@ class Page:
         self.items = []
 
     def title(self, text, y=8):
-        self.items.append(("title", TITLE, 0, y, [text], ()))
+        item = ("title", TITLE, 0, y, [text], ())
+        self.items.append(item)
+        return item
 
     def text(self, x, y, lines, font=BODY, after=()):
         """after: the columns this one stands right of; it moves right, past
