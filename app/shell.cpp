@@ -17,6 +17,7 @@
 #include "gfx/display.h"
 #include "gfx/font_store.h"
 #include "gfx/image_store.h"
+#include "res/language.h"
 #include "res/streams.h"
 #include "core/events.h"
 #include "core/hold_gate.h"
@@ -108,7 +109,7 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     CDisplay& display = Display();
     if (display.CreateWindowedDisplay(kScreenWidth, kScreenHeight) != kDisplayOk ||
         !display.BackBuffer()) {
-      ShowErrorBox("Flitcatch", "The display could not be initialised.");
+      ShowErrorBox("Flitcatch", Tr("The display could not be initialised."));
       return false;
     }
     display.SetVideoOutput(&output);

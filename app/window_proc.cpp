@@ -211,7 +211,7 @@ bool WindowProc::TimedPresent() {
     LogLine("first frame presented %u ms after start", MsSinceProcessStart());
   }
   if (!ok)
-    ShowErrorBox("Flitcatch", "Displaying the next frame failed.\nThe game will now exit.\n" + error);
+    ShowErrorBox("Flitcatch", Tr("Displaying the next frame failed.\nThe game will now exit.\n") + error);
   return ok;
 }
 
