@@ -30,6 +30,7 @@
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 #include "gfx/scene_view.h"
+#include "res/language.h"
 #include "help/help_screen.h"
 #include "scores/hiscore_screen.h"
 
@@ -44,6 +45,8 @@ uint32_t g_loggedState = ~0u;
 // What the last trace line said (FLITCATCH_TRACE).
 uint32_t g_tracedState = ~0u;
 uint32_t g_tracedLevel = ~0u;
+// LanguageChanges() when the run's pictures were last loaded.
+uint32_t g_languageLoaded = 0;
 // RGB565 of a pale cream.
 constexpr uint16_t kNoticeCard = 0xFFBB;
 
@@ -296,6 +299,7 @@ void GameStartUp() {
   s.ScreenPixels = DOB_ImageLock(s.ScreenImage);
   DOB_ImageUnlock(s.ScreenImage);
   Display().Clear(0);
+  g_languageLoaded = LanguageChanges();
   LogLine("GameStartScreen launch...");
   InitGame(true);
   DOB_NotifyReady();
@@ -320,6 +324,10 @@ bool GameFrame() {
   if (s.CameraMoved) {
     SetViewOrigin();
     s.CameraMoved = 0;
+  }
+  if (LanguageChanges() != g_languageLoaded && s.State == StateMenu && s.Start && !s.Start->ModeMenuOpen()) {
+    g_languageLoaded = LanguageChanges();
+    ReloadForLanguage();
   }
   switch (s.State) {
     case StateMenu:

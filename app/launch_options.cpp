@@ -41,6 +41,12 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
       }
       ++i;
       (a[2] == 'm' ? options.musicVolume : options.effectsVolume) = v;
+    } else if (!std::strcmp(a, "--language")) {
+      if (i + 1 >= argc || !*argv[i + 1]) {
+        error = "--language needs a language code, such as fr or pt_BR";
+        return false;
+      }
+      options.language = argv[++i];
     } else if (!std::strcmp(a, "--record") || !std::strcmp(a, "--replay") || !std::strcmp(a, "--timedemo")) {
       if (options.playback != PlaybackKind::None) {
         error = "only one of --record, --replay and --timedemo";
@@ -71,8 +77,26 @@ UserSettings ApplyLaunchOptions(UserSettings s, const LaunchOptions& o) {
   return s;
 }
 
+LanguageChoice LanguageForRun(const LaunchOptions& options, const std::string& settingsLanguage) {
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  // A replay shows its game as the committed recordings hash it: in
+  // English, unless --language asks for another.
+  if (options.playback == PlaybackKind::Replay || options.playback == PlaybackKind::Timedemo)
+    return ChooseLanguage({.option = options.language});
+  return ChooseLanguage({.option = options.language,
+                         .settings = settingsLanguage,
+                         .lcAll = env("LC_ALL"),
+                         .lcMessages = env("LC_MESSAGES"),
+                         .lang = env("LANG")});
+}
+
 const char* LaunchHelpText() {
-  return "Usage: flitcatch [options]\n"
+  // The whole text is one entry of the catalogues, so a translation keeps
+  // its table together.
+  return TrLater("Usage: flitcatch [options]\n"
          "Catch the butterflies in the order the bar shows.\n"
          "\n"
          "Options:\n"
@@ -83,6 +107,7 @@ const char* LaunchHelpText() {
          "  --mute                  start with the sound off\n"
          "  --music-volume N        music volume, 0 to 100\n"
          "  --effects-volume N      sound effects volume, 0 to 100\n"
+         "  --language CODE         speak the language CODE: en, fr, de, es, it, pt_BR, nl or pl\n"
          "  --record FILE           play as usual and write every input of the game to FILE\n"
          "  --replay FILE           play FILE back in the window at its own speed (Y quits)\n"
          "  --timedemo FILE         play FILE back as fast as possible without showing it, then\n"
@@ -95,7 +120,7 @@ const char* LaunchHelpText() {
          "F11 or Alt+Enter: fullscreen and back. Ctrl+M: sound off and on.\n"
          "Minus and plus: quieter and louder.\n"
          "A game controller plays too: the D-pad or left stick walks, A selects,\n"
-         "B or Back goes back, Start pauses.\n";
+         "B or Back goes back, Start pauses.\n");
 }
 
 }  // namespace fc

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/playback.h"
+#include "res/language.h"
 #include "res/user_settings.h"
 
 namespace fc {
@@ -22,6 +23,8 @@ struct LaunchOptions {
   // --record, --replay or --timedemo FILE (at most one of them).
   PlaybackKind playback = PlaybackKind::None;
   std::string playbackPath;
+  // --language CODE, empty when not given (res/language.h).
+  std::string language;
 };
 
 // Reads argv. False with a one-line message in `error` for an unknown option
@@ -32,7 +35,11 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
 // The settings for this run: the file's, with the options laid over them.
 UserSettings ApplyLaunchOptions(UserSettings settings, const LaunchOptions& options);
 
-// The text of --help.
+// The text of --help, in English; Tr(LaunchHelpText()) is the player's.
 const char* LaunchHelpText();
+
+// The language of this run: --language, the settings' language, the
+// environment (res/language.h ChooseLanguage), with its warning line.
+LanguageChoice LanguageForRun(const LaunchOptions& options, const std::string& settingsLanguage);
 
 }  // namespace fc

@@ -325,6 +325,21 @@ void StartIntro() {
   DOB_ActivateScreen(kNoRegion, true);
 }
 
+void ReloadForLanguage() {
+  GameSession& s = Session();
+  delete s.Message;
+  s.Message = new APMessageObj(7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0);
+  if (s.State != StateMenu || !s.Start) return;
+  // The world shows the old menu's background until the new one replaces it.
+  auto* fresh = new APStartObj(13, 1, 0, "data/start_screen.jpg", 0, 0);
+  if (s.World) s.World->SetBackground(fresh->strips[0].image);
+  delete s.Start;
+  s.Start = fresh;
+  s.Start->Reset();
+  s.CameraMoved = 1;
+  RedrawMenu();
+}
+
 void RedrawMenu() {
   GameSession& s = Session();
   SetViewOrigin();

@@ -33,6 +33,12 @@ void IntroStep();
 // The first frame of a screen, drawn at once, then a 100 ms pause.
 void StartIntro();
 void RedrawMenu();
+
+// The language was changed with the menu's flag: the pictures the run keeps
+// (the messages, the menu on show) are loaded again in the new language,
+// and the main menu is drawn anew. Anything loaded later comes in the new
+// language by itself.
+void ReloadForLanguage();
 void FirstPlayFrame();
 void FirstMapFrame();
 

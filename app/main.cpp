@@ -18,7 +18,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::fputs(fc::LaunchHelpText(), stdout);
+    // The settings file is not read for the help: the option and the
+    // desktop's language decide.
+    const fc::LanguageChoice language = fc::LanguageForRun(options, "");
+    fc::SetGameLanguage(language.code);
+    std::fputs(fc::Tr(fc::LaunchHelpText()), stdout);
     return 0;
   }
   if (options.version) {

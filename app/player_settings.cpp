@@ -1,6 +1,7 @@
 #include "app/player_settings.h"
 
 #include "platform/web_page.h"
+#include "res/language.h"
 
 namespace fc {
 
@@ -28,6 +29,12 @@ GroupGains GainsFor(const UserSettings& s) {
 std::string FeedbackPage(const UserSettings& s, const std::string& builtIn) {
   if (!s.feedbackPage.empty()) return s.feedbackPage;
   return IsWebAddress(builtIn) ? builtIn : std::string();
+}
+
+std::string PlayerSettings::NextLanguage(const std::string& current) {
+  const std::string next = NextGameLanguage(current);
+  file_.language = run_.language = next;
+  return next;
 }
 
 std::string PlayerSettings::SoundKey(ShellKey key) {

@@ -40,6 +40,9 @@ class PlayerSettings {
   // the sound back on. Empty (and nothing changed) for any other key.
   std::string SoundKey(ShellKey key);
   void SetFullscreen(bool on) { file_.fullscreen = run_.fullscreen = on; }
+  // The menu's flag: the language after the current one, which the file
+  // keeps so the next run starts in it. Returns the new language.
+  std::string NextLanguage(const std::string& current);
 
  private:
   UserSettings file_;

@@ -17,6 +17,7 @@
 #include "gfx/display.h"
 #include "gfx/font_store.h"
 #include "gfx/image_store.h"
+#include "res/language.h"
 #include "res/streams.h"
 #include "core/events.h"
 #include "core/hold_gate.h"
@@ -81,6 +82,9 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   std::thread gameThread;
 
   PlayerSettings settings(LoadUserSettings(), options);
+  const LanguageChoice language = LanguageForRun(options, settings.file().language);
+  if (!language.warning.empty()) WarnLine("flitcatch: %s", language.warning.c_str());
+  SetGameLanguage(language.code);
   const GroupGains gains = GainsFor(settings.run());
   SetGroupGains(gains.music, gains.effects);
 
@@ -105,11 +109,16 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     if constexpr (kInBrowser) PageMenuShown();
     if (g_firstFrameHandler) g_firstFrameHandler();
   };
+  link.mainMenuShown = [] { return DOB_ActiveScreenName() == "Menu_Scr"; };
+  link.nextLanguage = [&settings] {
+    SetGameLanguage(settings.NextLanguage(GameLanguage()));
+    SaveUserSettings(settings.file());
+  };
   callbacks.start = [&](VideoOutput& output) {
     CDisplay& display = Display();
     if (display.CreateWindowedDisplay(kScreenWidth, kScreenHeight) != kDisplayOk ||
         !display.BackBuffer()) {
-      ShowErrorBox("Flitcatch", "The display could not be initialised.");
+      ShowErrorBox("Flitcatch", Tr("The display could not be initialised."));
       return false;
     }
     display.SetVideoOutput(&output);

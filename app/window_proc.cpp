@@ -10,6 +10,7 @@
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "platform/message_box.h"
+#include "res/language.h"
 
 namespace fc {
 
@@ -147,11 +148,17 @@ void WindowProc::MouseMove(int32_t x, int32_t y) {
   lastMoveY_ = y;
   SetMousePosition(x, y);
   if (link_.mouseHover) link_.mouseHover(x, y);
-  host_.SetHandCursor(HandCursor());
+  host_.SetHandCursor(HandCursor() || (!flagShown_.empty() && flag_.Contains(x, y)));
 }
 
 void WindowProc::MouseButtonDown(int32_t x, int32_t y) {
   if (closing_ || Replaying()) return;
+  if (!flagShown_.empty() && flag_.Contains(x, y)) {
+    // The flag is the window's own: the game sees no click.
+    if (link_.nextLanguage) link_.nextLanguage();
+    UpdateFlag();
+    return;
+  }
   SetMousePosition(x, y);
   uint32_t word = link_.mouseClick ? link_.mouseClick(x, y) : 0;
   host_.SetHandCursor(HandCursor());
@@ -167,7 +174,20 @@ void WindowProc::UpdateGamePresents() {
   host_.AllowGamePresents(presentGateOpen_ && !minimised_ && !closing_);
 }
 
+void WindowProc::UpdateFlag() {
+  // Not on a tape: a recording replays in English, and the reload a flag
+  // click makes in the game would not be on it.
+  const bool wanted = active_ && !closing_ && CurrentTapeMode() == TapeMode::Off && flag_.loaded() &&
+                      link_.mainMenuShown && link_.mainMenuShown();
+  const std::string language = wanted ? GameLanguage() : std::string();
+  if (language == flagShown_) return;
+  flagShown_ = language;
+  const uint16_t* pixels = wanted ? flag_.Pixels(language) : nullptr;
+  host_.ShowBadge(pixels, flag_.width(), flag_.height(), LanguageFlag::kX, LanguageFlag::kY);
+}
+
 void WindowProc::TimerTick() {
+  UpdateFlag();
   if (closing_ || !host_.PresentTimerRunning()) return;
   if (!TimedPresent()) {
     host_.StopPresentTimer();
@@ -192,7 +212,7 @@ bool WindowProc::TimedPresent() {
     if (link_.firstFrameShown) link_.firstFrameShown();
   }
   if (!ok)
-    ShowErrorBox("Flitcatch", "Displaying the next frame failed.\nThe game will now exit.\n" + error);
+    ShowErrorBox("Flitcatch", Tr("Displaying the next frame failed.\nThe game will now exit.\n") + error);
   return ok;
 }
 
@@ -205,6 +225,7 @@ void WindowProc::Message(WindowMessage message) {
         UpdateGamePresents();
       }
       active_ = true;
+      UpdateFlag();
       break;
     case WindowMessage::TextModeOn: textMode_ = true; break;
     case WindowMessage::TextModeOff: textMode_ = false; break;
@@ -213,6 +234,7 @@ void WindowProc::Message(WindowMessage message) {
       if (closing_) break;
       if (link_.hoverRecheck) link_.hoverRecheck();
       host_.SetHandCursor(HandCursor());
+      UpdateFlag();
       break;
     case WindowMessage::Destroy: Destroy(); break;
   }

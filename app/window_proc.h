@@ -14,6 +14,7 @@
 #include "core/virtual_keys.h"
 #include "core/window_events.h"
 #include "core/window_messages.h"
+#include "app/language_flag.h"
 
 namespace fc {
 
@@ -37,6 +38,11 @@ struct GameLink {
   std::function<bool()> screenScrolls;
   // The first frame (the menu's) has been presented. Window thread.
   std::function<void()> firstFrameShown;
+  // Whether the main menu is up (its mouse mask is active): the language
+  // flag shows only there.
+  std::function<bool()> mainMenuShown;
+  // The flag was clicked: on to the next language, remembered.
+  std::function<void()> nextLanguage;
 };
 
 class WindowProc : public WindowEvents {
@@ -67,6 +73,9 @@ class WindowProc : public WindowEvents {
 
  private:
   bool TimedPresent();
+  // Shows, changes or takes away the language flag as the menu and the
+  // language stand now.
+  void UpdateFlag();
 
   WindowHost& host_;
   GameLink link_;
@@ -86,6 +95,8 @@ class WindowProc : public WindowEvents {
   int lastKeyDown_ = -1;
   int32_t lastMoveX_ = INT32_MIN, lastMoveY_ = INT32_MIN;
   int exitCode_ = 0;
+  LanguageFlag flag_;
+  std::string flagShown_;  // the language whose flag is up, or empty
 };
 
 }  // namespace fc

@@ -33,6 +33,11 @@ class WindowHost {
   // request: not before the game is ready, not while minimised or closing).
   // Once false, no such present is under way when this returns.
   virtual void AllowGamePresents(bool /*allowed*/) {}
+  // A small picture the window lays over the presented frame at (x, y)
+  // until told otherwise (null pixels take it away): the menu's language
+  // flag. Like the sound note it never enters the game's back buffer.
+  // Pixels of the key colour 0xF81F let the frame show through.
+  virtual void ShowBadge(const uint16_t* /*pixels*/, int /*width*/, int /*height*/, int /*x*/, int /*y*/) {}
 };
 
 // What the window loop calls for each event it takes. Keys are virtual-key

@@ -11,8 +11,18 @@ namespace fc {
 
 namespace {
 
-// Every help font is a strip of the 95 printable characters from the blank.
+// A help font is a strip of the 95 printable characters from the blank, or
+// of the 224 characters 32 to 255 of the translated pages (the Polish
+// letters at 0x80 to 0x8F, Latin-1 from 0xA0). A strip whose width is a
+// whole multiple of 224 is the second kind: a 95-glyph strip that is would
+// need glyphs 224 pixels wide.
 constexpr uint32_t kHelpFontGlyphs = 95;
+constexpr uint32_t kHelpFontAllGlyphs = 224;
+
+uint32_t HelpFontGlyphs(ImageHandle image) {
+  const int width = DOB_ImageGetWidth(image);
+  return width > 0 && width % int(kHelpFontAllGlyphs) == 0 ? kHelpFontAllGlyphs : kHelpFontGlyphs;
+}
 
 bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
@@ -142,8 +152,8 @@ int HelpViewer::AddPictureStrip(ImageHandle image, uint32_t frames, bool cached)
 
 int HelpViewer::AddFontStrip(ImageHandle image, int32_t spacing, bool cached) {
   if (!fonts_) {
-    fonts_ = std::make_unique<APFontObj>(uint32_t(std::max<size_t>(page_.fontCount, 1)), kHelpFontGlyphs, image,
-                                         spacing);
+    fonts_ = std::make_unique<APFontObj>(uint32_t(std::max<size_t>(page_.fontCount, 1)), HelpFontGlyphs(image),
+                                         image, spacing);
     fonts_->strips[0].owned = cached ? 0 : 1;
     fonts_->SetTextArea(view_, width_, height_, rowPixels_ * 2);
     return 0;
@@ -151,7 +161,7 @@ int HelpViewer::AddFontStrip(ImageHandle image, int32_t spacing, bool cached) {
   // A font is shared whatever its spacing: the first use's stays with it.
   const int found = fonts_->FindStrip(image);
   if (found >= 0) return found;
-  if (!fonts_->AddFontStripFromImage(kHelpFontGlyphs, image, spacing)) {
+  if (!fonts_->AddFontStripFromImage(HelpFontGlyphs(image), image, spacing)) {
     if (!cached) DOB_ImageRelease(image);
     return -1;
   }

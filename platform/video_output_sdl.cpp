@@ -633,10 +633,13 @@ const uint16_t* SdlVideoOutput::ComposedRow(const FrameView& frame, int y) {
   }
   const bool noteHere = note_.shown && y >= note_.y && y < note_.y + note_.height;
   const int left = std::max(note_.x, 0), right = std::min(note_.x + note_.width, frame.width);
-  if (noteHere && left < right)
-    std::memcpy(note_.row.data() + left,
-                note_.pixels.data() + size_t(y - note_.y) * size_t(note_.width) + size_t(left - note_.x),
-                size_t(right - left) * 2);
+  if (noteHere && left < right) {
+    // Key pixels are holes in the note, where the frame shows (between the
+    // sound note and the language flag when both are up).
+    const uint16_t* from = note_.pixels.data() + size_t(y - note_.y) * size_t(note_.width) + size_t(left - note_.x);
+    for (int x = left; x < right; ++x, ++from)
+      if (*from != kNoteHole) note_.row[size_t(x)] = *from;
+  }
   return note_.row.data();
 }
 

@@ -122,6 +122,8 @@ class SdlVideoOutput : public VideoOutput {
   // when unknown.
   virtual bool DrawableSize(int& width, int& height) = 0;
 
+  // A note pixel of this value (the game's key colour) shows the frame.
+  static constexpr uint16_t kNoteHole = 0xF81F;
   // A small RGB565 picture laid over the frame at (x, y) in frame
   // coordinates, scaled with it; never written into the frame itself.
   // Shown from the next present on, until ClearNote.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -325,23 +326,63 @@ class SdlWindow final : public WindowHost {
     if constexpr (kInBrowser) PageSetSmooth(smooth);
   }
 
-  // ---- the note over the frame ----
+  // ---- the note and the badge over the frame ----
+  // The output lays one picture over the frame; when the sound note and
+  // the badge are both up it is the rectangle around the two, with holes
+  // (the key colour) between them.
+  struct Overlay {
+    std::vector<uint16_t> pixels;
+    int width = 0, height = 0, x = 0, y = 0;
+  };
   void ShowNote(const std::string& text) {
     if (text.empty() || !noteFace_) return;
     const int textWidth = std::max(noteFace_->TextWidth(text.c_str()), 1);
     const int width = std::min(textWidth + 2 * kNotePadding, kFrameWidth);
     const int height = noteFace_->Metrics().height + kNotePadding;
-    notePixels_.assign(size_t(width) * size_t(height), 0x2124);  // a dark grey box
-    noteFace_->DrawText(notePixels_.data(), width, height, width, text.c_str(), (width - textWidth) / 2,
+    note_.pixels.assign(size_t(width) * size_t(height), 0x2124);  // a dark grey box
+    noteFace_->DrawText(note_.pixels.data(), width, height, width, text.c_str(), (width - textWidth) / 2,
                         kNotePadding / 2, 255, 255, 255);
-    output_->ShowNote(notePixels_.data(), width, height, (kFrameWidth - width) / 2, kNoteTop);
+    note_.width = width;
+    note_.height = height;
+    note_.x = (kFrameWidth - width) / 2;
+    note_.y = kNoteTop;
     noteShown_ = true;
     noteUntil_ = SDL_GetTicks() + kNoteMs;
+    ComposeOverlay();
   }
   void NoteDue() {
     if (!noteShown_ || !SDL_TICKS_PASSED(SDL_GetTicks(), noteUntil_)) return;
     noteShown_ = false;
-    output_->ClearNote();
+    ComposeOverlay();
+  }
+  void ShowBadge(const uint16_t* pixels, int width, int height, int x, int y) override {
+    badge_ = Overlay{};
+    if (pixels && width > 0 && height > 0)
+      badge_ = Overlay{std::vector<uint16_t>(pixels, pixels + size_t(width) * size_t(height)), width, height, x, y};
+    ComposeOverlay();
+  }
+  void ComposeOverlay() {
+    std::vector<const Overlay*> parts;
+    if (noteShown_) parts.push_back(&note_);
+    if (badge_.width > 0) parts.push_back(&badge_);
+    if (parts.empty()) {
+      output_->ClearNote();
+      return;
+    }
+    int left = kFrameWidth, top = kFrameHeight, right = 0, bottom = 0;
+    for (const Overlay* p : parts) {
+      left = std::min(left, p->x);
+      top = std::min(top, p->y);
+      right = std::max(right, p->x + p->width);
+      bottom = std::max(bottom, p->y + p->height);
+    }
+    const int width = right - left, height = bottom - top;
+    overlayPixels_.assign(size_t(width) * size_t(height), SdlVideoOutput::kNoteHole);
+    for (const Overlay* p : parts)
+      for (int row = 0; row < p->height; ++row)
+        std::copy_n(p->pixels.data() + size_t(row) * size_t(p->width), p->width,
+                    overlayPixels_.data() + size_t(p->y - top + row) * size_t(width) + size_t(p->x - left));
+    output_->ShowNote(overlayPixels_.data(), width, height, left, top);
   }
 
   // ---- touch ----
@@ -457,7 +498,9 @@ class SdlWindow final : public WindowHost {
   bool focusLossDeferred_ = false;
   std::unique_ptr<FontFace> noteFace_;
   std::unique_ptr<FontFace> letterFace_;  // the letter picker's
-  std::vector<uint16_t> notePixels_;
+  Overlay note_;
+  Overlay badge_;
+  std::vector<uint16_t> overlayPixels_;
   bool noteShown_ = false;
   uint32_t noteUntil_ = 0;
   uint32_t lastDisplayInput_ = 0;

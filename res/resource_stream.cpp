@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "res/language.h"
+
 namespace fc {
 
 namespace {
@@ -31,8 +33,12 @@ bool HasBitmapExtension(const std::string& name) {
 
 bool FindResourceBlock(const std::string& name, DataBlockView& out) {
   // There are no separate bitmap resources here: every file of the data tree
-  // is a plain block, so the lookup has one step.
-  return FindDataBlock(ToResourceName(name), out);
+  // is a plain block. A translated block of the current language comes
+  // first; a block nobody translated is the English one.
+  const std::string resource = ToResourceName(name);
+  const std::string prefix = LanguageBlockPrefix();
+  if (!prefix.empty() && FindDataBlock(prefix + resource, out)) return true;
+  return FindDataBlock(resource, out);
 }
 
 ires_stream::ires_stream() : std::istream(nullptr) { rdbuf(&buf_); }

@@ -26,6 +26,8 @@ bool HasBitmapExtension(const std::string& name);
 // The block of a game name ("data/cloud.tga", "DATA\\CLOUD.TGA"): the name is
 // turned into a resource name and looked up ignoring case. Nothing is
 // stripped, so ".\\data\\cloud.tga" finds nothing. False for an empty block.
+// In a language other than English the block of the same name under that
+// language's folder ("lang/de/data/cloud.tga", res/language.h) comes first.
 bool FindResourceBlock(const std::string& name, DataBlockView& out);
 
 class ires_stream : public std::istream {

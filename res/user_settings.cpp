@@ -1,5 +1,6 @@
 #include "res/user_settings.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "platform/config_file.h"
 #include "platform/web_page.h"
 #include "res/ini_reader.h"
+#include "res/language.h"
 
 namespace fc {
 
@@ -35,6 +37,15 @@ bool ReadPercent(const char* text, int& out) {
   long v = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || errno != 0 || v < 0 || v > 100) return false;
   out = static_cast<int>(v);
+  return true;
+}
+
+// A language code ("de", "pt_BR"); whether the game speaks it is asked when
+// the language is chosen, so a code from a newer version is kept.
+bool ReadLanguage(const char* text, std::string& out) {
+  for (const char* c = text; *c; ++c)
+    if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '_' && *c != '-') return false;
+  out = text;
   return true;
 }
 
@@ -98,6 +109,7 @@ bool ParseUserSettings(const std::string& text, UserSettings& settings, std::str
     else if (section == "Sound" && key == "effects_volume")
       ok = ReadPercent(value, settings.effectsVolume);
     else if (section == "Sound" && key == "mute") ok = ReadBool(value, settings.mute);
+    else if (section == "Display" && key == "language") ok = ReadLanguage(value, settings.language);
     else if (section == "Links" && key == "feedback") ok = ReadWebAddress(line, equals, settings.feedbackPage);
     if (!ok) fail("'" + key + "' cannot be '" + value + "'");
   }
@@ -110,6 +122,8 @@ std::string FormatUserSettings(const UserSettings& s) {
       << "[Display]\n"
       << "fullscreen = " << (s.fullscreen ? 1 : 0) << "\n"
       << "smooth = " << (s.smooth ? 1 : 0) << "\n"
+      << "# The language chosen with the menu's flag; empty follows the desktop's.\n"
+      << "language = " << s.language << "\n"
       << "[Sound]\n"
       << "volume = " << s.volume << "\n"
       << "music_volume = " << s.musicVolume << "\n"
@@ -165,8 +179,12 @@ int StepVolume(int volume, int direction) {
 }
 
 std::string SoundNote(const UserSettings& s) {
-  if (s.mute) return "Sound off";
-  return "Volume " + std::to_string(s.volume) + " %";
+  if (s.mute) return Tr("Sound off");
+  // TRANSLATORS: the note after minus or plus; %d is the volume in percent.
+  const char* format = Tr("Volume %d %%");
+  char note[128];
+  std::snprintf(note, sizeof(note), format, s.volume);
+  return note;
 }
 
 }  // namespace fc

@@ -1,5 +1,5 @@
 // The player's settings: fullscreen, smooth scaling, the overall, music and
-// effects volumes with mute, and the page the menu's feedback sign opens. Kept in the settings file (platform/
+// effects volumes with mute, the language chosen with the menu's flag, and the page the menu's feedback sign opens. Kept in the settings file (platform/
 // config_file.h) in the game's INI syntax; read at start by the shell,
 // written again whenever the player changes one. Window thread only.
 #pragma once
@@ -17,6 +17,9 @@ struct UserSettings {
   bool mute = false;
   // An http or https address (platform/web_page.h), or empty for none.
   std::string feedbackPage;
+  // The language chosen with the menu's flag (res/language.h), or empty
+  // for none chosen: then the environment's counts.
+  std::string language;
   bool operator==(const UserSettings&) const = default;
 };
 
@@ -45,7 +48,8 @@ namespace fc {
 // The overall volume one step (10 %) down (-1) or up (+1), within 0..100.
 int StepVolume(int volume, int direction);
 
-// The short note the window shows after a sound setting changed.
+// The short note the window shows after a sound setting changed, in the
+// game's language (res/language.h).
 std::string SoundNote(const UserSettings& settings);
 
 }  // namespace fc

@@ -13,7 +13,7 @@ PACKAGES=(
   # run time data: the General MIDI soundfont and the fonts
   fluid-soundfont-gm fonts-liberation fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick openbox python3 sound-theme-freedesktop
+  gettext libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick openbox python3 sound-theme-freedesktop
   # the real-window checks: another window to take the focus (xmessage), a Wayland display
   x11-utils weston
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
@@ -25,7 +25,7 @@ PACKAGES=(
 if [ "${1:-}" = "--generators" ]; then
   PACKAGES=(
     build-essential cmake pkg-config libvorbis-dev libogg-dev
-    python3 python3-cairo python3-pil python3-numpy fonts-comic-neue fonts-dejavu-core
+    python3 python3-cairo python3-pil python3-numpy fonts-comic-neue fonts-dejavu-core gettext
   )
 fi
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates every data block under data/ (pictures, masks, fonts, help
-# pages, sounds, tunes, configuration), the contact sheets under docs/contact
-# and the desktop icon. Deterministic: a second run writes the same bytes.
+# pages, sounds, tunes, configuration, and the same pictures with words in
+# every language under data/lang), the contact sheets under docs/contact,
+# the review sheets under docs/languages and the desktop icon. Deterministic: a second run writes the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --generators
@@ -12,4 +13,5 @@ time {
   tools/audio/generate.sh
   $py tools/make_icon.py
   $py tools/art/contact_sheet.py
+  $py tools/lang/word_sheets.py
 }

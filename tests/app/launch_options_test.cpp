@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace fc {
@@ -89,6 +90,56 @@ TEST(LaunchOptionsTest, OptionsWinOverTheFileOnlyWhereGiven) {
   EXPECT_EQ(run.volume, 30);
   EXPECT_EQ(run.musicVolume, 40);
   EXPECT_EQ(run.effectsVolume, 20);
+}
+
+// The language of a run, with the desktop's LANG and the flag's choice in
+// the settings; a replay keeps to English so that its hashes hold.
+TEST(LaunchOptionsTest, LanguageOfTheRun) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* lang;      // LANG, or null for unset
+    const char* settings;  // the settings' language
+    bool ok;
+    const char* code;
+  } cases[] = {
+      {{}, nullptr, "", true, "en"},
+      {{}, "de_DE.UTF-8", "", true, "de"},
+      {{"--language", "fr"}, "de_DE.UTF-8", "", true, "fr"},
+      {{"--language", "fr"}, nullptr, "nl", true, "fr"},
+      {{}, "de_DE.UTF-8", "nl", true, "nl"},
+      {{"--language", "xx"}, "de_DE.UTF-8", "", true, "en"},
+      {{"--replay", "a.rec"}, "de_DE.UTF-8", "nl", true, "en"},
+      {{"--timedemo", "a.rec"}, "de_DE.UTF-8", "", true, "en"},
+      {{"--replay", "a.rec", "--language", "pl"}, "de_DE.UTF-8", "", true, "pl"},
+      {{"--record", "a.rec"}, "de_DE.UTF-8", "", true, "de"},
+      {{"--language"}, nullptr, "", false, ""},
+      {{"--language", ""}, nullptr, "", false, ""},
+  };
+  const char* saved[3];
+  const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::string keep[3];
+  for (int i = 0; i < 3; ++i) {
+    saved[i] = std::getenv(names[i]);
+    if (saved[i]) keep[i] = saved[i];
+    unsetenv(names[i]);
+  }
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* a : c.args) line += std::string(a) + " ";
+    std::vector<const char*> argv{"flitcatch"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    if (c.lang) setenv("LANG", c.lang, 1);
+    else unsetenv("LANG");
+    LaunchOptions o;
+    std::string error;
+    ASSERT_EQ(ParseLaunchOptions(static_cast<int>(argv.size()), argv.data(), o, error), c.ok) << line;
+    if (!c.ok) continue;
+    EXPECT_EQ(LanguageForRun(o, c.settings).code, c.code) << line << "LANG=" << (c.lang ? c.lang : "");
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i]) setenv(names[i], keep[i].c_str(), 1);
+    else unsetenv(names[i]);
+  }
 }
 
 }  // namespace

@@ -2,14 +2,19 @@
 // the present gate and mouse hover, with a fake window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <thread>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/hold_gate.h"
+#include "core/recording.h"
+#include "app/language_flag.h"
 #include "app/window_proc.h"
+#include "res/language.h"
 
 namespace fc {
 namespace {
@@ -33,6 +38,14 @@ class FakeHost : public WindowHost {
     exitCode = code;
   }
   void AllowGamePresents(bool allowed) override { gamePresents = allowed; }
+  void ShowBadge(const uint16_t* pixels, int width, int height, int x, int y) override {
+    badge.assign(pixels, pixels ? pixels + size_t(width) * size_t(height) : pixels);
+    badgeX = x;
+    badgeY = y;
+    ++badgeCalls;
+  }
+  std::vector<uint16_t> badge;  // empty: none up
+  int badgeX = -1, badgeY = -1, badgeCalls = 0;
   bool gamePresents = false;
   bool timer = false, hand = false, quit = false, failPresent = false;
   int presents = 0, destroyPosts = 0, feedbackOpened = 0, exitCode = -1;
@@ -288,6 +301,83 @@ TEST_F(WindowProcTest, DestroyPostsQuitWaitsForTheGameAndStopsTheLoop) {
   // Once closing, input is ignored.
   proc.KeyDown(vk::kSpace);
   EXPECT_EQ(PendingEventCount(), 0u);
+}
+
+// The language flag: up on the main menu only, a click on it goes on to the
+// next language and never reaches the game, and elsewhere clicks do.
+TEST_F(WindowProcTest, TheLanguageFlagOnTheMainMenu) {
+  SetGameLanguage("en");
+  const LanguageFlag flags;
+  ASSERT_TRUE(flags.loaded());
+  auto flag = [&](const char* code) {
+    const uint16_t* p = flags.Pixels(code);
+    return std::vector<uint16_t>(p, p + size_t(flags.width()) * size_t(flags.height()));
+  };
+  bool menu = true;
+  int nexts = 0, clicks = 0;
+  GameLink link;
+  link.mainMenuShown = [&] { return menu; };
+  link.nextLanguage = [&] {
+    ++nexts;
+    SetGameLanguage(NextGameLanguage(GameLanguage()));
+  };
+  link.mouseClick = [&](int32_t, int32_t) {
+    ++clicks;
+    return 0u;
+  };
+  WindowProc proc(host_, link);
+  const int32_t onFlagX = LanguageFlag::kX + 5, onFlagY = LanguageFlag::kY + 5;
+  proc.TimerTick();
+  EXPECT_TRUE(host_.badge.empty()) << "no flag before the game's first frame";
+  proc.Message(WindowMessage::Ready);
+  EXPECT_EQ(host_.badge, flag("en"));
+  EXPECT_EQ(host_.badgeX, LanguageFlag::kX);
+  EXPECT_EQ(host_.badgeY, LanguageFlag::kY);
+
+  struct Step {
+    const char* what;
+    bool menu;
+    int32_t x, y;
+    const char* language;  // after the click
+    int nexts, clicks;     // the flag's and the game's clicks so far
+    bool flagUp;
+  } steps[] = {
+      {"on the flag", true, onFlagX, onFlagY, "fr", 1, 0, true},
+      {"on it again", true, onFlagX, onFlagY, "de", 2, 0, true},
+      {"beside it", true, LanguageFlag::kX - 1, onFlagY, "de", 2, 1, true},
+      {"below it", true, onFlagX, LanguageFlag::kY + flags.height(), "de", 2, 2, true},
+      {"where it was, off the main menu", false, onFlagX, onFlagY, "de", 2, 3, false},
+      {"back on the main menu", true, onFlagX, onFlagY, "es", 3, 3, true},
+  };
+  for (const Step& s : steps) {
+    menu = s.menu;
+    proc.Message(WindowMessage::HoverRecheck);
+    proc.MouseButtonDown(s.x, s.y);
+    EXPECT_EQ(GameLanguage(), s.language) << s.what;
+    EXPECT_EQ(nexts, s.nexts) << s.what;
+    EXPECT_EQ(clicks, s.clicks) << s.what;
+    EXPECT_EQ(host_.badge.empty(), !s.flagUp) << s.what;
+    if (s.flagUp) {
+      EXPECT_EQ(host_.badge, flag(s.language)) << s.what;
+    }
+  }
+  const int calls = host_.badgeCalls;
+  proc.TimerTick();
+  EXPECT_EQ(host_.badgeCalls, calls) << "an unchanged flag is not handed over again";
+
+  // No flag on a tape: the game's reload after a click would not be on it.
+  const std::string tape = testing::TempDir() + "flag_test.rec";
+  std::string error;
+  ASSERT_TRUE(StartRecording(tape, 1, {}, error)) << error;
+  proc.TimerTick();
+  EXPECT_TRUE(host_.badge.empty());
+  proc.MouseButtonDown(onFlagX, onFlagY);
+  EXPECT_EQ(nexts, 3);
+  StopTape();
+  std::remove(tape.c_str());
+  proc.TimerTick();
+  EXPECT_FALSE(host_.badge.empty());
+  SetGameLanguage("en");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data_fixture.h"
+#include "res/language.h"
 
 namespace fc {
 namespace {
@@ -48,11 +49,14 @@ std::vector<Link> Links(const std::string& page) {
   return links;
 }
 
+// In every language: a translated page keeps the English page's links.
 TEST_F(DataBlocksTest, HelpPagesFormARingWithTheirLinksAtTheBottom) {
   std::vector<std::string> ring = {"data/help/index.hvl"};
   for (int i = 2; i <= 9; ++i) ring.push_back("data/help/" + std::to_string(i) + ".hvl");
-  for (size_t i = 0; i < ring.size(); ++i) {
-    SCOPED_TRACE(ring[i]);
+  for (size_t n = 0; n < ring.size() * GameLanguages().size(); ++n) {
+    const size_t i = n % ring.size();
+    SetGameLanguage(GameLanguages()[n / ring.size()]);
+    SCOPED_TRACE(GameLanguage() + " " + ring[i]);
     std::string page = LoadText(ring[i]);
     ASSERT_FALSE(page.empty());
     std::vector<Link> links = Links(page);
@@ -71,20 +75,27 @@ TEST_F(DataBlocksTest, HelpPagesFormARingWithTheirLinksAtTheBottom) {
     // The exit link has no coordinates.
     EXPECT_NE(page.find("LINK = {\"ID_EXIT\"}"), std::string::npos);
   }
+  SetGameLanguage("en");
 }
 
 TEST_F(DataBlocksTest, EveryBlockAHelpPageNamesExists) {
-  for (const char* p : {"index", "2", "3", "4", "5", "6", "7", "8", "9"}) {
+  const char* const pages[] = {"index", "2", "3", "4", "5", "6", "7", "8", "9"};
+  for (size_t n = 0; n < 9 * GameLanguages().size(); ++n) {
+    const std::string& code = GameLanguages()[n / 9];
+    const char* p = pages[n % 9];
+    SetGameLanguage(code);
     std::string name = std::string("data/help/") + p + ".hvl";
     std::string page = LoadText(name);
+    EXPECT_FALSE(page.empty()) << code << " " << name;
     for (size_t at = page.find("\"data/help/"); at != std::string::npos;
          at = page.find("\"data/help/", at + 1)) {
       size_t end = page.find('"', at + 1);
       ASSERT_NE(end, std::string::npos);
       std::string block = page.substr(at + 1, end - at - 1);
-      EXPECT_GT(DOB_DataGetSize(block), 0) << name << " names " << block;
+      EXPECT_GT(DOB_DataGetSize(block), 0) << code << " " << name << " names " << block;
     }
   }
+  SetGameLanguage("en");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ TEST(UserSettingsTest, TextRoundTrip) {
   s.effectsVolume = 100;
   s.mute = true;
   s.feedbackPage = "https://example.org/a?b=1;c=2#here";
+  s.language = "pt_BR";
   UserSettings back;
   std::string problem;
   ASSERT_TRUE(ParseUserSettings(FormatUserSettings(s), back, problem)) << problem;
@@ -38,6 +39,8 @@ TEST(UserSettingsTest, ReadingTable) {
   full.fullscreen = true;
   UserSettings page = defaults;
   page.feedbackPage = "https://example.org/f?a=1;b=2#c";
+  UserSettings german = defaults;
+  german.language = "de";
   struct Case {
     const char* text;
     bool ok;
@@ -63,6 +66,10 @@ TEST(UserSettingsTest, ReadingTable) {
       {"[Links]\nfeedback =\n", true, defaults},
       {"[Links]\nfeedback = file:///etc/passwd\n", false, defaults},
       {"[Links]\nfeedback = https://example.org/ # ours\n", false, defaults},
+      {"[Display]\nlanguage = de\n", true, german},
+      {"[Display]\nlanguage =\n", true, defaults},
+      {"[Display]\nlanguage = d e\n", false, defaults},
+      {"[Display]\nlanguage = ../../x\n", false, defaults},
   };
   for (const Case& c : cases) {
     UserSettings got;

@@ -21,6 +21,22 @@ sys.path.insert(0, HERE)
 
 from scenes import (backgrounds, boy, butterflies, checks, messages,  # noqa: E402
                     panel, scenery, screens)
+import lang  # noqa: E402
+
+
+def draw_languages():
+    """The messages and screens with words once more per language, under
+    data/lang/<code>/data/; a word too long for its box stops the run."""
+    lang.compile_catalogues()
+    bad = []
+    for code in lang.TRANSLATED:
+        lang.use(code)
+        root = lang.data_root(code)
+        messages.build(os.path.join(root, "data"), lambda what: None)
+        screens.build_words(os.path.join(root, "data"))
+        bad += ["%s: %s" % (code, line) for line in checks.run(root, present_only=True)]
+    lang.use("en")
+    return bad
 
 GROUPS = [
     ("butterflies", butterflies.build),
@@ -53,6 +69,7 @@ def main(argv):
     if wanted:
         return 0
     bad = checks.run(os.path.join(root, "data"))
+    bad += draw_languages()
     for line in bad:
         print("CHECK FAILED " + line, file=sys.stderr)
     total = sum(os.path.getsize(os.path.join(root, "data", *b.split("/"))) for b in checks.EXPECTED)

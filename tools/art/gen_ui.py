@@ -13,7 +13,24 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from ui import core  # noqa: E402  (pins the font files before cairo is used)
-from ui import masks, buttons, fonts, help, checks  # noqa: E402
+from ui import masks, buttons, flags, fonts, help, checks  # noqa: E402
+import lang  # noqa: E402
+
+
+def draw_languages(pic_sizes):
+    """The pictures with words and the help pages once more per language,
+    under data/lang/<code>/; a word too long for its place stops the run."""
+    english = core.DATA
+    lang.compile_catalogues()
+    for code in lang.TRANSLATED:
+        lang.use(code)
+        core.DATA = lang.data_root(code)
+        first = len(core.WRITTEN)
+        buttons.build_words()
+        help.build_words(pic_sizes)
+        checks.keyed_pictures(core.WRITTEN[first:])
+    lang.use("en")
+    core.DATA = english
 
 
 def main():
@@ -21,8 +38,10 @@ def main():
     masks.build()
     layout = buttons.build()
     fonts.build()
+    flags.build()
     pages, heights = help.build()
     cover = checks.run(core.WRITTEN)
+    draw_languages(help.sizes())
     took = time.time() - start
 
     print("wrote %d files under %s" % (len(core.WRITTEN), os.path.relpath(core.DATA, core.REPO)))

@@ -106,9 +106,13 @@ def check_file(tree, block):
     return problems
 
 
-def run(tree):
+def run(tree, present_only=False):
+    """Problems of the pictures under tree; present_only checks only those
+    that are there (a language's tree holds just the pictures with words)."""
     bad = []
     for block in sorted(EXPECTED):
+        if present_only and not os.path.exists(os.path.join(tree, *block.split("/"))):
+            continue
         p = check_file(tree, block)
         if p:
             bad.append("%s: %s" % (block, "; ".join(p)))

@@ -9,6 +9,7 @@ import cairo
 from .common import (OUTLINE, circle, darker, lettering, lighter, rgb, rounded_rect,
                      save_keyed_gif, src, surface, font, text_width)
 from . import butterflies
+from lang import tr
 
 RAINBOW = [0xE63946, 0xFF8C42, 0xF2B705, 0x4CAF35, 0x3A86FF, 0x8E5DD8]
 
@@ -81,18 +82,31 @@ def centred_text(ctx, text, cx, cy, size, colors, stroke=4, wave=0.0, tilt=0.0, 
               seed=seed, anchor="center", spacing=spacing, shadow=0)
 
 
-def fit_size(text, width, start, minimum=12):
+class TextTooLong(Exception):
+    pass
+
+
+def fit_size(text, width, start, smallest=0.7):
+    """The size at which text fits a box 'width' wide, at most start and at
+    least 'smallest' of it; words that do not fit then fail the run."""
     size = start
-    while size > minimum and text_width(text, size) > width:
+    while text_width(text, size) > width:
         size -= 1
+        if size < start * smallest:
+            raise TextTooLong("%r does not fit %d pixels at size %d" % (text, width, start))
     return size
+
+
+def boxed_text(ctx, text, cx, cy, width, size, colors, **kw):
+    """centred_text at the largest size up to 'size' at which it fits 'width'."""
+    centred_text(ctx, text, cx, cy, fit_size(text, width, size), colors, **kw)
 
 
 def level_title(data_dir, n):
     W, H = 320, 120
     s, ctx = surface(W, H)
     panel(ctx, 8, 16, W - 16, H - 24, 30, rim=[0x3A86FF, 0x5CBF3A, 0xFF8C42, 0x8E5DD8, 0xE63946][n % 5])
-    text = "Level %d" % n
+    text = tr("Level %d", "the title before a level; %d is its number") % n
     size = fit_size(text, 232, 60)
     centred_text(ctx, text, W / 2.0, H / 2.0 + 4, size, RAINBOW[(n - 1) % 6:] + RAINBOW[:(n - 1) % 6],
                  stroke=4, wave=2.5, tilt=6, seed=n)
@@ -107,7 +121,7 @@ def loading(data_dir):
     W, H = 238, 89
     s, ctx = surface(W, H)
     panel(ctx, 2, 2, W - 4, H - 4, 26, rim=0x3A86FF)
-    centred_text(ctx, "Loading...", W / 2.0, H / 2.0, 40, [0x3A86FF, 0x5CBF3A, 0xFF8C42, 0xE63946],
+    boxed_text(ctx, tr("Loading..."), W / 2.0, H / 2.0, W - 36, 40, [0x3A86FF, 0x5CBF3A, 0xFF8C42, 0xE63946],
                  stroke=3, wave=2, seed=3)
     save_keyed_gif("%s/msg_loading.tga" % data_dir, s, (W, H))
 
@@ -134,8 +148,8 @@ def pause(data_dir):
         src(ctx, OUTLINE)
         ctx.set_line_width(2)
         ctx.stroke()
-    centred_text(ctx, "Pause", 162, H / 2.0, 50, [0x8E5DD8, 0x3A86FF, 0x5CBF3A, 0xFF8C42, 0xE63946],
-                 stroke=4, wave=2, seed=5)
+    boxed_text(ctx, tr("Pause", "the notice while the game is paused"), 162, H / 2.0, 2 * (W - 16 - 162), 50,
+               [0x8E5DD8, 0x3A86FF, 0x5CBF3A, 0xFF8C42, 0xE63946], stroke=4, wave=2, seed=5)
     save_keyed_gif("%s/msg_pause.tga" % data_dir, s, (W, H))
 
 
@@ -145,7 +159,8 @@ def done(data_dir):
     W, H = 486, 146
     s, ctx = surface(W, H)
     panel(ctx, 20, 8, W - 40, 124, 34, rim=0x5CBF3A)
-    centred_text(ctx, "Well done!", W / 2.0, 66, 68, RAINBOW, stroke=5, wave=3, tilt=5, seed=7)
+    boxed_text(ctx, tr("Well done!", "the notice after a level is done"), W / 2.0, 66, W - 100, 68, RAINBOW,
+               stroke=5, wave=3, tilt=5, seed=7)
     rnd = random.Random(8)
     for (x, y, r) in ((34, 22, 16), (456, 26, 15), (20, 110, 12), (468, 112, 13),
                       (96, 124, 9), (392, 124, 9)):
@@ -158,9 +173,9 @@ def gameover(data_dir):
     s, ctx = surface(W, H)
     panel(ctx, 2, 2, W - 4, H - 4, 32, rim=0xE63946)
     # a small alarm clock above the words
-    centred_text(ctx, "Time is up!", W / 2.0, 66, 48, [0xE63946, 0xFF8C42, 0xF2B705, 0xFF8C42],
+    boxed_text(ctx, tr("Time is up!"), W / 2.0, 66, W - 70, 48, [0xE63946, 0xFF8C42, 0xF2B705, 0xFF8C42],
                  stroke=4, wave=2, tilt=4, seed=9)
-    centred_text(ctx, "Game over", W / 2.0, 126, 38, [0x3A86FF, 0x8E5DD8], stroke=3, wave=1.5, seed=10)
+    boxed_text(ctx, tr("Game over"), W / 2.0, 126, W - 40, 38, [0x3A86FF, 0x8E5DD8], stroke=3, wave=1.5, seed=10)
     for x, y in ((30, 30), (302, 30)):
         star(ctx, x, y, 11, 0xFFD23F)
     save_keyed_gif("%s/msg_gameover.tga" % data_dir, s, (W, H))
@@ -170,8 +185,9 @@ def continued(data_dir):
     W, H = 192, 66
     s, ctx = surface(W, H)
     panel(ctx, 2, 2, W - 4, H - 4, 20, rim=0xF2B705, lw=2.5)
-    centred_text(ctx, "To be", W / 2.0, 22, 22, [0xE63946, 0xFF8C42], stroke=3, seed=11)
-    centred_text(ctx, "continued...", W / 2.0, 45, 24, [0x3A86FF, 0x5CBF3A, 0x8E5DD8], stroke=3,
+    first, second = tr("To be|continued...", "over the finished map; | breaks the two lines").split("|")
+    boxed_text(ctx, first, W / 2.0, 22, W - 24, 22, [0xE63946, 0xFF8C42], stroke=3, seed=11)
+    boxed_text(ctx, second, W / 2.0, 45, W - 24, 24, [0x3A86FF, 0x5CBF3A, 0x8E5DD8], stroke=3,
                  seed=12)
     save_keyed_gif("%s/msg_continued.tga" % data_dir, s, (W, H))
 

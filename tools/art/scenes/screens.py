@@ -10,7 +10,9 @@ import cairo
 
 from .common import (OUTLINE, circle, darker, ellipse, lighter, rgb, rounded_rect, save_jpeg,
                      src, surface, fill_stroke, sun, draw_cloud, plain_text, smooth_path)
-from . import butterflies, boy, backgrounds as bg
+from lang import tr
+
+from . import butterflies, boy, messages, backgrounds as bg
 from .scenery import flower, clump
 from .messages import centred_text, star, RAINBOW
 
@@ -91,7 +93,8 @@ def feedback_sign(ctx):
     src(ctx, 0x8B5A2B)
     ctx.set_line_width(1.2)
     ctx.stroke()
-    plain_text(ctx, "feedback", cx, y0 + 29, 19, 0x3A2410, anchor="center")
+    word = tr("feedback", "the sign that opens the feedback page")
+    plain_text(ctx, word, cx, y0 + 29, messages.fit_size(word, x1 - x0 - 16, 19), 0x3A2410, anchor="center")
     # a little envelope hung below
     ex, ey = cx - 12, y0 + 42
     rounded_rect(ctx, ex, ey, 24, 15, 2)
@@ -127,7 +130,7 @@ def start_screens(data_dir):
     rounded_rect(cctx, 22, 18, w - 44, h - 36, 24)
     src(cctx, 0xFFFFFF, 0.55)
     cctx.fill()
-    centred_text(cctx, "Choose a game", w / 2.0, h / 2.0, 44,
+    messages.boxed_text(cctx, tr("Choose a game", "the title over the game modes"), w / 2.0, h / 2.0, w - 40, 44,
                  [0x3A86FF, 0x8E5DD8, 0xE63946, 0xFF8C42, 0x4CAF35], stroke=4, wave=2.5, tilt=5, seed=22)
     save_jpeg("%s/caption_mode.jpg" % data_dir, cap, (w, h), quality=92, subsampling=0)
     # the start screen itself carries the title
@@ -140,7 +143,8 @@ def start_screens(data_dir):
     cctx.paint()
     for k, (bx, by, sc) in ((0, (38, 52, 0.6)), (7, (30, 128, 0.5)), (2, (440, 48, 0.6)), (13, (444, 128, 0.5))):
         butterflies.draw_front(cctx, butterflies.KINDS[k], bx, by, sc, lw=1.8)
-    centred_text(cctx, "Catch the butterflies!", w / 2.0, 150, 28, [0xFFFFFF], stroke=3, seed=23)
+    messages.boxed_text(cctx, tr("Catch the butterflies!", "under the game's name on the main menu"), w / 2.0, 150,
+                        w - 40, 28, [0xFFFFFF], stroke=3, seed=23)
     save_jpeg("%s/caption_btrfly.jpg" % data_dir, cap, (w, h), quality=92, subsampling=0)
 
 
@@ -516,7 +520,8 @@ def treasure_map(data_dir):
     ctx.line_to(150, 430)
     ctx.close_path()
     fill_stroke(ctx, 0xE8B86A, INK, 2)
-    centred_text(ctx, "Treasure map", 320, 430, 30, [0xC0392B, 0x8B5A2B], stroke=3, seed=31)
+    messages.boxed_text(ctx, tr("Treasure map", "the title of the map screen"), 320, 430, 300, 30,
+                        [0xC0392B, 0x8B5A2B], stroke=3, seed=31)
     # sea serpent curls and a small compass of the corners
     for x, y in ((560, 420), (40, 440)):
         star(ctx, x, y, 9, 0xFFD23F)
@@ -537,7 +542,8 @@ def hiscore(data_dir):
     bg.meadow_flowers(ctx, rnd, 420, 478, 30, [0xFFFFFF, 0xFFD23F, 0xFF8C42, 0xE63946], 2.2, 3.6, SW,
                       avoid=[(250, 400)])
     # title with a trophy on each side
-    centred_text(ctx, "Best catchers", SW / 2.0, 54, 56, RAINBOW + [0xE63946], stroke=5, wave=3,
+    messages.boxed_text(ctx, tr("Best catchers", "the title of the hi-score table"), SW / 2.0, 54, 480, 56,
+                        RAINBOW + [0xE63946], stroke=5, wave=3,
                  tilt=5, seed=41)
     for x in (66, 574):
         trophy(ctx, x, 60)
@@ -677,3 +683,10 @@ def build(data_dir, log):
     hiscore(data_dir)
     # the help frame is a top-level block of the tree: data/help_bgnd.jpg
     help_frame(os.path.dirname(os.path.normpath(data_dir)))
+
+
+def build_words(data_dir):
+    """The screens that hold words, for a language other than English."""
+    start_screens(data_dir)
+    treasure_map(data_dir)
+    hiscore(data_dir)

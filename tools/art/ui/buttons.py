@@ -8,6 +8,8 @@ on what the child sees.
 """
 
 
+from lang import tr
+
 from . import core
 from .core import f3, lighter, darker, OUTLINE
 from .masks import region
@@ -151,7 +153,7 @@ def _menu_buttons():
     for block, pos, (screen, remark), colour, label in MENU_BUTTONS:
         rect = region(screen, remark)
         geom = Geometry(pos, rect)
-        im = button_strip(geom, colour, label, radius=16)
+        im = button_strip(geom, colour, tr(label, "a menu button"), radius=16)
         core.save_gif(im, block)
         LAYOUT.append((block, pos, (geom.w, geom.h), geom.region, geom.body))
 
@@ -190,8 +192,10 @@ def _submenu():
         ctx.fill()
         _shape(ctx, panel, 14, OUTLINE)
         _shape(ctx, _inset(panel, 3), 11, core.WOOD)
-        halves = [(core.GRASS, "Easy", (panel[0] + 6, panel[1] + 6, panel[2] - 6, int(split) - 2)),
-                  (core.RED, "Hard", (panel[0] + 6, int(split) + 2, panel[2] - 6, panel[3] - 6))]
+        halves = [(core.GRASS, tr("Easy", "the easy level of Alphabet and Numeric"),
+                   (panel[0] + 6, panel[1] + 6, panel[2] - 6, int(split) - 2)),
+                  (core.RED, tr("Hard", "the hard level of Alphabet and Numeric"),
+                   (panel[0] + 6, int(split) + 2, panel[2] - 6, panel[3] - 6))]
         for i, (col, word, box) in enumerate(halves):
             on = (i == 1) == hard
             if on:
@@ -226,7 +230,8 @@ def _next_button():
         press = geom.depth - 1 if pressed else 0
         inner = _inset((body[0], body[1] + press, body[2], body[3] + press), OUTLINE_W)
         cy = (inner[1] + inner[3] + 1) / 2.0
-        core.text_outlined(ctx, "Next level", inner[0] + (inner[2] - inner[0] - 44) / 2.0 + 4, cy + 1, 40,
+        words = tr("Next level", "the button after a level is done")
+        core.text_outlined(ctx, words, inner[0] + (inner[2] - inner[0] - 44) / 2.0 + 4, cy + 1, 40,
                            (255, 255, 255), OUTLINE, width=4.5, max_w=inner[2] - inner[0] - 70, embolden=1.0)
         x1 = inner[2] - 10
         ctx.move_to(x1 - 26, cy - 17)
@@ -276,9 +281,11 @@ def _leave_dialog():
         _shape(ctx, _inset(panel, 3), 19, core.WOOD)
         g = core.vgrad(8, DIALOG_H - 8, [(0.0, (255, 250, 232)), (1.0, (255, 236, 196))])
         _shape(ctx, _inset(panel, 8), 15, g)
-        core.text_outlined(ctx, "Leave the game?", DIALOG_W / 2.0, 40, 36, core.ORANGE, OUTLINE,
+        question = tr("Leave the game?", "the question before the game ends")
+        core.text_outlined(ctx, question, DIALOG_W / 2.0, 40, 36, core.ORANGE, OUTLINE,
                            width=5.0, max_w=DIALOG_W - 40, embolden=1.0)
-        for rect, colour, word, on in ((yes, core.GRASS, "Yes", yes_on), (no, core.RED, "No", not yes_on)):
+        for rect, colour, word, on in ((yes, core.GRASS, tr("Yes"), yes_on),
+                                          (no, core.RED, tr("No"), not yes_on)):
             body = (rect[0] - 2, rect[1] - 2, rect[2] + 2, rect[3] + 2)
             if on:
                 _shape(ctx, (body[0] - 4, body[1] - 4, body[2] + 4, body[3] + 4 + 3), 16, core.SUN)
@@ -303,3 +310,11 @@ def build():
     _ok_button()
     _leave_dialog()
     return LAYOUT
+
+
+def build_words():
+    """The buttons that hold words, for a language other than English."""
+    _menu_buttons()
+    _submenu()
+    _next_button()
+    _leave_dialog()

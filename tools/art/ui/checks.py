@@ -135,7 +135,8 @@ def font_files():
                 raise SystemExit("%s: the blank glyph must be all key" % block)
     for block, (w, h, sp, ls) in fonts.HELP_FONTS.items():
         a = _load(block)
-        if a.shape[:2] != (h, 95 * w):
+        glyphs = 224 if block in fonts.ALL_LETTERS.values() else 95
+        if a.shape[:2] != (h, glyphs * w):
             raise SystemExit("%s: size %r" % (block, a.shape))
 
 

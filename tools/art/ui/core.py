@@ -142,13 +142,38 @@ def vgrad(y0, y1, stops):
     return g
 
 
+class TextTooLong(Exception):
+    pass
+
+
+# Lettering may be narrowed this much to fit its box, which no child sees;
+# beyond that it is drawn smaller, down to SMALLEST of its size, and words
+# that fit neither way fail the run rather than turn into a squashed picture.
+SQUEEZE = 1.05
+SMALLEST = 0.7
+
+
+def fitted_size(ctx, text, size, family, max_w):
+    """The size text is drawn at in a box max_w wide (the font selected)."""
+    font(ctx, family, size)
+    if max_w is None or ctx.text_extents(text).width <= max_w * SQUEEZE:
+        return size
+    smaller = size
+    while smaller > size * SMALLEST:
+        smaller -= 0.5
+        font(ctx, family, smaller)
+        if ctx.text_extents(text).width <= max_w * SQUEEZE:
+            return smaller
+    raise TextTooLong("%r is %.0f pixels wide in a box of %.0f" % (text, ctx.text_extents(text).width, max_w))
+
+
 def text_outlined(ctx, text, cx, cy, size, fill, outline=OUTLINE, width=4.0,
                   family="Comic Neue", max_w=None, halo=None, halo_w=0.0, embolden=0.0):
     """Big lettering centred on (cx, cy): optional halo, dark outline, fill.
 
     The fill is stroked a little as well (embolden) because the bold faces are
     thin for buttons seen by small children."""
-    font(ctx, family, size)
+    size = fitted_size(ctx, text, size, family, max_w)
     ext = ctx.text_extents(text)
     sx = 1.0
     if max_w is not None and ext.width > max_w:
@@ -353,6 +378,16 @@ def save_text(text, block, crlf=True):
         data = data.replace("\n", "\r\n")
     with open(p, "wb") as f:
         f.write(data.encode("ascii"))
+    WRITTEN.append(block)
+    return p
+
+
+def save_page(text, block):
+    """A help page: CR LF line ends, the bytes of the help fonts' letter table."""
+    import lang
+    p = out_path(block)
+    with open(p, "wb") as f:
+        f.write(lang.encode_page_text(text.replace("\r\n", "\n").replace("\n", "\r\n")))
     WRITTEN.append(block)
     return p
 

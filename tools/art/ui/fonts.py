@@ -15,6 +15,8 @@ white appears only where the background is meant to show through.
 """
 import numpy as np
 
+import lang
+
 from . import core
 from .core import f3, OUTLINE
 
@@ -100,6 +102,8 @@ def render_font(chars, cell_w, cell_h, style, ink_for, baseline, key, under, thr
     opaque = np.zeros((cell_h, W), dtype=bool)
     for i, ch in enumerate(chars):
         x = i * cell_w
+        if ch is None:
+            continue
         if ch == " ":
             if blank_fill is not None:
                 rgb[:, x:x + cell_w] = blank_fill
@@ -157,32 +161,45 @@ def game_fonts():
     core.save_gif(im, "data/font_bar.tga")
 
 
-# Help fonts: glyph sizes and spacings that the help pages use.
+# Help fonts: glyph sizes and spacings that the help pages use. The English
+# pages use the 95-glyph fonts; the other languages the 224-glyph ones with
+# the same metrics, which add the letters of the help pages' byte table
+# (tools/art/lang.py).
 HELP_FONTS = {
     # block: (cell w, cell h, char spacing, line spacing)
     "data/help/abc_text.gif": (16, 22, -5, 2),
     "data/help/abc_blue.gif": (16, 22, -5, 2),
     "data/help/abc_title.gif": (28, 36, -10, 0),
+    "data/help/letters_text.gif": (16, 22, -5, 2),
+    "data/help/letters_blue.gif": (16, 22, -5, 2),
+    "data/help/letters_title.gif": (28, 36, -10, 0),
+}
+# The font of every letter for each English font.
+ALL_LETTERS = {
+    "data/help/abc_text.gif": "data/help/letters_text.gif",
+    "data/help/abc_blue.gif": "data/help/letters_blue.gif",
+    "data/help/abc_title.gif": "data/help/letters_title.gif",
 }
 
 
-def help_fonts():
-    w, h, sp, ls = HELP_FONTS["data/help/abc_text.gif"]
+def _help_font_set(chars, names):
+    body_name, blue_name, title_name = names
+    w, h, sp, ls = HELP_FONTS[body_name]
     adv = w + sp
 
     def ink_body(ch):
         left = (w - adv) // 2
         return (left, left + adv - 2)
     body = Style(19, OUTLINE, embolden=0.5)
-    im = render_font(ASCII, w, h, body, ink_body, baseline=16, key=core.KEY, under=OUTLINE,
+    im = render_font(chars, w, h, body, ink_body, baseline=16, key=core.KEY, under=OUTLINE,
                      threshold=0.45, max_h=None)
-    core.save_gif(im, "data/help/abc_text.gif")
+    core.save_gif(im, body_name)
     blue = Style(19, core.hexrgb("1f5fcf"), embolden=0.7)
-    im = render_font(ASCII, w, h, blue, ink_body, baseline=16, key=core.KEY, under=core.hexrgb("1f5fcf"),
+    im = render_font(chars, w, h, blue, ink_body, baseline=16, key=core.KEY, under=core.hexrgb("1f5fcf"),
                      threshold=0.45)
-    core.save_gif(im, "data/help/abc_blue.gif")
+    core.save_gif(im, blue_name)
 
-    w, h, sp, ls = HELP_FONTS["data/help/abc_title.gif"]
+    w, h, sp, ls = HELP_FONTS[title_name]
     adv = w + sp
 
     def ink_title(ch):
@@ -190,9 +207,15 @@ def help_fonts():
         return (left, left + adv - 1)
     title = Style(32, None, outline=4.0, embolden=0.8,
                   gradient=[(0.0, core.hexrgb("ffb36b")), (1.0, core.hexrgb("f0622a"))])
-    im = render_font(ASCII, w, h, title, ink_title, baseline=29, key=core.KEY, under=OUTLINE,
+    im = render_font(chars, w, h, title, ink_title, baseline=29, key=core.KEY, under=OUTLINE,
                      threshold=0.5, max_h=30)
-    core.save_gif(im, "data/help/abc_title.gif")
+    core.save_gif(im, title_name)
+
+
+def help_fonts():
+    _help_font_set(ASCII, ("data/help/abc_text.gif", "data/help/abc_blue.gif", "data/help/abc_title.gif"))
+    _help_font_set(lang.GLYPHS, ("data/help/letters_text.gif", "data/help/letters_blue.gif",
+                                 "data/help/letters_title.gif"))
 
 
 def build():

@@ -13,10 +13,12 @@ word), and no file name contains an attribute name.
 """
 import math
 
+import lang
+from lang import tr
 
 from . import core, drawings
 from .core import f3, OUTLINE, lighter
-from .fonts import HELP_FONTS
+from .fonts import ALL_LETTERS, HELP_FONTS
 
 VIEW_W, VIEW_H = 576, 432
 KEYED = "{255, 0, 255}"
@@ -132,6 +134,15 @@ def nav_buttons():
     _save_sprite("data/help/exit_help.gif", 28, 20, [close])
 
 
+def net_keys():
+    def draw(c):
+        drawings.keycap(c, 2, 8, 140, 46, label=tr("Space", "the space bar's key cap"), text_size=20)
+        drawings.keycap(c, 172, 8, 86, 46, label=tr("Enter", "the Enter key's key cap"), text_size=20)
+        core.text_outlined(c, tr("or", "between two key caps"), 157, 30, 15, OUTLINE, OUTLINE, width=0.5,
+                           max_w=28)
+    _save_sprite("data/help/keys_net.gif", 260, 56, [draw])
+
+
 def illustrations():
     # the boy with his net, and a butterfly above the net
     def boy(c):
@@ -150,11 +161,7 @@ def illustrations():
         drawings.keycap(c, 102, 50, 48, 46, arrow="right")
     _save_sprite("data/help/keys_arrows.gif", 152, 98, [arrows])
 
-    def net_keys(c):
-        drawings.keycap(c, 2, 8, 140, 46, label="Space", text_size=20)
-        drawings.keycap(c, 172, 8, 86, 46, label="Enter", text_size=20)
-        core.text_outlined(c, "or", 157, 30, 15, OUTLINE, OUTLINE, width=0.5)
-    _save_sprite("data/help/keys_net.gif", 260, 56, [net_keys])
+    net_keys()
 
     def letter_keys(c):
         for i, (lab, col) in enumerate((("P", core.hexrgb("fff2b3")), ("B", core.hexrgb("fff2b3")),
@@ -234,7 +241,42 @@ def sizes():
 
 # ------------------------------------------------------------------ pages
 
+class TextTooLong(Exception):
+    pass
+
+
+def _letters(line):
+    return any(ch.isalpha() for ch in line)
+
+
+def wrap(words, width):
+    """Greedy lines of at most width characters; None when a word is longer."""
+    lines, line = [], ""
+    # Only blanks break lines: a no-break space (French "Dur !") holds.
+    for word in [w for w in words.split(" ") if w]:
+        if len(word) > width:
+            return None
+        if line and len(line) + 1 + len(word) > width:
+            lines.append(line)
+            line = word
+        else:
+            line = word if not line else line + " " + word
+    if line:
+        lines.append(line)
+    return lines
+
+
 class Page:
+    """A help page: its items in page coordinates and its two neighbours.
+
+    A text item is a list of lines (each one a word or a row of a table,
+    translated one by one), a flowing text (English lines joined into
+    paragraphs at the blank lines, each translated whole and wrapped again)
+    or a function that makes the lines from tr (rows with numbers in them).
+    Every text has a box: from its position to the next item on its right
+    and to the next item below it (or the link strip); the English lines and
+    every translation must fit it."""
+
     def __init__(self, name, back, forward):
         self.name = name
         self.back = back
@@ -242,30 +284,136 @@ class Page:
         self.items = []
 
     def title(self, text, y=8):
-        w, h, sp, ls = HELP_FONTS[TITLE]
-        adv = w + sp
-        x = (VIEW_W - adv * len(text)) // 2 - (w - adv) // 2
-        self.items.append(("text", TITLE, x, y, [text]))
+        item = ("title", TITLE, 0, y, [text], ())
+        self.items.append(item)
+        return item
 
-    def text(self, x, y, lines, font=BODY):
-        self.items.append(("text", font, x, y, list(lines)))
+    def text(self, x, y, lines, font=BODY, after=()):
+        """after: the columns this one stands right of; it moves right, past
+        their longest line and a blank, when a translation is longer."""
+        item = ("text", font, x, y, lines, tuple(after))
+        self.items.append(item)
+        return item
+
+    def para(self, x, y, lines, font=BODY, after=()):
+        item = ("para", font, x, y, list(lines), tuple(after))
+        self.items.append(item)
+        return item
+
+    def x_of(self, item, pic_sizes):
+        x = item[2]
+        if item[0] == "pic" or not item[5]:
+            return x
+        for left in item[5]:
+            w, h, sp, ls = HELP_FONTS[left[1]]
+            longest = max(len(ln) for ln in self.rows(left))
+            x = max(x, self.x_of(left, pic_sizes) + (longest + 1) * (w + sp))
+        return x
 
     def pic(self, block, x, y):
         self.items.append(("pic", block, x, y, False))
 
-    def hvl(self):
+    # ---------------------------------------------------------- words
+
+    @staticmethod
+    def rows(item):
+        """The lines of a list item in the language being drawn (unchecked)."""
+        kind, lines = item[0], item[4]
+        if callable(lines):
+            return lines(tr)
+        note = "the title of a help page" if kind == "title" else "a line of a help page"
+        return [tr(ln, note) if _letters(ln) else ln for ln in lines]
+
+    @staticmethod
+    def english(item):
+        lines = item[4]
+        return lines(lambda m, note=None: m) if callable(lines) else lines
+
+    def _box(self, item, pic_sizes):
+        """(characters per line, lines) the text item has room for."""
+        kind, fnt, _, y, lines, _ = item
+        x = self.x_of(item, pic_sizes)
+        w, h, sp, ls = HELP_FONTS[fnt]
+        adv = w + sp
+        if kind == "title":
+            return (VIEW_W - 16 - w) // adv + 1, 1
+        eng = self.english(item)
+        eng_w = x + max((len(ln) for ln in eng), default=0) * adv
+        eng_h = y + len(eng) * (h + ls)
+        right, bottom = VIEW_W - 8, (392 if self.name != PAGE_NAMES[7] else 10000)
+        for other in self.items:
+            if other is item or other[0] == "title":
+                continue
+            ox, oy = self.x_of(other, pic_sizes), other[3]
+            if other[0] == "pic":
+                ow, oh = pic_sizes[other[1]]
+            else:
+                o_eng = self.english(other)
+                ow_, oh_, _, ols = HELP_FONTS[other[1]]
+                ow = max((len(ln) for ln in o_eng), default=0) * (ow_ + HELP_FONTS[other[1]][2])
+                oh = len(o_eng) * (oh_ + ols)
+            if ox > x and oy < eng_h and oy + oh > y:
+                right = min(right, ox - 4)
+        for other in self.items:
+            if other is item or other[0] == "title":
+                continue
+            ox, oy = self.x_of(other, pic_sizes), other[3]
+            ow = pic_sizes[other[1]][0] if other[0] == "pic" else VIEW_W
+            if oy > y and ox < right and ox + ow > x:
+                bottom = min(bottom, oy)
+        assert eng_w <= right + adv, (self.name, eng)
+        return (right - x - w) // adv + 1, (bottom - y) // (h + ls)
+
+    def lines(self, item, pic_sizes):
+        """The item's lines in the language being drawn, checked against its box."""
+        kind, fnt, x, y, lines, _ = item
+        width, rows = self._box(item, pic_sizes)
+        # English keeps its lines as written; its words are still asked for,
+        # which lists them for the catalogue.
+        if kind == "para":
+            out, paragraph = [], []
+            for ln in lines + [""]:
+                if ln:
+                    paragraph.append(ln)
+                    continue
+                if paragraph:
+                    wrapped = wrap(tr(" ".join(paragraph), "help text, wrapped to the page"), width)
+                    if wrapped is None:
+                        raise TextTooLong("%s: a word longer than %d letters" % (self.name, width))
+                    out += ([""] if out else []) + wrapped
+                paragraph = []
+        else:
+            out = self.rows(item)
+        if lang.current() == "en":
+            out = self.english(item)
+        for ln in out:
+            if len(ln) > width:
+                raise TextTooLong("%s: %r is longer than %d letters" % (self.name, ln, width))
+        if len(out) > rows:
+            raise TextTooLong("%s: %d lines where %d fit: %r" % (self.name, len(out), rows, out))
+        return out
+
+    def hvl(self, pic_sizes):
+        translated = lang.current() != "en"
         out = []
         out.append("<!TYPE = OBJ_PAGE, XPOS = 0, YPOS = 0, SCROLLSTEP = 10, "
                    "BACKGROUND = \"data/help/start_backgnd.jpg\", BGNDPLACE = PLACE_ORIGINAL_FIXED, "
                    "XPOS = 0, YPOS = 0>")
         for it in self.items:
-            if it[0] == "text":
-                kind, fnt, x, y, lines = it
+            if it[0] != "pic":
+                kind, fnt, _, y, _, _ = it
+                x = self.x_of(it, pic_sizes)
+                lines = self.lines(it, pic_sizes)
                 w, h, sp, ls = HELP_FONTS[fnt]
+                if kind == "title":
+                    adv = w + sp
+                    x = (VIEW_W - adv * len(lines[0])) // 2 - (w - adv) // 2
                 for ln in lines:
-                    assert all(32 <= ord(ch) < 127 for ch in ln), ln
+                    lang.encode_page_text(ln)
                     assert "<" not in ln and "%" not in ln and ">" not in ln, ln
                     assert x + (len(ln) - 1) * (w + sp) + w <= VIEW_W, (self.name, ln)
+                if translated:
+                    fnt = ALL_LETTERS[fnt]
                 out.append("<!TYPE = OBJ_TEXT, XPOS = %d, YPOS = %d, FONT = \"%s\", TRANSPCOLOR = %s, "
                            "CHARSPACING = %d, LINESPACING = %d>" % (x, y, fnt, KEYED, sp, ls))
                 out.append("<%" + "\r\n".join(lines) + "%>")
@@ -293,10 +441,10 @@ class Page:
         """Page height as the help viewer computes it: largest bottom edge + 1."""
         bottom = 392 + 39
         for it in self.items:
-            if it[0] == "text":
-                kind, fnt, x, y, lines = it
+            if it[0] != "pic":
+                kind, fnt, x, y = it[:4]
                 w, h, sp, ls = HELP_FONTS[fnt]
-                bottom = max(bottom, y + len(lines) * (h + ls) - ls)
+                bottom = max(bottom, y + len(self.lines(it, pic_sizes)) * (h + ls) - ls)
             else:
                 bottom = max(bottom, it[3] + pic_sizes[it[1]][1])
         return bottom + 1
@@ -319,7 +467,7 @@ def _pages():
     idx.title("How to play")
     idx.pic("data/help/boy_net.gif", 400, 44)
     idx.pic("data/help/btrfly_fly.gif", 330, 58)
-    idx.text(16, 56, [
+    idx.para(16, 56, [
         "Hello! Help the boy catch",
         "butterflies with his net.",
         "Catch them in the right",
@@ -337,11 +485,11 @@ def _pages():
         "Points and time",
         "Ten levels and the map",
     ])
-    idx.text(330, 266, ["Turn pages with", "the arrows below", "or Left and Right.", "Enter or Escape",
+    idx.para(330, 266, ["Turn pages with", "the arrows below", "or Left and Right.", "Enter or Escape",
                         "closes the help."], BLUE)
 
     p2.title("The goal of the game")
-    p2.text(16, 52, [
+    p2.para(16, 52, [
         "Butterflies fly over the meadow. Walk under",
         "them and swing your net to catch them.",
         "",
@@ -350,7 +498,7 @@ def _pages():
         "which order: from left to right.",
     ])
     p2.pic("data/help/bar_sample.gif", 129, 204)
-    p2.text(16, 284, [
+    p2.para(16, 284, [
         "Level 1 asks for one butterfly, level 2 for",
         "two, and so on: ten in level 10. Be quick!",
         "When the clock shows 00:00, the game is over.",
@@ -358,9 +506,9 @@ def _pages():
 
     p3.title("Walking and jumping")
     p3.pic("data/help/keys_arrows.gif", 404, 56)
-    p3.text(16, 56, ["Left, Right", "Up", "Down", "Down, then Up"], BLUE)
-    p3.text(181, 56, ["walk", "jump", "squat", "high jump"])
-    p3.text(16, 164, [
+    keys = p3.text(16, 56, ["Left, Right", "Up", "Down", "Down, then Up"], BLUE)
+    p3.text(181, 56, ["walk", "jump", "squat", "high jump"], after=[keys])
+    p3.para(16, 164, [
         "Long jump: hold Left and Up together, or",
         "Right and Up, and the boy jumps far to that",
         "side. Up right after walking does it too.",
@@ -374,22 +522,23 @@ def _pages():
 
     p4.title("The net and other keys")
     p4.pic("data/help/keys_net.gif", 158, 50)
-    p4.text(16, 112, [
+    p4.para(16, 112, [
         "Space or Enter swings the net. It works in",
         "a jump too: jump, then swing to catch the",
         "butterflies up high.",
     ])
     p4.pic("data/help/keys_letters.gif", 149, 190)
-    p4.text(16, 248, ["P or B", "C or Escape", "Y"], BLUE)
-    p4.text(181, 248, ["pause, press again to play on", "back to the menu", "quit the game at once"])
-    p4.text(16, 328, [
+    keys = p4.text(16, 248, ["P or B", "C or Escape", "Y"], BLUE)
+    p4.text(181, 248, ["pause, press again to play on", "back to the menu", "quit the game at once"],
+            after=[keys])
+    p4.para(16, 328, [
         "In the menus choose with Up and Down and",
         "press Enter, or use the mouse.",
     ])
 
     p5.title("The butterfly bar")
     p5.pic("data/help/bar_sample.gif", 129, 48)
-    p5.text(16, 128, [
+    p5.para(16, 128, [
         "Catch the butterflies in the order of the",
         "bar. A caught butterfly turns into a coin",
         "that flies to your score, and its cell in",
@@ -406,61 +555,66 @@ def _pages():
     p6.title("Arcade and Alphabet")
     p6.pic("data/help/mode_arcade.gif", 16, 52)
     p6.text(200, 58, ["Arcade"], BLUE)
-    p6.text(200, 82, ["The bar shows the wings.", "Find the same butterflies!"])
+    p6.para(200, 82, ["The bar shows the wings.", "Find the same butterflies!"])
     p6.pic("data/help/mode_abc.gif", 16, 148)
     p6.text(200, 154, ["Alphabet"], BLUE)
-    p6.text(200, 178, ["The butterflies carry letters:", "catch them in ABC order."])
-    p6.text(16, 258, ["Easy", "Hard"], BLUE)
-    p6.text(82, 258, [
-        "letters in a row, like C D E F.",
+    p6.para(200, 178, ["The butterflies carry letters:", "catch them in ABC order."])
+    levels = p6.text(16, 258, ["Easy", "Hard"], BLUE)
+    p6.text(82, 258, ["letters in a row, like C D E F."], after=[levels])
+    p6.para(82, 282, after=[levels], lines=[
         "letters from A to Q with gaps,",
         "like B E F K. The bar shows only",
         "the first and the last letter!",
     ])
-    p6.text(16, 358, ["Pick Easy or Hard in the box beside the button."])
+    p6.para(16, 358, ["Pick Easy or Hard in the box beside the button."])
 
     p7.title("Numeric and Super")
     p7.pic("data/help/mode_123.gif", 16, 52)
     p7.text(200, 58, ["Numeric"], BLUE)
-    p7.text(200, 82, ["The butterflies carry numbers:", "catch the smallest one first."])
-    p7.text(16, 146, ["Easy", "Hard"], BLUE)
-    p7.text(82, 146, [
-        "numbers in a row, like 23 24 25.",
+    p7.para(200, 82, ["The butterflies carry numbers:", "catch the smallest one first."])
+    levels = p7.text(16, 146, ["Easy", "Hard"], BLUE)
+    p7.text(82, 146, ["numbers in a row, like 23 24 25."], after=[levels])
+    p7.para(82, 170, after=[levels], lines=[
         "numbers from 1 to 90 with gaps,",
         "like 4 17 52. The bar shows only",
         "the first and the last number!",
     ])
     p7.pic("data/help/mode_sum.gif", 16, 256)
     p7.text(200, 262, ["Super"], BLUE)
-    p7.text(200, 286, ["The bar shows a sum. Catch", "the butterfly that carries",
+    p7.para(200, 286, ["The bar shows a sum. Catch", "the butterfly that carries",
                        "the answer! Sums use plus", "and minus, up to 99."])
 
     p8.title("Points and time")
     p8.pic("data/help/coin_clock.gif", 426, 48)
-    p8.text(16, 52, [
+    p8.para(16, 52, [
         "Every butterfly you catch turns",
         "into a coin with points. Scroll",
         "this page with Up and Down.",
     ])
     p8.text(16, 140, ["A butterfly from the bar gives:"], BLUE)
-    p8.text(38, 168, ["Arcade", "Alphabet Easy", "Alphabet Hard", "Numeric Easy", "Numeric Hard", "Super"])
-    p8.text(247, 168, [" 90 points", "105 points", "120 points", "120 points", "135 points", "150 points"])
-    p8.text(16, 324, ["Any other butterfly:"], BLUE)
-    p8.text(247, 324, [" 30 points"])
+    modes = p8.text(38, 168, ["Arcade", "Alphabet Easy", "Alphabet Hard", "Numeric Easy", "Numeric Hard",
+                              "Super"])
+    p8.text(247, 168, lambda t: [t("%3d points", "%3d is a number of points") % v
+                                 for v in (90, 105, 120, 120, 135, 150)], after=[modes])
+    other = p8.text(16, 324, ["Any other butterfly:"], BLUE)
+    p8.text(247, 324, lambda t: [t("%3d points", "%3d is a number of points") % 30], after=[modes, other])
     # The first screen ends with the table; the rest shows up when scrolling.
-    p8.text(16, 404, [
+    p8.para(16, 404, [
         "When a level is done, every second left on",
         "the clock gives 3 more points.",
     ])
     p8.text(16, 470, ["Time for each level"], BLUE)
-    p8.text(16, 498, [
+    p8.para(16, 498, [
         "Level 1 gives 80 seconds in every game.",
         "Each next level gives more time:",
     ])
-    p8.text(38, 554, ["Arcade", "Alphabet Easy", "Alphabet Hard", "Numeric Easy", "Numeric Hard", "Super"])
-    p8.text(203, 554, ["+10 s", "+15 s", "+20 s", "+20 s", "+25 s", "+30 s"])
-    p8.text(313, 554, ["level 10: 02:50", "level 10: 03:35", "level 10: 04:20", "level 10: 04:20",
-                       "level 10: 05:05", "level 10: 05:50"])
+    modes = p8.text(38, 554, ["Arcade", "Alphabet Easy", "Alphabet Hard", "Numeric Easy", "Numeric Hard",
+                              "Super"])
+    more = p8.text(203, 554, lambda t: [t("+%d s", "%d more seconds for each level") % v
+                                        for v in (10, 15, 20, 20, 25, 30)], after=[modes])
+    p8.text(313, 554, lambda t: [t("level 10: %s", "%s is the time of level 10, as 02:50") % v
+                                 for v in ("02:50", "03:35", "04:20", "04:20", "05:05", "05:50")],
+            after=[more])
     p8.pic("data/help/btrfly_fly.gif", 256, 710)
     # Two empty lines below the last picture keep it clear of the link strip
     # when the page is scrolled to its end.
@@ -468,21 +622,21 @@ def _pages():
 
     p9.title("Ten levels and the map")
     p9.pic("data/help/map_cup.gif", 330, 48)
-    p9.text(16, 52, [
+    p9.para(16, 52, [
         "There are ten levels, each",
         "with its own meadow. Some",
         "have bushes or a cactus in",
         "front: butterflies can hide",
         "behind them!",
     ])
-    p9.text(16, 184, [
+    p9.para(16, 184, [
         "After level 10 the pieces of a map turn over",
         "one by one. Each card shows a butterfly of",
         "your game. Then write your name in the table",
         "of the ten best players and press Enter.",
     ])
     p9.text(16, 298, ["For parents:"], BLUE)
-    p9.text(16, 322, [
+    p9.para(16, 322, [
         "The game trains letters, counting and sums",
         "up to 99. Start with Easy, then try Hard!",
     ])
@@ -501,9 +655,18 @@ def build():
     psz = sizes()
     heights = {}
     for p in pages:
-        core.save_text(p.hvl(), p.name, crlf=True)
+        core.save_page(p.hvl(psz), p.name)
         heights[p.name] = p.height(psz)
         # Only the points page is meant to scroll; on every other page Down
         # and Up turn the page at once.
         assert (heights[p.name] > VIEW_H) == (p.name == "data/help/8.hvl"), (p.name, heights[p.name])
     return pages, heights
+
+
+def build_words(pic_sizes):
+    """The help pages and their one picture with words, for a language other
+    than English; pic_sizes are the English pictures' sizes (the same)."""
+    net_keys()
+    for p in _pages():
+        core.save_page(p.hvl(pic_sizes), p.name)
+        assert (p.height(pic_sizes) > VIEW_H) == (p.name == "data/help/8.hvl"), (p.name, lang.current())
