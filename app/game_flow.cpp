@@ -42,6 +42,9 @@ constexpr uint32_t kNoticeMs = 5000;
 
 // The state last written to the log, so each change shows once.
 uint32_t g_loggedState = ~0u;
+// What the last trace line said (FLITCATCH_TRACE).
+uint32_t g_tracedState = ~0u;
+uint32_t g_tracedLevel = ~0u;
 // LanguageChanges() when the run's pictures were last loaded.
 uint32_t g_languageLoaded = 0;
 // RGB565 of a pale cream.
@@ -311,6 +314,11 @@ bool GameFrame() {
     LogLine("state %u level %u mode %u difficulty %u at %u ms", uint32_t(s.State), s.Level, uint32_t(s.Mode),
             uint32_t(s.Difficulty), MsSinceProcessStart());
     g_loggedState = s.State;
+  }
+  if (s.State != g_tracedState || s.Level != g_tracedLevel) {
+    TraceLine("[fc] state %u level %u", uint32_t(s.State), s.Level);
+    g_tracedState = s.State;
+    g_tracedLevel = s.Level;
   }
   s.ScreenPixels = DOB_ImageLock(s.ScreenImage);
   if (s.CameraMoved) {

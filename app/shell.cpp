@@ -23,6 +23,7 @@
 #include "core/hold_gate.h"
 #include "core/window_messages.h"
 #include "app/window_proc.h"
+#include "platform/browser_page.h"
 #include "platform/message_box.h"
 #include "platform/window_sdl.h"
 
@@ -37,7 +38,11 @@ constexpr uint32_t kForcedShutdownWaitMs = 2000;
 // machine to let it return, short against the shutdown's own waits.
 constexpr uint32_t kGameThreadReturnWaitMs = 2000;
 
+std::function<void()> g_firstFrameHandler;
+
 }  // namespace
+
+void SetFirstFrameHandler(std::function<void()> handler) { g_firstFrameHandler = std::move(handler); }
 
 void EngineShutdown() {
   std::lock_guard<std::mutex> lock(g_shutdownMutex);
@@ -100,6 +105,10 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   GameLink link;
   const std::string feedbackPage = FeedbackPage(settings.file(), kFeedbackPage);
   link.feedbackPage = !feedbackPage.empty();
+  link.firstFrameShown = [] {
+    if constexpr (kInBrowser) PageMenuShown();
+    if (g_firstFrameHandler) g_firstFrameHandler();
+  };
   link.mainMenuShown = [] { return DOB_ActiveScreenName() == "Menu_Scr"; };
   link.nextLanguage = [&settings] {
     SetGameLanguage(settings.NextLanguage(GameLanguage()));

@@ -20,6 +20,11 @@ namespace fc {
 int RunApplication(const LaunchOptions& options, std::function<void()> game = {});
 inline int RunApplication(std::function<void()> game = {}) { return RunApplication(LaunchOptions{}, std::move(game)); }
 
+// Called on the window thread once the first frame, the menu's, has been
+// presented (the pack tool learns there what the menu reads); null for
+// none. Set before RunApplication.
+void SetFirstFrameHandler(std::function<void()> handler);
+
 // The engine shutdown: runs once, a second call does nothing. Releases the
 // response screens, clears the engine-running flag, shuts sound down, and
 // empties the font, image and stream stores, in that order.

@@ -209,6 +209,7 @@ bool WindowProc::TimedPresent() {
   if (ok && !firstFrameShown_) {
     firstFrameShown_ = true;
     LogLine("first frame presented %u ms after start", MsSinceProcessStart());
+    if (link_.firstFrameShown) link_.firstFrameShown();
   }
   if (!ok)
     ShowErrorBox("Flitcatch", Tr("Displaying the next frame failed.\nThe game will now exit.\n") + error);

@@ -36,6 +36,8 @@ struct GameLink {
   // it is the help pages'.
   std::function<bool()> screenTakesClicks;
   std::function<bool()> screenScrolls;
+  // The first frame (the menu's) has been presented. Window thread.
+  std::function<void()> firstFrameShown;
   // Whether the main menu is up (its mouse mask is active): the language
   // flag shows only there.
   std::function<bool()> mainMenuShown;

@@ -281,7 +281,9 @@ void MusicStream::CloseSynth() {
   synth_.reset();
   synthOpen_.store(false, std::memory_order_release);
   // The soundfont's structure is many small blocks; give them back.
+#if defined(__GLIBC__)
   malloc_trim(0);
+#endif
   LogLine("music: every tune recorded; synthesiser closed");
 }
 
@@ -492,7 +494,9 @@ bool MusicStream::OpenSynth() {
 }
 
 void MusicStream::WorkerMain() {
+#if !defined(__EMSCRIPTEN__)
   pthread_setname_np(pthread_self(), "fc-music");  // for top and the memory bench
+#endif
   constexpr int kHoldStepMs = 5;
   for (int held = 0; !loadAllowed_.load() && !stop_.load() && held < kLoadHoldMs; held += kHoldStepMs)
     std::this_thread::sleep_for(std::chrono::milliseconds(kHoldStepMs));

@@ -45,6 +45,22 @@ void LogLine(const char* format, ...) {
   va_end(args);
 }
 
+bool TraceLinesOn() {
+  static const bool enabled = std::getenv("FLITCATCH_TRACE") != nullptr;
+  return enabled;
+}
+
+void TraceLine(const char* format, ...) {
+  if (!TraceLinesOn()) return;
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+}
+
 void WarnLine(const char* format, ...) {
   va_list args;
   va_start(args, format);

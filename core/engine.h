@@ -39,4 +39,9 @@ uint32_t MsSinceProcessStart();
 // stderr, one line.
 void WarnLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Lines on stdout for whoever follows the game from outside (the web page's
+// tests): only with FLITCATCH_TRACE set, each flushed at once. Any thread.
+bool TraceLinesOn();
+void TraceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 }  // namespace fc

@@ -54,16 +54,22 @@ const FontDefinition* FindFontDefinition(const char* name) {
   return nullptr;
 }
 
+const FontDefinition* FontDefinitions() { return kDefinitions; }
+
+FontFaceRequest FontRequestFor(const FontDefinition& definition) {
+  FontFaceRequest request;
+  request.family = definition.face;
+  request.cellHeight = definition.height;
+  request.weight = definition.weight;
+  return request;
+}
+
 FontHandle DOB_FontCreate(const char* name, const char* alias) {
   if (!EngineRunning()) return -1;
   const FontDefinition* definition = FindFontDefinition(name);
   if (!definition) return -1;
-  FontFaceRequest request;
-  request.family = definition->face;
-  request.cellHeight = definition->height;
-  request.weight = definition->weight;
   std::string error;
-  std::unique_ptr<FontFace> face = FontFace::Open(request, &error);
+  std::unique_ptr<FontFace> face = FontFace::Open(FontRequestFor(*definition), &error);
   if (!face) {
     WarnLine("Font %s not made: %s", definition->name, error.c_str());
     return -1;

@@ -12,9 +12,9 @@
 #include <span>
 #include <string>
 
-namespace fc {
+#include "platform/font_face.h"
 
-class FontFace;
+namespace fc {
 
 using FontHandle = int32_t;
 
@@ -29,6 +29,11 @@ struct FontDefinition {
 
 // The definition of that name, or null.
 const FontDefinition* FindFontDefinition(const char* name);
+
+// Every definition, ended by one whose name is empty (the pack tool packs
+// a face for each), and the face request a definition makes.
+const FontDefinition* FontDefinitions();
+FontFaceRequest FontRequestFor(const FontDefinition& definition);
 
 // The figures of the platform's text-metrics record, in pixels.
 struct DobTextMetrics {

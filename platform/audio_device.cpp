@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/engine.h"
+#include "platform/browser_page.h"
 
 namespace fc {
 
@@ -22,7 +23,10 @@ namespace {
 // frame that asked for it, and the audio thread wakes 23 times a second.
 // Each wake-up costs more than mixing a buffer, so on a machine without
 // much to spare the sound takes a quarter of what 512 frames would.
-constexpr int kBufferFrames = 2048;
+// In the browser the callback runs on the page's own thread, between the
+// page's other work (input, the canvas, the console): 4096 frames (85 ms)
+// ride out a pause of that thread that 2048 would not.
+constexpr int kBufferFrames = kInBrowser ? 4096 : 2048;
 
 // Closing waits this long for a callback in progress; one that is still
 // running then is stuck, and SDL would wait for it for ever (in the close
@@ -32,6 +36,8 @@ constexpr int kCloseWaitMs = 1000;
 constexpr int kLeaveAfterMs = 2000;
 
 std::atomic<bool> g_callbackStuck{false};
+std::atomic<uint64_t> g_callbacks{0};
+std::atomic<uint64_t> g_lateCallbacks{0};
 
 void LeaveSoonWithoutTheAudioThread() {
   g_callbackStuck.store(true);
@@ -94,6 +100,7 @@ class SdlAudioDevice final : public AudioDevice {
   static void Callback(void* self, Uint8* stream, int len) {
     auto* device = static_cast<SdlAudioDevice*>(self);
     device->inCallback_.fetch_add(1);
+    device->CountCallback();
     if (device->closing_.load()) {
       std::memset(stream, 0, static_cast<size_t>(len));
     } else {
@@ -103,8 +110,20 @@ class SdlAudioDevice final : public AudioDevice {
     device->inCallback_.fetch_sub(1);
   }
 
+  // Only the audio thread runs callbacks, one at a time.
+  void CountCallback() {
+    const auto now = std::chrono::steady_clock::now();
+    g_callbacks.fetch_add(1, std::memory_order_relaxed);
+    if (spec_.freq > 0 && lastCallback_.time_since_epoch().count() != 0) {
+      const double gapMs = std::chrono::duration<double, std::milli>(now - lastCallback_).count();
+      if (gapMs > 1.5 * 1000.0 * spec_.samples / spec_.freq) g_lateCallbacks.fetch_add(1, std::memory_order_relaxed);
+    }
+    lastCallback_ = now;
+  }
+
   AudioRenderFn render_;
   void* user_;
+  std::chrono::steady_clock::time_point lastCallback_{};
   std::atomic<bool> closing_{false};
   std::atomic<int> inCallback_{0};
   SDL_AudioDeviceID id_ = 0;
@@ -125,6 +144,9 @@ void AlsaToLog(const char* file, int line, const char* function, int err, const 
 }
 
 void RouteAlsaMessages() {
+  // A browser has no libasound, and a program linked without dynamic
+  // loading ends at its first dlopen.
+  if constexpr (kInBrowser) return;
   static const bool done = [] {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
@@ -140,6 +162,10 @@ void RouteAlsaMessages() {
 }  // namespace
 
 bool AudioDevice::CallbackStuck() { return g_callbackStuck.load(); }
+
+AudioDevice::Figures AudioDevice::CallbackFigures() {
+  return Figures{g_callbacks.load(std::memory_order_relaxed), g_lateCallbacks.load(std::memory_order_relaxed)};
+}
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(AudioRenderFn render, void* user, std::string& error) {
   RouteAlsaMessages();

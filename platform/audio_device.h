@@ -4,6 +4,7 @@
 // SDL's audio thread until the device is closed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,15 @@ class AudioDevice {
   // True once a device was closed with its callback stuck: what that
   // callback reads must then stay as it is until the process ends.
   static bool CallbackStuck();
+
+  // The callbacks since the first device opened, and those that came more
+  // than one and a half buffer lengths after the one before (an underrun
+  // in the making). Any thread.
+  struct Figures {
+    uint64_t callbacks = 0;
+    uint64_t late = 0;
+  };
+  static Figures CallbackFigures();
 
   virtual int SampleRate() const = 0;
   // Frames the device asks for per callback: the latency of a sound start.

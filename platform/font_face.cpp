@@ -2,14 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 #include "core/pixel_format.h"
+#include "platform/font_files.h"
 
 namespace fc {
 
@@ -24,73 +23,6 @@ bool EnsureFontLibrary(std::string* error) {
   if (TTF_Init() == 0) return true;
   if (error) *error = std::string("SDL_ttf: ") + TTF_GetError();
   return false;
-}
-
-struct FaceFile {
-  std::string path;
-  std::string family;
-  int index = 0;
-  int weight = FC_WEIGHT_REGULAR;  // fontconfig's scale
-};
-
-// Finds the file for a family. The substituted pattern lists the requested
-// family followed by the faces fontconfig holds equivalent to it (bound
-// strongly: the metric look-alikes) and then generic fallbacks (bound
-// weakly). Only a face from the first group counts as the family.
-bool FindFaceFile(const FontFaceRequest& request, FaceFile& out, std::string* error) {
-  if (!FcInit()) {
-    if (error) *error = "fontconfig cannot start";
-    return false;
-  }
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return false;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(request.weight));
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-
-  std::vector<std::string> equivalents;
-  for (int i = 0;; ++i) {
-    FcValue value;
-    FcValueBinding binding;
-    if (FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) != FcResultMatch) break;
-    if (value.type == FcTypeString && binding == FcValueBindingStrong)
-      equivalents.emplace_back(reinterpret_cast<const char*>(value.u.s));
-  }
-
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) {
-    if (error) *error = "no font at all for \"" + request.family + "\"";
-    return false;
-  }
-
-  bool found = request.allowFallback;
-  FcChar8* text = nullptr;
-  for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &text) == FcResultMatch; ++i) {
-    for (const std::string& name : equivalents)
-      if (strcasecmp(name.c_str(), reinterpret_cast<const char*>(text)) == 0) found = true;
-  }
-  if (FcPatternGetString(match, FC_FAMILY, 0, &text) == FcResultMatch)
-    out.family = reinterpret_cast<const char*>(text);
-  if (FcPatternGetString(match, FC_FILE, 0, &text) == FcResultMatch)
-    out.path = reinterpret_cast<const char*>(text);
-  FcPatternGetInteger(match, FC_INDEX, 0, &out.index);
-  FcPatternGetInteger(match, FC_WEIGHT, 0, &out.weight);
-  FcPatternDestroy(match);
-
-  if (!found) {
-    if (error) *error = "no face of the family \"" + request.family + "\" (nearest: " + out.family + ")";
-    return false;
-  }
-  if (out.path.empty()) {
-    if (error) *error = "fontconfig gave no file for \"" + request.family + "\"";
-    return false;
-  }
-  return true;
 }
 
 inline uint16_t BlendRgb565(uint16_t d, unsigned r, unsigned g, unsigned b, unsigned a) {
@@ -113,7 +45,9 @@ std::unique_ptr<FontFace> FontFace::Open(const FontFaceRequest& request, std::st
   FaceFile file;
   if (!FindFaceFile(request, file, error)) return nullptr;
 
-  TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), request.cellHeight, file.index);
+  TTF_Font* font = file.data ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(file.data, int(file.size)), 1,
+                                                   request.cellHeight, file.index)
+                             : TTF_OpenFontIndex(file.path.c_str(), request.cellHeight, file.index);
   if (!font) {
     if (error) *error = file.path + ": " + TTF_GetError();
     return nullptr;
@@ -132,7 +66,7 @@ std::unique_ptr<FontFace> FontFace::Open(const FontFaceRequest& request, std::st
   }
   TTF_SetFontSize(font, best);
   // Ask for bold that the file lacks by emboldening it.
-  if (request.weight >= 600 && file.weight < FC_WEIGHT_DEMIBOLD) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  if (request.weight >= 600 && !file.bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
 
   std::unique_ptr<FontFace> face(new FontFace());
@@ -212,14 +146,27 @@ int FontFace::DrawText(uint16_t* pixels, int width, int height, int pitch, const
 const FontFace* SystemFontFace() {
   if (!g_systemFaceTried) {
     g_systemFaceTried = true;
-    FontFaceRequest request;
-    request.family = "sans-serif";
-    request.cellHeight = 16;
-    request.weight = 700;
-    request.allowFallback = true;
-    g_systemFace = FontFace::Open(request);
+    g_systemFace = FontFace::Open(SystemFaceRequest());
   }
   return g_systemFace.get();
+}
+
+FontFaceRequest SystemFaceRequest() {
+  FontFaceRequest request;
+  request.family = "sans-serif";
+  request.cellHeight = 16;
+  request.weight = 700;
+  request.allowFallback = true;
+  return request;
+}
+
+FontFaceRequest WindowTextFaceRequest(int cellHeight) {
+  FontFaceRequest request;
+  request.family = "DejaVu Sans";
+  request.cellHeight = cellHeight;
+  request.weight = 700;
+  request.allowFallback = true;
+  return request;
 }
 
 void ShutdownFontFaces() {

@@ -1,7 +1,7 @@
 // TrueType faces for the engine's "GDI" fonts (gfx/font_store.h): a face is
-// found by family name through fontconfig (metric look-alikes such as
-// Liberation Sans Narrow for "Arial Narrow" count as found, a generic
-// fallback does not) and opened with SDL_ttf at the point size whose line
+// found by family name (platform/font_files.h: through fontconfig, where
+// metric look-alikes such as Liberation Sans Narrow for "Arial Narrow"
+// count as found and a generic fallback does not) and opened with SDL_ttf at the point size whose line
 // height is the requested cell height. Text is drawn anti-aliased, blended
 // onto RGB565 pixels. Game thread.
 #pragma once
@@ -66,6 +66,12 @@ class FontFace {
 // The face for text without a chosen font: a plain bold sans face of 16
 // pixels, opened on first use. Null when not even that exists.
 const FontFace* SystemFontFace();
+
+// The requests of the system face and of the window's own text (the sound
+// keys' note, the touch controls' letters: platform/window_sdl.h), which the
+// browser's face table must answer too.
+FontFaceRequest SystemFaceRequest();
+FontFaceRequest WindowTextFaceRequest(int cellHeight);
 
 // Closes the system face and the font library (engine shutdown).
 void ShutdownFontFaces();

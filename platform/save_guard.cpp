@@ -3,6 +3,8 @@
 #include <chrono>
 #include <mutex>
 
+#include "platform/browser_page.h"
+
 namespace fc {
 
 namespace {
@@ -17,7 +19,12 @@ std::timed_mutex& SaveMutex() {
 
 SaveInProgress::SaveInProgress() { SaveMutex().lock(); }
 
-SaveInProgress::~SaveInProgress() { SaveMutex().unlock(); }
+SaveInProgress::~SaveInProgress() {
+  SaveMutex().unlock();
+  // The browser keeps the files in memory until the page writes them to
+  // its storage.
+  if constexpr (kInBrowser) PageSavesWritten();
+}
 
 bool HoldSavesForExit(uint32_t timeoutMs) {
   return SaveMutex().try_lock_for(std::chrono::milliseconds(timeoutMs));

@@ -1,7 +1,5 @@
 #include "platform/screen_colours.h"
 
-#include <X11/Xlib.h>
-
 namespace fc {
 
 std::string TooFewColoursMessage(int bitsPerPixel) {
@@ -10,14 +8,6 @@ std::string TooFewColoursMessage(int bitsPerPixel) {
   return "The screen is set to show only " + colours + " colours, too few for the game's pictures.\n\n"
          "Please set it to thousands of colours or more (16-bit or 24-bit colour) in the display "
          "settings, then start Flitcatch again.";
-}
-
-int X11ScreenDepth() {
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return 0;
-  const int depth = DefaultDepth(d, DefaultScreen(d));
-  XCloseDisplay(d);
-  return depth;
 }
 
 }  // namespace fc

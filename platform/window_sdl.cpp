@@ -22,6 +22,8 @@
 #include "core/pad_keys.h"
 #include "core/virtual_keys.h"
 #include "core/window_messages.h"
+#include "platform/audio_device.h"
+#include "platform/browser_page.h"
 #include "platform/display_loss.h"
 #include "platform/font_face.h"
 #include "platform/loop_wait.h"
@@ -95,10 +97,12 @@ class SdlWindow final : public WindowHost {
   bool Create(bool fullscreen, bool smooth, std::string& error) {
     SDL_Rect usable{0, 0, kFrameWidth, kFrameHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kFrameWidth, kFrameHeight};
-    const int scale = WindowScaleForDesktop(usable.w, usable.h);
+    // In the browser the canvas keeps the frame's own size, and the page
+    // scales it (whole multiples, or smooth).
+    const int scale = kInBrowser ? 1 : WindowScaleForDesktop(usable.w, usable.h);
+    const uint32_t sizing = kInBrowser ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow("Flitcatch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth * scale,
-                               kFrameHeight * scale,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               kFrameHeight * scale, SDL_WINDOW_HIDDEN | sizing);
     if (!window_) {
       error = std::string("The window could not be created: ") + SDL_GetError();
       return false;
@@ -107,16 +111,13 @@ class SdlWindow final : public WindowHost {
     output_ = CreateVideoOutput(window_, error);
     if (!output_) return false;
     SetSmooth(smooth);
-    if (fullscreen) SetFullscreen(true);
+    // A page may go fullscreen only in answer to the player (the page's own
+    // keys and button).
+    if (fullscreen && !kInBrowser) SetFullscreen(true);
     SDL_ShowWindow(window_);
     // Opened before the game thread starts: fontconfig and the font library
     // are set up here once, never from two threads at a time.
-    FontFaceRequest request;
-    request.family = "DejaVu Sans";
-    request.cellHeight = kNoteCellHeight;
-    request.weight = 700;
-    request.allowFallback = true;
-    noteFace_ = FontFace::Open(request);
+    noteFace_ = FontFace::Open(WindowTextFaceRequest(kNoteCellHeight));
     CreateTouch();
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -211,8 +212,12 @@ class SdlWindow final : public WindowHost {
     if (c && c != SDL_GetCursor()) SDL_SetCursor(c);
   }
   void OpenFeedbackPage() override {
-    std::string why;
-    if (!OpenWebPage(feedbackUrl_, why)) WarnLine("flitcatch: %s", why.c_str());
+    if constexpr (kInBrowser) {
+      if (IsWebAddress(feedbackUrl_)) PageOpenAddress(feedbackUrl_);
+    } else {
+      std::string why;
+      if (!OpenWebPage(feedbackUrl_, why)) WarnLine("flitcatch: %s", why.c_str());
+    }
   }
   bool HasFocus() override {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -318,6 +323,7 @@ class SdlWindow final : public WindowHost {
   void SetSmooth(bool smooth) {
     smooth_ = smooth;
     output_->SetSmooth(smooth);
+    if constexpr (kInBrowser) PageSetSmooth(smooth);
   }
 
   // ---- the note and the badge over the frame ----
@@ -381,12 +387,7 @@ class SdlWindow final : public WindowHost {
 
   // ---- touch ----
   void CreateTouch() {
-    FontFaceRequest request;
-    request.family = "DejaVu Sans";
-    request.cellHeight = kLetterCellHeight;
-    request.weight = 700;
-    request.allowFallback = true;
-    letterFace_ = FontFace::Open(request);
+    letterFace_ = FontFace::Open(WindowTextFaceRequest(kLetterCellHeight));
     TouchInput::Window touchWindow;
     touchWindow.toFrame = [this](float x, float y) {
       int width = 0, height = 0;
@@ -445,6 +446,24 @@ class SdlWindow final : public WindowHost {
     uint64_t frames = 0;  // the frame-wait count then
     SdlVideoOutput::Counters output;
   };
+  // "[fc] audio callbacks N late M" every 5 s of running audio, with
+  // FLITCATCH_TRACE set (the page's ?trace=1).
+  void TraceAudioWhenDue() {
+    constexpr uint32_t kTraceIntervalMs = 5000;
+    if (!TraceLinesOn()) return;
+    const AudioDevice::Figures f = AudioDevice::CallbackFigures();
+    const uint32_t now = SDL_GetTicks();
+    if (f.callbacks == 0) {
+      audioTraceSince_ = 0;
+      return;
+    }
+    if (audioTraceSince_ == 0) audioTraceSince_ = now;
+    if (now - audioTraceSince_ < kTraceIntervalMs) return;
+    audioTraceSince_ = now;
+    TraceLine("[fc] audio callbacks %llu late %llu", static_cast<unsigned long long>(f.callbacks),
+              static_cast<unsigned long long>(f.late));
+  }
+
   void LogStatsWhenDue() {
     constexpr uint32_t kStatsIntervalMs = 5000;
     const uint32_t now = SDL_GetTicks();
@@ -485,6 +504,7 @@ class SdlWindow final : public WindowHost {
   bool noteShown_ = false;
   uint32_t noteUntil_ = 0;
   uint32_t lastDisplayInput_ = 0;
+  uint32_t audioTraceSince_ = 0;
   static constexpr int kOwedTries = 10;
   int owedTries_ = 0;
 };
@@ -592,7 +612,9 @@ bool ShellKeyDown(const SDL_KeyboardEvent& key, SdlWindow& window, const WindowE
   if (shell == ShellKey::None) return false;
   window.swallowedKeyUps_.insert(key.keysym.sym);
   if (shell == ShellKey::ToggleFullscreen) {
-    if (key.repeat) return true;
+    // The page switches fullscreen itself, in its own handler of the same
+    // key: a browser allows it only there.
+    if (key.repeat || kInBrowser) return true;
     const bool on = !window.Fullscreen();
     if (window.SetFullscreen(on) && window.fullscreenChanged_) window.fullscreenChanged_(on);
     return true;
@@ -662,10 +684,16 @@ void Dispatch(const SDL_Event& e, SdlWindow& window, WindowEvents& proc) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: window.FocusLost(proc); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: window.FocusGained(proc); break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: proc.Minimised(); break;
-        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MINIMIZED: proc.Minimised(); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          // A hidden tab pauses the game, as a window that loses the focus.
+          if (kInBrowser) window.FocusLost(proc);
+          else proc.Minimised();
+          break;
         case SDL_WINDOWEVENT_SHOWN:
+          if (kInBrowser && window.HasFocus()) window.FocusGained(proc);
+          [[fallthrough]];
+        case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_EXPOSED:
           // What the window showed may be gone: the next present repaints it all.
           window.output().RepaintNext();
@@ -839,6 +867,7 @@ int RunSdlWindow(WindowCallbacks callbacks, const std::string& feedbackUrl) {
         proc.Message(m);
       }
       window.LogStatsWhenDue();
+      window.TraceAudioWhenDue();
       window.touch_->Refresh(proc);
       window.DeferredFocusLossDue(proc);
       window.NoteDue();

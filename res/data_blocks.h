@@ -1,6 +1,7 @@
-// The data blocks built into the executable: every file of the data tree,
-// found by its resource name. Blocks are read in place and never freed.
-// Any thread may read them.
+// The data blocks: every file of the data tree, found by its resource name,
+// built into the executable (in the browser, downloaded in two packs:
+// platform/web_packs.h). Blocks are read in place and never freed, and a
+// zero byte follows each. Any thread may read them.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,11 @@ std::string ToResourceName(const std::string& name);
 // Looks a resource name up, ignoring letter case. False when no block of
 // that name exists or the block is empty.
 bool FindDataBlock(const std::string& resourceName, DataBlockView& out);
+
+// Called with every name looked up and whether a block was found (the pack
+// tool's list of what the menu reads); null for none. On the reader's thread.
+using DataBlockObserver = void (*)(const std::string& resourceName, bool found);
+void SetDataBlockObserver(DataBlockObserver observer);
 
 // Every block, in resource-name order (for tests and tools).
 size_t DataBlockCount();

@@ -18,6 +18,8 @@ PACKAGES=(
   x11-utils weston
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
+  # the web page's tests and benchmark (tests/web/, bench/web-measure.sh): a headless browser, node
+  chromium nodejs
 )
 
 if [ "${1:-}" = "--generators" ]; then
@@ -28,6 +30,8 @@ if [ "${1:-}" = "--generators" ]; then
 fi
 
 missing=()
+# npm comes with some builds of nodejs; Debian's own nodejs needs the npm package.
+if [ "${1:-}" != "--generators" ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the C libraries the web build links (SDL2, SDL2_ttf with freetype,
+# Builds the C libraries the web build links (SDL2, SDL2_ttf with freetype and HarfBuzz,
 # SDL2_image, libogg, libvorbis, libjpeg-turbo, giflib) for WebAssembly from
 # Debian's source packages, static and with threads, into one prefix:
 #   <web cache>/libs-<key>/{include,lib,lib/pkgconfig}
@@ -24,7 +24,7 @@ jobs=${JOBS:-5}
 flags="-O2 -pthread"
 # Debian source package names, in build order: SDL2_image and SDL2_ttf
 # build against the prefix's SDL2, libjpeg and freetype.
-packages=(libsdl2 libogg libvorbis libjpeg-turbo giflib freetype libsdl2-image libsdl2-ttf)
+packages=(libsdl2 libogg libvorbis libjpeg-turbo giflib freetype harfbuzz libsdl2-image libsdl2-ttf)
 
 apt_dir=$FC_WEB_CACHE/apt
 src_dir=$FC_WEB_CACHE/src
@@ -300,6 +300,10 @@ sdl_lane=$!
   giflib_package
   cmake_package freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # Debian's desktop SDL_ttf lays text out through HarfBuzz; the page's must
+  # too, or its glyphs land a pixel off the desktop's.
+  cmake_package harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_ICU=OFF \
+    -DHB_BUILD_UTILS=OFF -DHB_BUILD_SUBSET=OFF
 ) &
 codec_lane=$!
 set +m
@@ -319,12 +323,12 @@ cmake_package libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF
   -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNG=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
   -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
   -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
-cmake_package libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+cmake_package libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
 # Their builds write a pkg-config file only for a shared library.
 write_pc SDL2_image "image loading library for Simple DirectMedia Layer" \
   "$(upstream_version libsdl2-image)" "sdl2 libjpeg" "-lSDL2_image" " -I\${includedir}/SDL2"
 write_pc SDL2_ttf "ttf library for Simple DirectMedia Layer with FreeType 2 support" \
-  "$(upstream_version libsdl2-ttf)" "sdl2 freetype2" "-lSDL2_ttf" " -I\${includedir}/SDL2"
+  "$(upstream_version libsdl2-ttf)" "sdl2 harfbuzz freetype2" "-lSDL2_ttf" " -I\${includedir}/SDL2"
 for pc in "$stage"/lib/pkgconfig/*.pc; do merge_private_fields "$pc"; done
 
 # The prefix keeps what a build links against; the libraries' programs,

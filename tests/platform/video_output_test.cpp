@@ -67,6 +67,10 @@ TEST(PresentChoice, WhatTheSystemSaysBeforeOpenGlLoads) {
       {RendererRequest::Gpu, "dummy", -1, true},
       {RendererRequest::Software, "x11", 1, false},
       {RendererRequest::Software, "wayland", -1, false},
+      // The browser's window loop runs in a worker, where SDL has no GL
+      // context: a renderer's first GL call throws.
+      {RendererRequest::Auto, "emscripten", -1, false},
+      {RendererRequest::Gpu, "emscripten", -1, false},
   };
   for (const Case& c : cases) {
     PathDecision d = DecideBeforeGl(c.request, DisplayFacts{c.driver, c.directRendering});
@@ -130,6 +134,21 @@ TEST(FrameConversion, ChannelsWidenToTheRoundedFullRange) {
     const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
     const uint32_t want = 0xFF000000u | ((r * 255 + 15) / 31) << 16 | ((g * 255 + 31) / 63) << 8 | ((b * 255 + 15) / 31);
     ASSERT_EQ(out, want) << std::hex << v;
+  }
+}
+
+// The browser's canvas surface keeps its bytes R, G, B (XBGR8888): the same
+// widened channels, red and blue in each other's place, so the page shows
+// the desktop's colours.
+TEST(FrameConversion, CanvasOrderHoldsTheSameChannels) {
+  std::vector<uint16_t> all(65536);
+  for (size_t i = 0; i < all.size(); ++i) all[i] = uint16_t(i);
+  std::vector<uint32_t> xrgb(65536), xbgr(65536);
+  Rgb565ToXrgb8888(all.data(), xrgb.data(), xrgb.size(), ConvertKernel::Plain);
+  Rgb565ToXbgr8888(all.data(), xbgr.data(), xbgr.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    const uint32_t p = xrgb[i];
+    ASSERT_EQ(xbgr[i], (p & 0xFF00FF00u) | (p >> 16 & 0xFF) | (p & 0xFF) << 16) << std::hex << i;
   }
 }
 

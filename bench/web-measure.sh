@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The web page's figures beside the desktop build's, in one run. Prints,
+# asserts nothing:
+#   - the page folder as a static host sends it (gzip level 6 where serve.py
+#     compresses), by kind: code, pictures, sounds, tunes, fonts, the rest;
+#     and what the game's data blocks hold, gzipped, by kind (pictures and
+#     sounds travel inside the data packs or the wasm);
+#   - bench/web-measure.js in Debian's chromium: the bytes fetched, navigation
+#     to the menu on 127.0.0.1 and on 4 Mbit/s with 40 ms, presents per second
+#     and lost frames in play, the CPU of every chromium process, the page's
+#     memory;
+#   - bench/measure-game.sh on the desktop build (software present path, as a
+#     computer without a GPU runs it) for the same seconds of play.
+# Usage: bench/web-measure.sh [-b BUILD] [-s SECONDS] [-r RUNS]
+#   BUILD is the desktop build (default build); the page is built into
+#   BUILD/web unless FC_WEB_PAGE names a page folder built already.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+build="$root/build" seconds=60 runs=3
+while getopts "b:s:r:h" opt; do
+  case "$opt" in
+    b) build="$OPTARG" ;;
+    s) seconds="$OPTARG" ;;
+    r) runs="$OPTARG" ;;
+    *) awk 'NR > 1 && !/^#/ { exit } NR > 1' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  esac
+done
+build="$(cd "$build" && pwd)"
+web="$root/tests/web"
+if ! cmp -s "$web/package-lock.json" "$web/node_modules/.package-lock.json.installed" 2>/dev/null; then
+  (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$web/package-lock.json" "$web/node_modules/.package-lock.json.installed"
+fi
+if [ -n "${FC_WEB_PAGE:-}" ]; then
+  page="$(cd "$FC_WEB_PAGE" && pwd)"
+else
+  page="$("$root/scripts/web/build-game.sh" "$build/web" | tail -n 1)"
+fi
+
+echo "== the page folder as a static host sends it: $page"
+python3 - "$page" "$root/data" "$root/scripts/web" <<'EOF'
+import gzip, os, sys
+page, data, serve_dir = sys.argv[1:4]
+sys.path.insert(0, serve_dir)
+import serve  # the same choice of what is compressed
+
+def kind(path):
+    n = path.lower()
+    ext = os.path.splitext(n)[1]
+    if ext in ('.ogg', '.oga', '.opus', '.flac') or 'tune' in n or 'music' in n: return 'tunes'
+    if ext in ('.ttf', '.otf', '.woff2'): return 'fonts'
+    if ext in ('.js', '.mjs', '.wasm', '.html', '.css'): return 'code'
+    if ext in ('.jpg', '.gif', '.png', '.tga', '.bmp') or 'pic' in n or 'image' in n: return 'pictures'
+    if ext in ('.wav',) or 'sound' in n: return 'sounds'
+    return 'other'
+
+def sizes(folder, compress):
+    out = {}
+    for d, _, files in os.walk(folder):
+        for f in files:
+            p = os.path.join(d, f)
+            raw = open(p, 'rb').read()
+            ext = os.path.splitext(f)[1].lower()
+            sent = len(gzip.compress(raw, serve.GZIP_LEVEL)) if compress(ext) else len(raw)
+            k = kind(os.path.relpath(p, folder))
+            a = out.setdefault(k, [0, 0])
+            a[0] += len(raw); a[1] += sent
+    return out
+
+def show(out):
+    total = [sum(v[0] for v in out.values()), sum(v[1] for v in out.values())]
+    for k, (raw, sent) in sorted(out.items(), key=lambda kv: -kv[1][1]):
+        print('  %-9s %8.2f MB sent (%8.2f MB as files)' % (k, sent / 1e6, raw / 1e6))
+    print('  %-9s %8.2f MB sent (%8.2f MB as files)' % ('in all', total[1] / 1e6, total[0] / 1e6))
+
+show(sizes(page, lambda ext: ext in serve.COMPRESSED))
+print("== what the game's data blocks hold (data/), each gzipped")
+# Sounds are Ogg in the tree; the packs carry them as they are.
+show(sizes(data, lambda ext: True))
+EOF
+
+work="$(mktemp -d /tmp/flitcatch-webbench-XXXXXX)"
+server=""
+trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
+python3 "$root/scripts/web/serve.py" --root "$page" --port 0 >"$work/serve.out" 2>"$work/serve.log" &
+server=$!
+url=""
+for _ in $(seq 1 100); do
+  url="$(sed -n 's/^serving //p' "$work/serve.out")"
+  [ -n "$url" ] && break
+  sleep 0.05
+done
+[ -n "$url" ] || { echo "serve.py did not start" >&2; cat "$work/serve.log" >&2; exit 1; }
+
+echo
+echo "== the web page in chromium"
+CHROMIUM="${CHROMIUM:-$(command -v chromium)}" node "$here/web-measure.js" "${url}index.html" "$seconds" "$runs"
+
+echo
+echo "== the desktop build, the same seconds of play"
+"$here/measure-game.sh" -r "$runs" -s "$seconds" -b "$build" -c software

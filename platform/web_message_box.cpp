@@ -1,0 +1,14 @@
+#include <cstdio>
+
+#include "platform/browser_page.h"
+#include "platform/message_box.h"
+
+namespace fc {
+
+void ShowErrorBox(const std::string& caption, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  std::fflush(stderr);
+  PageShowError(caption, text);
+}
+
+}  // namespace fc

@@ -1,0 +1,180 @@
+// Flitcatch's page: makes the page cross-origin isolated (sw.js, when the
+// host sends no isolation headers), downloads the program and menu.pack with
+// a progress bar, starts the program (flitcatch.js, with web/pre.js inside),
+// then downloads rest.pack while the menu shows. Scales the canvas, switches
+// fullscreen, and shows the end page. URL parameters: ?timedemo=NAME and
+// ?replay=NAME play recordings/NAME.rec, ?trace=1 turns on the "[fc]"
+// console lines.
+(() => {
+  'use strict';
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById('canvas');
+  const progress = document.getElementById('progress');
+  const bar = document.getElementById('progress-bar');
+  const progressText = document.getElementById('progress-text');
+  const note = document.getElementById('note');
+  const error = document.getElementById('error');
+  const thanks = document.getElementById('thanks');
+  let smooth = false;
+
+  const showError = (caption, text) => {
+    error.textContent = caption + ': ' + text;
+    error.hidden = false;
+  };
+
+  // ---- cross-origin isolation ----
+  const isolate = async () => {
+    if (self.crossOriginIsolated) return true;
+    if (!('serviceWorker' in navigator)) return false;
+    const reloaded = sessionStorage.getItem('fc-isolation-reload') === '1';
+    try {
+      await navigator.serviceWorker.register('sw.js');
+      await navigator.serviceWorker.ready;
+    } catch (e) {
+      return false;
+    }
+    if (reloaded) return false;
+    // The first page was served before the worker could add the headers.
+    sessionStorage.setItem('fc-isolation-reload', '1');
+    location.reload();
+    return new Promise(() => {});
+  };
+
+  // ---- downloads ----
+  const downloads = new Map();  // name -> [received, total]
+  const showProgress = () => {
+    let got = 0, total = 0;
+    for (const [received, size] of downloads.values()) {
+      got += received;
+      total += size;
+    }
+    const percent = total ? Math.min(100, Math.round((100 * got) / total)) : 0;
+    bar.style.width = percent + '%';
+    progress.setAttribute('aria-valuenow', String(percent));
+  };
+  const download = async (name, counts = true) => {
+    const start = performance.now();
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+    // The length of what is sent may be the compressed one: a guess for the bar only.
+    const total = Number(response.headers.get('Content-Length')) || 0;
+    if (counts) downloads.set(name, [0, total]);
+    const reader = response.body.getReader();
+    const parts = [];
+    let received = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      received += value.length;
+      if (counts) {
+        downloads.set(name, [received, Math.max(total, received)]);
+        showProgress();
+      }
+    }
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    console.log('[page] loaded ' + name + ' ' + received + ' ' + Math.round(performance.now() - start));
+    return bytes.buffer;
+  };
+
+  // ---- the canvas on the page ----
+  const fit = () => {
+    const width = window.innerWidth, height = window.innerHeight;
+    let scale = Math.min(width / 640, height / 480);
+    if (!smooth && scale >= 1) scale = Math.floor(scale);
+    canvas.style.width = Math.round(640 * scale) + 'px';
+    canvas.style.height = Math.round(480 * scale) + 'px';
+    canvas.classList.toggle('smooth', smooth);
+  };
+  window.addEventListener('resize', fit);
+
+  // ---- fullscreen: F11, Alt+Enter and the button ----
+  const toggleFullscreen = () => {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else document.documentElement.requestFullscreen().catch(() => {});
+  };
+  document.getElementById('fullscreen').addEventListener('click', (event) => {
+    toggleFullscreen();
+    event.currentTarget.blur();
+    canvas.focus();
+  });
+  window.addEventListener('keydown', (event) => {
+    if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+    }
+  }, true);
+
+  // ---- the end ----
+  const ended = (status) => {
+    canvas.classList.add('hidden');
+    note.hidden = true;
+    thanks.hidden = false;
+    document.getElementById('fullscreen').hidden = true;
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    console.log('[page] ended status ' + status);
+    document.getElementById('play-again').focus();
+  };
+  document.getElementById('play-again').addEventListener('click', () => location.reload());
+
+  const start = async () => {
+    const isolated = await isolate();
+    if (!isolated) {
+      progress.hidden = true;
+      showError('Flitcatch', 'This browser does not let the page run the game (it is not cross-origin isolated).');
+      return;
+    }
+    fit();
+    canvas.focus();
+    const playback = params.has('timedemo') ? 'timedemo' : params.has('replay') ? 'replay' : '';
+    const name = playback ? params.get(playback).replace(/[^A-Za-z0-9._-]/g, '') : '';
+    let wasm, menu, recording = null;
+    try {
+      [wasm, menu, recording] = await Promise.all([
+        download('flitcatch.wasm'), download('menu.pack'),
+        playback ? download('recordings/' + name + '.rec', false) : Promise.resolve(null)]);
+    } catch (e) {
+      progress.hidden = true;
+      showError('Flitcatch', 'The game could not be downloaded (' + e.message + '). Reload the page to try again.');
+      return;
+    }
+    progressText.textContent = 'Starting…';
+    window.Module = {
+      canvas,
+      wasmBinary: wasm,
+      arguments: playback ? ['--' + playback, '/recordings/' + name + '.rec'] : [],
+      fcPacks: { menu },
+      fcPage: { trace: params.get('trace') === '1', recording: recording && { name, bytes: recording } },
+      fcSetSmooth: (on) => {
+        smooth = on;
+        fit();
+      },
+      fcNote: (text) => {
+        note.textContent = text;
+        note.hidden = false;
+      },
+      fcShowError: showError,
+      fcEnded: ended,
+      preRun: [() => { progress.hidden = true; }],
+      locateFile: (file) => file,
+    };
+    const script = document.createElement('script');
+    script.src = 'flitcatch.js';
+    script.onerror = () => showError('Flitcatch', 'flitcatch.js could not be loaded');
+    document.body.appendChild(script);
+    download('rest.pack', false).then((rest) => {
+      window.Module.fcPacks.rest = rest;
+    }, (e) => {
+      console.warn('[page] rest.pack: ' + e.message);
+      window.Module.fcPacks.rest = null;
+    }).then(() => {
+      if (window.Module.fcRestArrived) window.Module.fcRestArrived();
+    });
+  };
+  start();
+})();
