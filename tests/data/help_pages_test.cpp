@@ -1,9 +1,12 @@
 // The help pages link up as the viewer expects: every page ends in a left
 // arrow, an exit and a right arrow at page y 400, and the arrows turn the
-// pages as a ring. Every picture and font a page names exists.
+// pages as a ring. Every picture and font a page names exists. The examples
+// of the letter and number pages are never broken across two lines.
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data_fixture.h"
@@ -93,6 +96,57 @@ TEST_F(DataBlocksTest, EveryBlockAHelpPageNamesExists) {
       ASSERT_NE(end, std::string::npos);
       std::string block = page.substr(at + 1, end - at - 1);
       EXPECT_GT(DOB_DataGetSize(block), 0) << code << " " << name << " names " << block;
+    }
+  }
+  SetGameLanguage("en");
+}
+
+// Where `example` ("4 17 52") stands in `page` with blanks, no-break spaces
+// (0xA0 in the pages' single bytes) or line ends between its words: whether
+// each such place keeps it on one line. Words must start and end at a word's
+// edge, so "4 17 52" is not found inside "14 17 521".
+std::vector<bool> ExamplesOnOneLine(const std::string& page, std::string_view example) {
+  auto gap = [](char c) { return c == ' ' || c == '\xA0' || c == '\r' || c == '\n'; };
+  auto word_char = [&](size_t at) { return at < page.size() && !gap(page[at]) && std::isalnum(uint8_t(page[at])); };
+  std::vector<bool> found;
+  for (size_t start = 0; start < page.size(); ++start) {
+    if (start > 0 && word_char(start - 1)) continue;
+    size_t at = start, i = 0;
+    bool one_line = true;
+    while (i < example.size() && at < page.size()) {
+      if (example[i] == ' ') {
+        if (!gap(page[at])) break;
+        while (at < page.size() && gap(page[at])) one_line &= page[at++] != '\n';
+        ++i;
+      } else if (page[at] == example[i]) {
+        ++at, ++i;
+      } else {
+        break;
+      }
+    }
+    if (i == example.size() && !word_char(at)) found.push_back(one_line);
+  }
+  return found;
+}
+
+TEST_F(DataBlocksTest, TheExamplesOfTheLetterAndNumberPagesStayOnOneLine) {
+  struct Case {
+    const char* page;
+    const char* example;
+  };
+  const Case cases[] = {
+      {"data/help/6.hvl", "C D E F"},
+      {"data/help/6.hvl", "B E F K"},
+      {"data/help/7.hvl", "23 24 25"},
+      {"data/help/7.hvl", "4 17 52"},
+  };
+  for (const std::string& code : GameLanguages()) {
+    SetGameLanguage(code);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(code + " " + c.page + " \"" + c.example + "\"");
+      const std::vector<bool> found = ExamplesOnOneLine(LoadText(c.page), c.example);
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_TRUE(found[0]) << "broken across two lines";
     }
   }
   SetGameLanguage("en");

@@ -45,6 +45,8 @@ FRAMES = [
     (r"data/font1\.tga", 95),
     (r"data/font_little\.tga", 95),
     (r"data/font_bar\.tga", 40),
+    # the help fonts of the translated pages: ASCII, the Polish letters, Latin-1
+    (r"data/help/letters_\w+\.gif", 224),
 ]
 
 # Fonts whose key is white rather than magenta.
@@ -235,24 +237,32 @@ def draw_sheet(height, placed, title):
 ORDER = ["masks", "top_and_dialogs", "buttons", "fonts", "pictures", "sprites", "butterflies", "boy", "help"]
 
 
+def pictures(data_dir):
+    """(block name, file) of every picture of the tree, in name order: the
+    block name is the path below the root of the data-block tree. The
+    translated pictures (lang/<code>/ at the top) are left to the languages'
+    own review sheets."""
+    for root, dirs, files in os.walk(data_dir):
+        if root == data_dir and "lang" in dirs:
+            dirs.remove("lang")
+        dirs.sort()
+        for name in sorted(files):
+            if name.lower().endswith(EXTS):
+                path = os.path.join(root, name)
+                yield os.path.relpath(path, data_dir).replace(os.sep, "/"), path
+
+
 def main():
     data_dir = core.DATA
     hfr = help_frames(data_dir)
     groups = {}
-    for root, dirs, files in os.walk(data_dir):
-        dirs.sort()
-        for name in sorted(files):
-            if not name.lower().endswith(EXTS):
-                continue
-            path = os.path.join(root, name)
-            # the block name: the path below the root of the data-block tree
-            rel = os.path.relpath(path, data_dir).replace(os.sep, "/")
-            try:
-                it = Item(rel, path, hfr)
-            except Exception as e:  # a broken file is worth a line, not a crash
-                print("cannot read %s: %s" % (rel, e))
-                continue
-            groups.setdefault(group_of(rel), []).append(it)
+    for rel, path in pictures(data_dir):
+        try:
+            it = Item(rel, path, hfr)
+        except Exception as e:  # a broken file is worth a line, not a crash
+            print("cannot read %s: %s" % (rel, e))
+            continue
+        groups.setdefault(group_of(rel), []).append(it)
     os.makedirs(OUT, exist_ok=True)
     for old in sorted(os.listdir(OUT)):
         if old.endswith(".png"):
