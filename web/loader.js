@@ -105,12 +105,20 @@
       return { code: gameLanguage(asked), option: asked };
     }
     if (playback) return { code: '' };
+    // The flag's last choice as the page kept it: the game reads its own
+    // from the settings, this only says which pack to download first.
+    let saved = '';
+    try {
+      saved = gameLanguage(localStorage.getItem('fc-language') || '');
+    } catch (e) {
+      saved = '';
+    }
     const tags = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
     for (const tag of tags) {
       const code = gameLanguage(tag);
-      if (code) return { code, browser: code };
+      if (code) return { code: saved || code, browser: code };
     }
-    return { code: '', browser: '' };
+    return { code: saved, browser: '' };
   };
   const packOf = (code) => (code && code !== 'en' ? 'lang-' + code + '.pack' : '');
 
@@ -211,6 +219,13 @@
         trace: params.get('trace') === '1',
         recording: recording && { name, bytes: recording },
         browserLanguage: language.browser,
+      },
+      fcLanguageChosen: (code) => {
+        try {
+          localStorage.setItem('fc-language', code);
+        } catch (e) {
+          // A browser that keeps nothing downloads the pack when the game asks.
+        }
       },
       fcSetSmooth: (on) => {
         smooth = on;

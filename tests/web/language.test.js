@@ -1,7 +1,8 @@
 // The page in the child's language: ?lang= and the browser's languages
 // choose the language of the first menu frame, only that language's pack is
 // downloaded before it, the flag on the menu fetches the next language's
-// pack when it is clicked, and the flag's choice is kept for the next visit.
+// pack when it is clicked, and the flag's choice is kept for the next visit
+// (whose page downloads that language's pack, not the browser's).
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -117,12 +118,13 @@ test('the flag fetches the next language\'s pack, the menu changes, and the choi
       await game.close();
     }
 
-    // The next visit: the saved choice outranks the browser's English...
-    game = await g.openGame('trace=1', { launchOptions: { profile, ...browserLanguages('en-GB') } });
+    // The next visit, in a browser now in German: the saved choice outranks
+    // the browser's languages, and only its pack is downloaded...
+    game = await g.openGame('trace=1', { launchOptions: { profile, ...browserLanguages('de-DE') } });
     try {
       const menu = await firstMenu(game);
       assert.equal(menu.language, 'fr', 'the flag\'s choice after a new start');
-      assert.ok(game.log.matching(/^\[page\] loaded lang-fr\.pack /).length === 1, 'lang-fr.pack was not fetched');
+      assert.deepEqual(menu.packs, ['lang-fr.pack'], 'the language packs downloaded before the menu');
     } finally {
       await game.close();
     }
