@@ -2,7 +2,8 @@
 # The web page's figures beside the desktop build's, in one run. Prints,
 # asserts nothing:
 #   - the page folder as a static host sends it (gzip level 6 where serve.py
-#     compresses), by kind: code, pictures, sounds, tunes, fonts, the rest;
+#     compresses), by kind: code, pictures, sounds, tunes, fonts, the
+#     languages' packs (a visit downloads one of them at most), the rest;
 #     and what the game's data blocks hold, gzipped, by kind (pictures and
 #     sounds travel inside the data packs or the wasm);
 #   - bench/web-measure.js in Debian's chromium: the bytes fetched, navigation
@@ -11,18 +12,20 @@
 #     memory;
 #   - bench/measure-game.sh on the desktop build (software present path, as a
 #     computer without a GPU runs it) for the same seconds of play.
-# Usage: bench/web-measure.sh [-b BUILD] [-s SECONDS] [-r RUNS]
+# Usage: bench/web-measure.sh [-b BUILD] [-s SECONDS] [-r RUNS] [-l LANG]
 #   BUILD is the desktop build (default build); the page is built into
-#   BUILD/web unless FC_WEB_PAGE names a page folder built already.
+#   BUILD/web unless FC_WEB_PAGE names a page folder built already. LANG
+#   opens the page as ?lang=LANG (default: the browser's, English).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
-build="$root/build" seconds=60 runs=3
-while getopts "b:s:r:h" opt; do
+build="$root/build" seconds=60 runs=3 query=""
+while getopts "b:s:r:l:h" opt; do
   case "$opt" in
     b) build="$OPTARG" ;;
     s) seconds="$OPTARG" ;;
     r) runs="$OPTARG" ;;
+    l) query="?lang=$OPTARG" ;;
     *) awk 'NR > 1 && !/^#/ { exit } NR > 1' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
   esac
 done
@@ -48,6 +51,7 @@ import serve  # the same choice of what is compressed
 def kind(path):
     n = path.lower()
     ext = os.path.splitext(n)[1]
+    if n.startswith('lang-') and ext == '.pack': return 'languages'
     if ext in ('.ogg', '.oga', '.opus', '.flac') or 'tune' in n or 'music' in n: return 'tunes'
     if ext in ('.ttf', '.otf', '.woff2'): return 'fonts'
     if ext in ('.js', '.mjs', '.wasm', '.html', '.css'): return 'code'
@@ -95,7 +99,7 @@ done
 
 echo
 echo "== the web page in chromium"
-CHROMIUM="${CHROMIUM:-$(command -v chromium)}" node "$here/web-measure.js" "${url}index.html" "$seconds" "$runs"
+CHROMIUM="${CHROMIUM:-$(command -v chromium)}" node "$here/web-measure.js" "${url}index.html$query" "$seconds" "$runs"
 
 echo
 echo "== the desktop build, the same seconds of play"
