@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what the player asked for this run. Options win over the
 // settings file for this run only; the file keeps what the player last chose
 // in the game (F11, Ctrl+M, minus and plus).

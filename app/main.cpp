@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flitcatch program: the window thread's entry. All the work is in
 // RunApplication (app/shell.h); --record, --replay and --timedemo put a tape
 // on the game's input first (app/playback.h).

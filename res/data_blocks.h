@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data blocks built into the executable: every file of the data tree,
 // found by its resource name. Blocks are read in place and never freed.
 // Any thread may read them.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, running and testing
 # Flitcatch need, when any is missing. Runs apt-get as root or through sudo.
 # With --generators: the packages of the asset generators under tools/ instead.

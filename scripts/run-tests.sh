@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Flitcatch with its tests and runs every
 # test. BUILD_DIR and CMAKE_ARGS choose another build (the sanitizer run).
 set -euo pipefail

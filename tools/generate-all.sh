@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates every data block under data/ (pictures, masks, fonts, help
 # pages, sounds, tunes, configuration), the contact sheets under docs/contact
 # and the desktop icon. Deterministic: a second run writes the same bytes.
