@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: Flitcatch contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates every data block under data/ (pictures, masks, fonts, help
-# pages, sounds, tunes, configuration), the contact sheets under docs/contact
-# and the desktop icon. Deterministic: a second run writes the same bytes.
+# pages, sounds, tunes, configuration), the contact sheets under docs/contact,
+# the desktop icons and the software-centre screenshots (from the pictures
+# under docs/). Deterministic: a second run writes the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --generators
@@ -13,5 +14,6 @@ time {
   $py tools/art/gen_ui.py
   tools/audio/generate.sh
   $py tools/make_icon.py
+  $py tools/make_screenshots.py
   $py tools/art/contact_sheet.py
 }
