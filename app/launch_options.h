@@ -2,10 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what the player asked for this run. Options win over the
 // settings file for this run only; the file keeps what the player last chose
-// in the game (F11, Ctrl+M, minus and plus).
+// in the game (F11, Ctrl+M, minus and plus). One table of options and one of
+// keys feed the parser, --help and the manual page (app/manual_page.h), so
+// none of them can name an option the others lack. Called from main before
+// any thread starts.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/playback.h"
@@ -26,6 +30,33 @@ struct LaunchOptions {
   std::string playbackPath;
 };
 
+enum class LaunchOption {
+  Fullscreen, Window, Smooth, Sharp, Mute, MusicVolume, EffectsVolume,
+  Record, Replay, Timedemo, Help, Version,
+};
+
+struct LaunchOptionRow {
+  LaunchOption option;
+  const char* name;      // "--music-volume"
+  const char* alias;     // another spelling ("-h"), or null
+  const char* argument;  // the value it takes ("N", "FILE"), or null
+  const char* help;      // what it does, one sentence without a full stop
+};
+
+// The options in the order --help lists them.
+std::span<const LaunchOptionRow> LaunchOptionRows();
+
+struct LaunchKeyRow {
+  const char* keys;    // "Left, Right"
+  const char* action;  // what they do
+};
+
+// The keys of the game, in the order --help lists them.
+std::span<const LaunchKeyRow> LaunchKeyRows();
+
+// A sentence on the game controller's buttons.
+const char* LaunchControllerText();
+
 // Reads argv. False with a one-line message in `error` for an unknown option
 // or a bad value.
 bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options,
@@ -35,6 +66,10 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
 UserSettings ApplyLaunchOptions(UserSettings settings, const LaunchOptions& options);
 
 // The text of --help.
-const char* LaunchHelpText();
+std::string LaunchHelpText();
+
+// The text of --version, as GNU programs give it: name and version, the
+// copyright, the licence and the absence of warranty.
+std::string LaunchVersionText();
 
 }  // namespace fc

@@ -20,11 +20,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::fputs(fc::LaunchHelpText(), stdout);
+    std::fputs(fc::LaunchHelpText().c_str(), stdout);
     return 0;
   }
   if (options.version) {
-    std::printf("flitcatch %s\n", fc::kVersion);
+    std::fputs(fc::LaunchVersionText().c_str(), stdout);
     return 0;
   }
   if (!fc::StartPlayback(options.playback, options.playbackPath, error)) {
