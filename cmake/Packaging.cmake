@@ -43,16 +43,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "butterfly catching game for children")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "butterfly catching game for children
- A game for children of about 5 to 10. A boy with a butterfly net catches
- butterflies in the order the collection bar at the bottom of the screen
- shows: pictures in Arcade mode, letters in Alphabet mode, numbers in
- Numeric mode and the results of small sums in Super mode. Ten levels, each
- with more butterflies and more time, lead to a treasure map and a hi-score
- table.
- .
- The keyboard, the mouse and a game controller all play. The game has no
- advertising, purchases or chat and needs no network connection.")
+# CPack indents the lines below and marks the empty one as Debian wants.
+set(CPACK_PACKAGE_DESCRIPTION "A game for children of about 5 to 10. A boy with a butterfly net catches
+butterflies in the order the collection bar at the bottom of the screen
+shows: pictures in Arcade mode, letters in Alphabet mode, numbers in
+Numeric mode and the results of small sums in Super mode. Ten levels, each
+with more butterflies and more time, lead to a treasure map and a hi-score
+table.
+
+The keyboard, the mouse and a game controller all play. The game has no
+advertising, purchases or chat and needs no network connection.")
 # The libraries from dpkg-shlibdeps, and the fonts the game asks fontconfig
 # for: Comic Neue (for "Comic Sans MS") and DejaVu Sans.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
