@@ -30,6 +30,8 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
   COMMAND ${FC_GZIP} -9nc ${CMAKE_SOURCE_DIR}/packaging/debian/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/debian/changelog)
 add_custom_target(manual_page ALL DEPENDS ${CMAKE_BINARY_DIR}/flitcatch.6.gz ${CMAKE_BINARY_DIR}/changelog.gz)
+# Whatever builds the program can be installed (run-game.sh builds it alone).
+add_dependencies(flitcatch manual_page)
 install(FILES ${CMAKE_BINARY_DIR}/flitcatch.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: Flitcatch contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian 12 packages that building, running and testing
-# Flitcatch need, when any is missing. Runs apt-get as root or through sudo.
-# With --generators: the packages of the asset generators under tools/ instead.
+# Installs the Debian 12 packages Flitcatch needs, when any is missing. Runs
+# apt-get as root or through sudo. Alone: what building and playing the game
+# need (scripts/run-game.sh). With --tests: those and the test, fuzz,
+# screenshot and packaging tools (scripts/run-tests.sh, .ci/run). With
+# --generators: the packages of the asset generators under tools/ instead.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,15 +14,27 @@ PACKAGES=(
   # platform libraries
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev
   libfluidsynth-dev libvorbis-dev libogg-dev libjpeg62-turbo-dev libgif-dev
-  # run time data: the General MIDI soundfont and the fonts
-  fluid-soundfont-gm fonts-liberation fonts-liberation2 fonts-comic-neue fonts-dejavu-core
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick openbox python3 sound-theme-freedesktop
-  # the real-window checks: another window to take the focus (xmessage), a Wayland display
-  x11-utils weston
-  # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
-  clang libclang-rt-14-dev
+  # run time: the General MIDI soundfont, the fonts the game asks for, and
+  # the title bar under native Wayland (libdecor's plugin is only a
+  # recommendation of libdecor, which --no-install-recommends skips)
+  fluid-soundfont-gm fonts-comic-neue fonts-dejavu-core libdecor-0-plugin-1-cairo
 )
+
+if [ "${1:-}" = "--tests" ]; then
+  PACKAGES+=(
+    # the font tests' look-alikes
+    fonts-liberation fonts-liberation2
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick openbox python3 sound-theme-freedesktop
+    # the real-window checks: another window to take the focus (xmessage), a Wayland display
+    x11-utils weston
+    # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
+    clang libclang-rt-14-dev
+    # the package and its checks (scripts/package-check.sh): dpkg-shlibdeps,
+    # lintian, reuse, the metainfo and desktop file validators, man
+    dpkg-dev lintian reuse appstream desktop-file-utils man-db
+  )
+fi
 
 if [ "${1:-}" = "--generators" ]; then
   PACKAGES=(

@@ -5,7 +5,7 @@
 # test. BUILD_DIR and CMAKE_ARGS choose another build (the sanitizer run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --tests
 build="${BUILD_DIR:-build-tests}"
 # shellcheck disable=SC2086
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-} >/dev/null
