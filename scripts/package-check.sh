@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: Flitcatch contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What a distribution checks before it takes the game, run by .ci/run as
-# root on a fresh machine: the tree is REUSE-compliant, the metainfo
+# root on a fresh machine (elsewhere apt-get runs through sudo): the tree is REUSE-compliant, the metainfo
 # validates, the .deb builds and lintian finds no error or warning in it;
 # then the package is installed with apt-get, the installed
 # /usr/games/flitcatch prints its version and plays (menu, Enter, Enter,
@@ -88,7 +88,9 @@ system_files() {
 before=$(mktemp)
 system_files >"$before"
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq "$(realpath "$deb")" >/dev/null
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+$SUDO apt-get install -y -qq "$(realpath "$deb")" >/dev/null
 [ "$(/usr/games/flitcatch --version | head -1)" = "flitcatch $(dpkg-deb -f "$deb" Version)" ] || {
   echo "package check: /usr/games/flitcatch --version says" >&2; /usr/games/flitcatch --version >&2; exit 1
 }
@@ -98,7 +100,7 @@ home=$(mktemp -d)
 (unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
  HOME="$home" xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --smoke /usr/games/flitcatch)
 mapfile -t installed < <(dpkg -L flitcatch)
-apt-get remove --purge -y -qq flitcatch >/dev/null
+$SUDO apt-get remove --purge -y -qq flitcatch >/dev/null
 left=()
 for path in "${installed[@]}"; do
   [ -e "$path" ] || continue
