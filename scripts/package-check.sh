@@ -45,7 +45,7 @@ smoke() {
     sleep 1; xdotool key --window "$wid" Return
     [ "$status" -eq 0 ] && { expect "1 level 1 mode 0" 5 || status=1; }
   fi
-  xdotool key --window "$wid" y
+  xdotool key --window "$wid" y || true
   for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
     kill -9 "$pid"; echo "package check: the installed game did not end on Y" >&2; status=1
