@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flitcatch-pack: the browser build's data packs, made on the build host
 // from the desktop program's own data blocks (platform/data_pack.h).
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound cues: the named sounds of the [Sound] section of the game
 // configuration, each tied to a data block, a volume, a speed and the levels
 // on which it is kept loaded. Game code plays sounds only by cue name or

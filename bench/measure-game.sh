@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the real game the way a computer without a GPU runs it: a virtual
 # X server (1024 x 768 x 24), the 640 x 480 window, sound mixed through SDL's
 # disk driver in real time. For each configuration and run: the start menu

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web page measured in Debian's chromium, headless (bench/web-measure.sh
 // runs it beside the desktop build's figures). Prints, asserts nothing:
 //   - every file the browser fetched, with the bytes that went over the wire

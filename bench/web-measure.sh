@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The web page's figures beside the desktop build's, in one run. Prints,
 # asserts nothing:
 #   - the page folder as a static host sends it (gzip level 6 where serve.py

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenery in front of the action on levels 1, 6 and 7 (bushes, grass, a
 // cactus), drawn after the boy and the butterflies so that it hides them,
 // and the holder of the two pictures other objects share: the coin a caught

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display device: makes every pixel surface of the game (images, the
 // 640 x 480 back buffer) and hands finished frames to the window's video
 // output. Surfaces own zero-filled RGB565 pixels with a pitch of exactly

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data packs of the browser build: the game's data blocks split in two
 // files the page downloads, menu.pack (the index of every block and the
 // bytes of those the menu needs) and rest.pack (the bytes of the others).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The General MIDI synthesiser that renders the tunes: FluidSynth with a
 // soundfont from the system, behind an interface that knows nothing of
 // FluidSynth. A build without FluidSynth (FC_FLUIDSYNTH off, as on the web)

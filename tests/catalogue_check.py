@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The catalogues: every po/<code>.po passes msgfmt --check, translates every
 word of po/flitcatch.pot (none missing, none empty, none fuzzy), and the .mo
 built into the game (data/lang/<code>/flitcatch.mo) is what msgfmt makes of

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music worker playing tunes from recordings: it sounds as the
 // synthesiser playing live does, makes the recordings once, closes the
 // synthesiser when all are made, and never opens it in a later run.

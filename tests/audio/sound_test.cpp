@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOB_Sound family over the offline device: handles, neutral values,
 // volume and speed, the error of a broken block, and the silent game.
 #include <gtest/gtest.h>

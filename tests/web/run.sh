@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The web page's tests in Debian's chromium, headless: builds the page into
 # BUILD/web (scripts/web/build-game.sh; FC_WEB_PAGE=DIR tests a page folder
 # built already instead), takes the desktop build's menu frame from

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's chromium, headless, driven by puppeteer-core, and what the web
 // tests and the benchmark read from it: the console lines of the page and of
 // its workers, and the canvas' pixels.
