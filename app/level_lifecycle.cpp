@@ -22,6 +22,7 @@
 #include "game/time_score.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
+#include "gfx/image_preload.h"
 #include "gfx/image_store.h"
 #include "gfx/scene_view.h"
 
@@ -51,6 +52,22 @@ uint16_t* ScreenPixels(GameSession& s) {
   return s.ScreenPixels;
 }
 
+
+// The pictures a level's building decodes, handed to the worker ahead of
+// it (with the bar's and the boy's for the first level of a game), so that
+// only the loading notice's pause is waited for.
+void PreloadLevelPictures(uint32_t level) {
+  if (level < 1 || level > static_cast<uint32_t>(kLevelCount)) return PreloadImages({});
+  char name[64];
+  std::vector<std::string> names;
+  if (level == 1) names = {"data/toolbar.jpg", "data/walkboy1.tga"};
+  std::snprintf(name, sizeof name, "data/backgnd%u.jpg", level);
+  names.emplace_back(name);
+  std::snprintf(name, sizeof name, "data/msg_level%u.tga", level);
+  names.emplace_back(name);
+  for (std::string& picture : FrontPicturesForLevel(level)) names.push_back(std::move(picture));
+  PreloadImages(names);
+}
 
 // GameEnd: past the tenth level. The map screen replaces the level.
 void GameEnd(GameSession& s) {
@@ -149,6 +166,7 @@ void InitGame(bool withMenu) {
   s.Front = nullptr;
   ChooseGameContent(s);
   s.Start->Reset();
+  PreloadLevelPictures(1);
   if (withMenu) DOB_ActivateScreen("Menu_Scr", false);
 }
 
@@ -193,6 +211,7 @@ void GameLevel() {
   CreateLevelButterflies(s);
   CreateExtraButterflies(s);
   s.ButterfliesBuilt = true;
+  PreloadLevelPictures(s.Level + 1);
   InitLevel(true);
 }
 

@@ -16,6 +16,7 @@
 #include "audio/sound.h"
 #include "gfx/display.h"
 #include "gfx/font_store.h"
+#include "gfx/image_preload.h"
 #include "gfx/image_store.h"
 #include "res/streams.h"
 #include "core/events.h"
@@ -45,6 +46,7 @@ void EngineShutdown() {
   SetEngineRunning(false);
   DOB_SoundShutdown();
   DOB_FontReleaseAll();
+  StopImagePreload();
   DOB_ImageReleaseAll();
   DOB_StreamShutdown();
   SetEngineShutDown(true);
