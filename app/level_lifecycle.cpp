@@ -11,6 +11,7 @@
 #include "app/response_screens.h"
 #include "audio/music.h"
 #include "audio/sound_cues.h"
+#include "audio/sound_preload.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
 #include "game/butterfly_bar.h"
@@ -53,11 +54,16 @@ uint16_t* ScreenPixels(GameSession& s) {
 }
 
 
-// The pictures a level's building decodes, handed to the worker ahead of
-// it (with the bar's and the boy's for the first level of a game), so that
-// only the loading notice's pause is waited for.
-void PreloadLevelPictures(uint32_t level) {
-  if (level < 1 || level > static_cast<uint32_t>(kLevelCount)) return PreloadImages({});
+// The pictures and sounds a level's building decodes, handed to the
+// workers ahead of it (with the bar's and the boy's pictures for the first
+// level of a game), so that only the loading notice's pause is waited for.
+void PreloadLevel(GameSession& s, uint32_t level) {
+  if (level < 1 || level > static_cast<uint32_t>(kLevelCount)) {
+    PreloadImages({});
+    PreloadSounds({});
+    return;
+  }
+  PreloadSounds(s.Cues ? s.Cues->FilesToLoadFor(static_cast<int>(level)) : std::vector<std::string>{});
   char name[64];
   std::vector<std::string> names;
   if (level == 1) names = {"data/toolbar.jpg", "data/walkboy1.tga"};
@@ -166,7 +172,7 @@ void InitGame(bool withMenu) {
   s.Front = nullptr;
   ChooseGameContent(s);
   s.Start->Reset();
-  PreloadLevelPictures(1);
+  PreloadLevel(s, 1);
   if (withMenu) DOB_ActivateScreen("Menu_Scr", false);
 }
 
@@ -211,7 +217,7 @@ void GameLevel() {
   CreateLevelButterflies(s);
   CreateExtraButterflies(s);
   s.ButterfliesBuilt = true;
-  PreloadLevelPictures(s.Level + 1);
+  PreloadLevel(s, s.Level + 1);
   InitLevel(true);
 }
 

@@ -14,6 +14,7 @@
 #include "app/response_screens.h"
 #include "audio/mixer.h"
 #include "audio/sound.h"
+#include "audio/sound_preload.h"
 #include "gfx/display.h"
 #include "gfx/font_store.h"
 #include "gfx/image_preload.h"
@@ -44,6 +45,7 @@ void EngineShutdown() {
   if (EngineShutDown()) return;
   DOB_ReleaseResponseScreens();
   SetEngineRunning(false);
+  StopSoundPreload();
   DOB_SoundShutdown();
   DOB_FontReleaseAll();
   StopImagePreload();

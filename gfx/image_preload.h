@@ -1,10 +1,10 @@
-// Pictures decoded ahead on a worker thread of their own, so that building a
-// level finds its pictures ready: the level lifecycle names the next level's
+// Pictures decoded ahead (core/decode_ahead.h), so that building a level
+// finds its pictures ready: the level lifecycle names the next level's
 // pictures while the player is still elsewhere, and DOB_ImageLoad takes a
-// prepared one in place of decoding it (waiting for one under way). The
-// pixels are those the load would decode and the store hands out the
-// handles in the same order, so nothing shown changes, only when the work is
-// done. Game thread calls; the worker touches no lock but its own.
+// prepared one in place of decoding it. The pixels are those the load would
+// decode and the store hands out the handles in the same order, so nothing
+// shown changes, only when the work is done. Game thread calls; the worker
+// takes no lock but its own.
 #pragma once
 
 #include <memory>
