@@ -55,8 +55,8 @@ uint16_t* ScreenPixels(GameSession& s) {
 
 
 // The pictures and sounds a level's building decodes, handed to the
-// workers ahead of it (with the bar's and the boy's pictures for the first
-// level of a game), so that only the loading notice's pause is waited for.
+// workers ahead of it, so that only the loading notice's pause is waited
+// for. The level's butterfly kinds were drawn with the game's content.
 void PreloadLevel(GameSession& s, uint32_t level) {
   if (level < 1 || level > static_cast<uint32_t>(kLevelCount)) {
     PreloadImages({});
@@ -66,12 +66,21 @@ void PreloadLevel(GameSession& s, uint32_t level) {
   PreloadSounds(s.Cues ? s.Cues->FilesToLoadFor(static_cast<int>(level)) : std::vector<std::string>{});
   char name[64];
   std::vector<std::string> names;
-  if (level == 1) names = {"data/toolbar.jpg", "data/walkboy1.tga"};
+  // The bar's and the boy's, in the order their objects load them.
+  if (level == 1)
+    names = {"data/toolbar.jpg",   "data/boxbutterfly.tga", "data/box.jpg",         "data/walkboy1.tga",
+             "data/jumpboy.tga",   "data/netflipboy1.tga",  "data/staysitboy1.tga"};
   std::snprintf(name, sizeof name, "data/backgnd%u.jpg", level);
   names.emplace_back(name);
   std::snprintf(name, sizeof name, "data/msg_level%u.tga", level);
   names.emplace_back(name);
   for (std::string& picture : FrontPicturesForLevel(level)) names.push_back(std::move(picture));
+  // The butterflies to catch (the extras' kinds are drawn as the level is
+  // built, and are decoded then).
+  for (uint32_t k = 0; k < level && k < static_cast<uint32_t>(kButterflySlots); ++k) {
+    ButterflyPictureName(s.LevelKinds[k], name, sizeof name);
+    names.emplace_back(name);
+  }
   PreloadImages(names);
 }
 
