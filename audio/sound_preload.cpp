@@ -3,13 +3,16 @@
 #include "core/decode_ahead.h"
 #include "audio/ogg_decoder.h"
 #include "audio/sound.h"
+#include "platform/thread_priority.h"
 #include "res/data_blocks.h"
 
 namespace fc {
 
 namespace {
 
+// The worker gives way to the game's own threads, as the picture one does.
 std::shared_ptr<PcmBlock> DecodeBlock(const std::string& name) {
+  LowerThisThreadPriority();
   DataBlockView block;
   if (!FindSoundBlock(ToResourceName(name), block)) return nullptr;
   return DecodeOggBlock(block.data, block.size);

@@ -2,6 +2,7 @@
 
 #include "core/decode_ahead.h"
 #include "gfx/display.h"
+#include "platform/thread_priority.h"
 #include "res/data_blocks.h"
 
 namespace fc {
@@ -9,8 +10,10 @@ namespace fc {
 namespace {
 
 // The blocks are read in place (any thread may), and the decode takes no
-// display lock.
+// display lock. The worker gives way to the game's own threads: it works
+// ahead, while the player is busy elsewhere.
 std::unique_ptr<DisplaySurface> DecodeBlock(const std::string& name) {
+  LowerThisThreadPriority();
   DataBlockView block;
   std::unique_ptr<DisplaySurface> surface;
   if (FindDataBlock(ToResourceName(name), block)) CDisplay::DecodeSurfaceUnlocked(surface, block.data, block.size);

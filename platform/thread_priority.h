@@ -1,6 +1,7 @@
 // Lowering the calling thread's scheduling priority, for work that may take
-// its time: the music worker while it records the tunes of a first run, so
-// that the game and the rest of the computer come first. Any thread; a
+// its time: the music worker while it records the tunes of a first run and
+// the workers that decode the next level ahead, so that the game and the
+// rest of the computer come first. Any thread; a
 // system without per-thread priorities (the browser) ignores it.
 #pragma once
 
