@@ -16,6 +16,9 @@
 #                        in which what changed holds more than one colour (a
 #                        window filled with its background is no picture yet)
 #   X in play            the virtual X server's CPU over the same window
+#   key>level            the key that starts the game to the first frame of
+#                        level 1's intro (its first picture has then been
+#                        up for the intro's 100 ms), ms, from the game's log
 #   threads              live threads of the process in play
 #
 # Installed peers (tuxtype, tuxmath, gcompris-qt) are measured the same way,
@@ -126,6 +129,23 @@ print(' '.join('%s:%.2f' % (k, v) for v, k in reversed(busy[-6:])))
 EOF
 }
 
+# From the key that started the game to its first intro frame, ms: the log
+# line of the intro's first frame (state 5, after the level is built and
+# its first picture shown for 100 ms) against the last key sent before it.
+key_to_level() {  # exec stamp, key times, log
+  python3 - "$@" <<'EOF2'
+import re, sys
+try:
+    t0 = float(open(sys.argv[1]).read())
+    keys = [float(x) for x in open(sys.argv[2]).read().split()]
+    m = re.search(r'^state 5 level 1 .* at (\d+) ms', open(sys.argv[3]).read(), re.M)
+    at = t0 + float(m.group(1))
+    print('%.0f' % (at - max(k for k in keys if k < at)))
+except (OSError, ValueError, AttributeError):
+    print('-')
+EOF2
+}
+
 # The first presents-stats line logged inside the last measuring window.
 fps_from_log() {  # log file, from line number
   tail -n +"$2" "$1" | awk '/^present: [0-9]+ frames/ { f += $2; s += $4; ms += $(NF-1) }
@@ -180,7 +200,7 @@ except (OSError, ValueError, IndexError):
 EOF
 )
   sleep 3  # the first seconds load sounds and music
-  local menu play="-" play_x="-" fps="-" hwm_menu hwm_play="-" nthreads menu_threads="" play_threads=""
+  local menu play="-" play_x="-" fps="-" key_level="-" hwm_menu hwm_play="-" nthreads menu_threads="" play_threads=""
   read -r menu _ <<<"$(measure_cpu "$pid" menu)"
   [ "$threads" = 1 ] && menu_threads=$(thread_table menu $((seconds * 1000)))
   hwm_menu=$(status_kb "$pid" VmHWM)
@@ -200,9 +220,11 @@ EOF
           ;;
         *) xdotool key --window "$wid" "$step" ;;
       esac
+      now_ms >>"$tmp/key-ms"
       sleep 1.5
     done
     sleep 2
+    [ "$flitcatch" = 1 ] && key_level=$(key_to_level "$stamp" "$tmp/key-ms" "$log")
     local from
     from=$(($(wc -l <"$log") + 1))
     read -r play play_x <<<"$(measure_cpu "$pid" play)"
@@ -216,7 +238,7 @@ EOF
   path=$(grep -m1 -o "present: .* path.*" "$log" 2>/dev/null | tr '\t' ' ')
   stop "$pid"
   mb() { [ "$1" = "-" ] || [ -z "$1" ] && echo "-" || awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }
-  echo "RESULT|$menu|$play|$fps|$(mb "$hwm_menu")|$(mb "$hwm_play")|$ready|$nthreads|$path|$play_x"
+  echo "RESULT|$menu|$play|$fps|$(mb "$hwm_menu")|$(mb "$hwm_play")|$ready|$nthreads|$path|$play_x|$key_level"
   [ -n "$menu_threads" ] && echo "THREADS|menu|$menu_threads"
   [ -n "$play_threads" ] && echo "THREADS|play|$play_threads"
   rm -rf "$tmp"
@@ -347,25 +369,25 @@ XDG_CACHE_HOME="$(mktemp -d)"
 export XDG_CACHE_HOME
 xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one prime "$build" "$seconds" "$threads" "$screen"
 
-printf '%-16s | %9s | %9s | %9s | %11s | %11s | %9s | %7s | %s\n' "" "menu CPU" "play CPU" "X in play" "frames/s" "peak MB m/p" "1st frame" threads "present path"
+printf '%-16s | %9s | %9s | %9s | %11s | %11s | %9s | %9s | %7s | %s\n' "" "menu CPU" "play CPU" "X in play" "frames/s" "peak MB m/p" "1st frame" "key>level" threads "present path"
 declare -A play_sum
 for c in "${list[@]}"; do
-  menus=() plays=() plays_x=() fpss=() hm=() hp=() readys=() ths=() path=""
+  menus=() plays=() plays_x=() keys=() fpss=() hm=() hp=() readys=() ths=() path=""
   for r in $(seq 1 "$runs"); do
     out=$(xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one "$c" "$build" "$seconds" "$threads" "$screen")
     line=$(grep '^RESULT|' <<<"$out")
-    IFS='|' read -r _ m p f a b rd th pa px <<<"$line"
-    menus+=("$m") plays+=("$p") plays_x+=("$px") fpss+=("$f") hm+=("$a") hp+=("$b") readys+=("$rd") ths+=("$th")
+    IFS='|' read -r _ m p f a b rd th pa px kl <<<"$line"
+    menus+=("$m") plays+=("$p") plays_x+=("$px") keys+=("$kl") fpss+=("$f") hm+=("$a") hp+=("$b") readys+=("$rd") ths+=("$th")
     [ -n "$pa" ] && path="$pa"
     [ "$threads" = 1 ] && grep '^THREADS|' <<<"$out" | sed "s/^THREADS|/  [$c run $r] /"
   done
   fps_med=$(python3 -c "import sys, statistics
 v = [x.split('/') for x in sys.argv[1:] if '/' in x]
 print('%.1f/%.1f' % (statistics.median(float(a) for a, b in v), statistics.median(float(b) for a, b in v)) if v else '-')" "${fpss[@]}")
-  printf '%-16s | %8s%% | %8s%% | %8s%% | %11s | %5s/%-5s | %9s | %7s | %s\n' "$c" "$(median "${menus[@]}")" \
+  printf '%-16s | %8s%% | %8s%% | %8s%% | %11s | %5s/%-5s | %9s | %9s | %7s | %s\n' "$c" "$(median "${menus[@]}")" \
     "$(median "${plays[@]}")" "$(median "${plays_x[@]}")" "$fps_med" "$(median "${hm[@]}")" "$(median "${hp[@]}")" \
-    "$(median "${readys[@]}")" "$(median "${ths[@]}")" "${path:-(not logged)}"
-  echo "    runs: menu ${menus[*]} | play ${plays[*]} | X ${plays_x[*]} | first frame ${readys[*]}"
+    "$(median "${readys[@]}")" "$(median "${keys[@]}")" "$(median "${ths[@]}")" "${path:-(not logged)}"
+  echo "    runs: menu ${menus[*]} | play ${plays[*]} | X ${plays_x[*]} | first frame ${readys[*]} | key>level ${keys[*]}"
   play_sum[$c]=$(python3 -c "import sys, statistics
 v = [float(a) + float(b) for a, b in zip(sys.argv[1::2], sys.argv[2::2]) if a not in ('-', '') and b not in ('-', '')]
 print('%.3f' % statistics.median(v) if v else '')" $(for i in "${!plays[@]}"; do echo "${plays[$i]} ${plays_x[$i]:--}"; done))
