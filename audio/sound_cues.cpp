@@ -141,6 +141,13 @@ void SoundCueTable::ReleaseForLevel(int level) {
   }
 }
 
+std::vector<std::string> SoundCueTable::FilesToLoadFor(int level) const {
+  std::vector<std::string> files;
+  for (const SoundCue& cue : cues_)
+    if (Needed(cue, level) && !cue.loaded) files.push_back(cue.file);
+  return files;
+}
+
 void SoundCueTable::LoadForLevel(int level) {
   for (size_t i = 0; i < cues_.size(); ++i) {
     SoundCue& cue = cues_[i];

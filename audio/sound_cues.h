@@ -61,6 +61,9 @@ class SoundCueTable {
   void SwitchToLevel(int level);
   void LoadForLevel(int level);
   void ReleaseForLevel(int level);
+  // The files LoadForLevel(level) would load now, in its order: those the
+  // level needs that are not loaded (for decoding them ahead).
+  std::vector<std::string> FilesToLoadFor(int level) const;
 
   // Releases every loaded sound and forgets the cues.
   void Clear();

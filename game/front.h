@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gfx/colors.h"
@@ -73,6 +74,8 @@ class APFrontObj : public APImageObj {
 
 // The scenery of a level, or null for levels without any.
 APFrontObj* BuildFrontForLevel(uint32_t level);
+// The pictures that scenery loads, in the order it loads them.
+std::vector<std::string> FrontPicturesForLevel(uint32_t level);
 
 // Strips of the shared pictures.
 constexpr uint32_t kOtherCoin = 0;

@@ -229,6 +229,11 @@ class CDisplay {
   // Decodes a GIF, JPEG or BMP held in memory into a new surface.
   int32_t CreateSurfaceFromPicture(std::unique_ptr<DisplaySurface>& out, const uint8_t* bytes,
                                    size_t count);
+  // Decodes a JPEG or GIF of even width into a new surface without taking
+  // the display lock (the surface is nobody's until it goes to the store):
+  // the image preload's worker. False, logging nothing, for anything else;
+  // the usual load then decodes it and says what is wrong.
+  static bool DecodeSurfaceUnlocked(std::unique_ptr<DisplaySurface>& out, const uint8_t* bytes, size_t count);
   // Loads the bitmap file "./" + name.
   int32_t CreateSurfaceFromBitmap(std::unique_ptr<DisplaySurface>& out, const std::string& name);
   int32_t RecreateSurface(DisplaySurface& surface);
