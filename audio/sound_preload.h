@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sounds decoded ahead (core/decode_ahead.h), so that building a level finds
 // its sounds ready: the level lifecycle names the next level's sound files
 // while the player is still elsewhere, and DOB_SoundLoad takes the prepared

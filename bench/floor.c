@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The floor of what Flitcatch's play can cost, for bench/measure-game.sh:
  * a bare X client doing only what the game must do to show its play on a
  * computer without a GPU, and nothing else. Against it the game's play CPU

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data blocks decoded ahead on a worker thread of its own, for the pictures
 // (gfx/image_preload.h) and the sounds (audio/sound_preload.h) of the next
 // level: the owner names what it will load while the player is still
@@ -20,6 +22,11 @@
 #include <vector>
 
 namespace fc {
+
+// True on the decode-ahead workers: what they read is read ahead of need,
+// never waited for by the screen being shown.
+inline thread_local bool t_onDecodeAheadWorker = false;
+inline bool OnDecodeAheadWorker() { return t_onDecodeAheadWorker; }
 
 // Result: a smart pointer to the decoded data; null means "did not decode".
 template <typename Result>
@@ -54,7 +61,10 @@ class DecodeAhead {
         entries_.emplace_back();
         entries_.back().name = std::move(name);
       }
-      if (!worker_.joinable() && !entries_.empty()) worker_ = std::thread([this] { Work(); });
+      if (!worker_.joinable() && !entries_.empty()) worker_ = std::thread([this] {
+        t_onDecodeAheadWorker = true;
+        Work();
+      });
     }
     changed_.notify_all();
   }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures decoded ahead (core/decode_ahead.h), so that building a level
 // finds its pictures ready: the level lifecycle names the next level's
 // pictures while the player is still elsewhere, and DOB_ImageLoad takes a

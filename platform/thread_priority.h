@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lowering the calling thread's scheduling priority, for work that may take
 // its time: the music worker while it records the tunes of a first run and
 // the workers that decode the next level ahead, so that the game and the

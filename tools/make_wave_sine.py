@@ -35,8 +35,8 @@ for start in range(0, len(values), PER_LINE):
     lines.append("    " + " ".join(v.hex() + "," for v in row))
 
 with open(out, "w", encoding="ascii", newline="\n") as f:
-    f.write("// SPDX-FileCopyrightText: Flitcatch contributors\n")
-    f.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
+    f.write("// SPDX-" "FileCopyrightText: Flitcatch contributors\n")
+    f.write("// SPDX-" "License-Identifier: GPL-3.0-or-later\n")
     f.write("// Written by tools/make_wave_sine.py; edit the script, not this file.\n")
     f.write("// sin(0.017 * along) for along = -kWaveSineBelow .. kWaveSineAbove - 1, as\n")
     f.write("// glibc gives it, so that every build flies the butterflies alike.\n")

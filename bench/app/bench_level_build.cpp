@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key to level: the work building a level takes after the key, beyond the
 // pauses the game makes on purpose (they pass at once here, on the virtual
 // clock), for levels 1, 5 and 10 of every mode. Before each timed build the
