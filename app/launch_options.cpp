@@ -41,7 +41,9 @@ constexpr LaunchKeyRow kKeys[] = {
     {TrLater("Y"), TrLater("quit at once")},
     {TrLater("F11, Alt+Enter"), TrLater("fullscreen and back, at any time")},
     {TrLater("Ctrl+M"), TrLater("sound off and on")},
-    {TrLater("Minus, Plus"), TrLater("overall volume 10 % quieter, louder (main keys or keypad)")},
+    {TrLater("Minus, Plus"),
+     // xgettext:no-c-format (a plain percent sign, never formatted)
+     TrLater("overall volume 10 % quieter, louder (main keys or keypad)")},
 };
 
 // Columns of --help: the names, then the text, wrapped before the edge of an
@@ -59,41 +61,58 @@ bool ReadPercent(const char* text, int& out) {
   return true;
 }
 
+// The columns a terminal gives UTF-8 text: one per character (every byte
+// but the continuation bytes 10xxxxxx).
+size_t Columns(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 const LaunchOptionRow* FindOption(const char* text) {
   for (const LaunchOptionRow& row : kOptions)
     if (!std::strcmp(text, row.name) || (row.alias && !std::strcmp(text, row.alias))) return &row;
   return nullptr;
 }
 
-// `head` padded to the text column `indent` (or on a line of its own when
-// longer), then `text` wrapped at word boundaries.
-void AppendColumns(std::string& out, const std::string& head, const std::string& text,
-                   size_t indent = kHelpIndent) {
+}  // namespace
+
+std::string HelpColumns(const std::string& head, const std::string& text, size_t indent,
+                        size_t width) {
+  std::string out;
   std::string line = head;
-  if (!head.empty() && line.size() + 1 > indent) {
+  size_t used = Columns(head);
+  if (!head.empty() && used + 1 > indent) {
     out += line + "\n";
     line.clear();
+    used = 0;
   }
-  line.resize(indent, ' ');
+  line.append(indent - used, ' ');
+  used = indent;
   size_t start = 0;
   bool lineEmpty = true;
   while (start < text.size()) {
     size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(start, end - start);
-    if (!lineEmpty && line.size() + 1 + word.size() > kHelpWidth) {
+    const size_t wordColumns = Columns(word);
+    if (!lineEmpty && used + 1 + wordColumns > width) {
       out += line + "\n";
       line.assign(indent, ' ');
+      used = indent;
       lineEmpty = true;
     }
-    line += (lineEmpty ? "" : " ") + word;
+    if (!lineEmpty) {
+      line += ' ';
+      ++used;
+    }
+    line += word;
+    used += wordColumns;
     lineEmpty = false;
     start = end + 1;
   }
-  out += line + "\n";
+  return out + line + "\n";
 }
-
-}  // namespace
 
 std::span<const LaunchOptionRow> LaunchOptionRows() { return kOptions; }
 
@@ -198,17 +217,18 @@ std::string LaunchHelpText() {
     std::string head = std::string("  ") + row.name;
     if (row.alias) head += std::string(", ") + row.alias;
     if (row.argument) head += std::string(" ") + row.argument;
-    AppendColumns(out, head, Tr(row.help));
+    out += HelpColumns(head, Tr(row.help), kHelpIndent, kHelpWidth);
   }
   out += std::string("\n") + Tr("Keys:") + "\n";
-  for (const LaunchKeyRow& row : kKeys) AppendColumns(out, std::string("  ") + Tr(row.keys), Tr(row.action));
+  for (const LaunchKeyRow& row : kKeys)
+    out += HelpColumns(std::string("  ") + Tr(row.keys), Tr(row.action), kHelpIndent, kHelpWidth);
   out += "\n";
-  AppendColumns(out, "", Tr(LaunchControllerText()), 0);
+  out += HelpColumns("", Tr(LaunchControllerText()), 0, kHelpWidth);
   out += "\n";
-  AppendColumns(out, "",
-                Tr("The manual page (man 6 flitcatch) tells of the settings file, the saved hi-scores and "
-                   "the environment variables."),
-                0);
+  out += HelpColumns("",
+                     Tr("The manual page (man 6 flitcatch) tells of the settings file, the saved hi-scores "
+                        "and the environment variables."),
+                     0, kHelpWidth);
   return out;
 }
 

@@ -68,6 +68,14 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
 // The settings for this run: the file's, with the options laid over them.
 UserSettings ApplyLaunchOptions(UserSettings settings, const LaunchOptions& options);
 
+// One entry of --help: `head` padded to column `indent` (on a line of its
+// own when it reaches that column), then `text` wrapped at its spaces so that
+// no line passes `width` columns; a word longer than that stands alone.
+// Columns are UTF-8 characters, as a terminal shows them, so accented
+// letters neither shift the text column nor wrap a line early.
+std::string HelpColumns(const std::string& head, const std::string& text, size_t indent,
+                        size_t width);
+
 // The text of --help in the game's language (SetGameLanguage): each row's
 // words come from the catalogues, the names of the options never change.
 std::string LaunchHelpText();
