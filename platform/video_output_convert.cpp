@@ -26,6 +26,10 @@ void ConvertPlain(const uint16_t* src, uint32_t* dst, size_t count) {
   for (size_t i = 0; i < count; ++i) dst[i] = Widen(src[i]);
 }
 
+inline uint32_t WidenSwapped(uint16_t p) {
+  return kOpaque | Widen5(p & 0x1F) << 16 | Widen6((p >> 5) & 0x3F) << 8 | Widen5((p >> 11) & 0x1F);
+}
+
 #if FC_X86
 
 // Per 16-bit lane: blue | green << 8 and red | 0xFF00, which interleaved are
@@ -83,6 +87,10 @@ __attribute__((target("avx2"))) void ConvertAvx2(const uint16_t* src, uint32_t* 
 
 }  // namespace
 
+void Rgb565ToXbgr8888(const uint16_t* src, uint32_t* dst, size_t count) {
+  for (size_t i = 0; i < count; ++i) dst[i] = WidenSwapped(src[i]);
+}
+
 bool ConvertKernelSupported(ConvertKernel kernel) {
   switch (kernel) {
     case ConvertKernel::Plain: return true;
@@ -116,6 +124,8 @@ void Rgb565ToXrgb8888(const uint16_t* src, uint32_t* dst, size_t count, ConvertK
 #if FC_X86
   if (kernel == ConvertKernel::Avx2) return ConvertAvx2(src, dst, count);
   if (kernel == ConvertKernel::Sse2) return ConvertSse2(src, dst, count);
+#else
+  (void)kernel;  // only the plain loop off x86
 #endif
   ConvertPlain(src, dst, count);
 }

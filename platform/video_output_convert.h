@@ -25,6 +25,10 @@ const char* ConvertKernelName(ConvertKernel kernel);
 // Converts `count` pixels; source and destination need no alignment.
 void Rgb565ToXrgb8888(const uint16_t* src, uint32_t* dst, size_t count, ConvertKernel kernel);
 
+// The same pixels in XBGR8888 (bytes R, G, B, 0xFF: the browser's canvas
+// surface), red and blue swapped; the plain loop alone.
+void Rgb565ToXbgr8888(const uint16_t* src, uint32_t* dst, size_t count);
+
 // A width x height block through the kernel picked at run time. Pitches in
 // bytes.
 void Rgb565RowsToXrgb8888(const uint16_t* src, size_t srcPitchBytes, uint32_t* dst,

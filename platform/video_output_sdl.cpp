@@ -218,12 +218,16 @@ class GpuOutput final : public SdlVideoOutput {
 
 // ---- software path ------------------------------------------------------------
 
-enum class SurfaceConversion { Xrgb8888, RowCopy, Sdl };
+enum class SurfaceConversion { Xrgb8888, Xbgr8888, RowCopy, Sdl };
 
 SurfaceConversion ConversionFor(uint32_t format) {
   switch (format) {
     case SDL_PIXELFORMAT_RGB888:  // XRGB8888, what X11 gives a 24-bit visual
     case SDL_PIXELFORMAT_ARGB8888: return SurfaceConversion::Xrgb8888;
+    // The browser's canvas surface: SDL hands its bytes to the canvas as
+    // they are (R, G, B).
+    case SDL_PIXELFORMAT_BGR888:
+    case SDL_PIXELFORMAT_ABGR8888: return SurfaceConversion::Xbgr8888;
     case SDL_PIXELFORMAT_RGB565: return SurfaceConversion::RowCopy;
     default: return SurfaceConversion::Sdl;
   }
@@ -460,6 +464,8 @@ class SurfaceOutput final : public SdlVideoOutput {
       const uint16_t* from = ComposedRow(frame, y) + left;
       if (conversion == SurfaceConversion::RowCopy) {
         std::memcpy(to, from, size_t(right - left) * 2);
+      } else if (conversion == SurfaceConversion::Xbgr8888) {
+        Rgb565ToXbgr8888(from, reinterpret_cast<uint32_t*>(to), size_t(right - left));
       } else if (SDL_ConvertPixels(right - left, 1, SDL_PIXELFORMAT_RGB565, from, frame.pitchBytes,
                                    target.format, to, target.pitch) != 0) {
         return false;
@@ -498,6 +504,7 @@ std::string SurfaceDescription(SDL_Window* window, const SurfaceOutput& output) 
     case SurfaceConversion::Xrgb8888:
       return std::string("window surface ") + format + " by the " + ConvertKernelName(BestConvertKernel()) +
              " converter";
+    case SurfaceConversion::Xbgr8888: return std::string("window surface ") + format + " by our own widening";
     case SurfaceConversion::RowCopy: return std::string("window surface ") + format + " by row copies";
     case SurfaceConversion::Sdl: return std::string("window surface ") + format + " by SDL's converter";
   }

@@ -137,6 +137,21 @@ TEST(FrameConversion, ChannelsWidenToTheRoundedFullRange) {
   }
 }
 
+// The browser's canvas surface keeps its bytes R, G, B (XBGR8888): the same
+// widened channels, red and blue in each other's place, so the page shows
+// the desktop's colours.
+TEST(FrameConversion, CanvasOrderHoldsTheSameChannels) {
+  std::vector<uint16_t> all(65536);
+  for (size_t i = 0; i < all.size(); ++i) all[i] = uint16_t(i);
+  std::vector<uint32_t> xrgb(65536), xbgr(65536);
+  Rgb565ToXrgb8888(all.data(), xrgb.data(), xrgb.size(), ConvertKernel::Plain);
+  Rgb565ToXbgr8888(all.data(), xbgr.data(), xbgr.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    const uint32_t p = xrgb[i];
+    ASSERT_EQ(xbgr[i], (p & 0xFF00FF00u) | (p >> 16 & 0xFF) | (p & 0xFF) << 16) << std::hex << i;
+  }
+}
+
 // The vector kernels give the plain loop's pixels for every RGB565 value,
 // for row lengths around the vector steps and any alignment; SDL's blitter,
 // which the benchmark measured against them, lands within one step of each
