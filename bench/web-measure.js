@@ -96,9 +96,7 @@ const mb = (bytes) => (bytes / 1e6).toFixed(2);
 
 // One cold start: a fresh profile, the files fetched, the menu's time.
 async function load({ throttle = false, keep = false } = {}) {
-  // The memory measurement answers at once instead of at the next
-  // collection, which may be a minute away.
-  const br = await b.launch({ args: ['--enable-blink-features=ForceEagerMeasureMemory'] });
+  const br = await b.launch();
   const page = await br.browser.newPage();
   await page.setViewport({ width: 800, height: 600 });
   const cdp = await page.createCDPSession();
@@ -153,7 +151,7 @@ async function play(br, page, log) {
   try {
     uaMemory = await Promise.race([
       b.evaluateQuietly(page, 'performance.measureUserAgentSpecificMemory().then((m) => m.bytes)'),
-      b.sleep(60000).then(() => null),
+      b.sleep(10000).then(() => 'no answer within 10 s'),
     ]);
   } catch (e) {
     uaMemory = `unavailable (${e.message.split('\n')[0]})`;
