@@ -23,7 +23,10 @@ namespace {
 // frame that asked for it, and the audio thread wakes 23 times a second.
 // Each wake-up costs more than mixing a buffer, so on a machine without
 // much to spare the sound takes a quarter of what 512 frames would.
-constexpr int kBufferFrames = 2048;
+// In the browser the callback runs on the page's own thread, between the
+// page's other work (input, the canvas, the console): 4096 frames (85 ms)
+// ride out a pause of that thread that 2048 would not.
+constexpr int kBufferFrames = kInBrowser ? 4096 : 2048;
 
 // Closing waits this long for a callback in progress; one that is still
 // running then is stuck, and SDL would wait for it for ever (in the close

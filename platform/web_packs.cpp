@@ -50,7 +50,11 @@ Packs* TakePacks() {
     return packs;
   }
   packs->menu = static_cast<uint8_t*>(std::malloc(size_t(menuSize)));
-  MAIN_THREAD_EM_ASM({ HEAPU8.set(new Uint8Array(Module['fcPacks'].menu), $0); }, packs->menu);
+  // The page's copy is not needed once ours is made.
+  MAIN_THREAD_EM_ASM({
+    HEAPU8.set(new Uint8Array(Module['fcPacks'].menu), $0);
+    Module['fcPacks'].menu = null;
+  }, packs->menu);
   std::string why;
   if (!ReadPackIndex(packs->menu, size_t(menuSize), packs->index, why)) {
     WarnLine("flitcatch: menu.pack: %s", why.c_str());

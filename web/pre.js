@@ -72,6 +72,7 @@ if (!Module['ENVIRONMENT_IS_PTHREAD'] && typeof window !== 'undefined') {
     restTarget = null;
     if (rest && rest.byteLength === size) {
       HEAPU8.set(new Uint8Array(rest), at);
+      Module['fcPacks'].rest = null;  // the program's copy is the one read
       Atomics.store(HEAP32, state >> 2, 1);
     } else {
       Atomics.store(HEAP32, state >> 2, 2);
