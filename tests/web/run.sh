@@ -71,5 +71,7 @@ export CHROMIUM="${CHROMIUM:-$(command -v chromium)}"
 echo "web tests: page $page, served at $FC_WEB_URL and $FC_WEB_URL_PLAIN"
 
 # One browser at a time: the sound's pace is measured, and CI has two cores.
+# FC_WEB_TESTS picks files or node --test options (split into words).
 cd "$here"
+# shellcheck disable=SC2086
 node --test --test-concurrency=1 --test-reporter=spec ${FC_WEB_TESTS:-*.test.js}
