@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal dialogs drawn over the current frame: the Yes/No question, the OK
 // notice, and the numbered catalogue (2: the leave-game question). Each runs
 // its own small event loop through the frame wait, with its own response

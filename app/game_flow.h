@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game thread's main routine: GameEnter builds the objects that live for
 // the whole run, sets up a game with the start menu and runs the frame loop
 // over the game's screens until the quit event. The game-thread body calls

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language flag on the main menu: the flags of the game's languages
 // (the data block "lang/flags.gif", one frame per language in the order of
 // GameLanguages()), decoded once into RGB565 for the window to lay over the

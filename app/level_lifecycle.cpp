@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/level_lifecycle.h"
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "app/response_screens.h"
 #include "audio/music.h"
 #include "audio/sound_cues.h"
+#include "audio/sound_preload.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
 #include "game/butterfly_bar.h"
@@ -22,6 +25,7 @@
 #include "game/time_score.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
+#include "gfx/image_preload.h"
 #include "gfx/image_store.h"
 #include "gfx/scene_view.h"
 
@@ -51,6 +55,36 @@ uint16_t* ScreenPixels(GameSession& s) {
   return s.ScreenPixels;
 }
 
+
+// The pictures and sounds a level's building decodes, handed to the
+// workers ahead of it, so that only the loading notice's pause is waited
+// for. The level's butterfly kinds were drawn with the game's content.
+void PreloadLevel(GameSession& s, uint32_t level) {
+  if (level < 1 || level > static_cast<uint32_t>(kLevelCount)) {
+    PreloadImages({});
+    PreloadSounds({});
+    return;
+  }
+  PreloadSounds(s.Cues ? s.Cues->FilesToLoadFor(static_cast<int>(level)) : std::vector<std::string>{});
+  char name[64];
+  std::vector<std::string> names;
+  // The bar's and the boy's, in the order their objects load them.
+  if (level == 1)
+    names = {"data/toolbar.jpg",   "data/boxbutterfly.tga", "data/box.jpg",         "data/walkboy1.tga",
+             "data/jumpboy.tga",   "data/netflipboy1.tga",  "data/staysitboy1.tga"};
+  std::snprintf(name, sizeof name, "data/backgnd%u.jpg", level);
+  names.emplace_back(name);
+  std::snprintf(name, sizeof name, "data/msg_level%u.tga", level);
+  names.emplace_back(name);
+  for (std::string& picture : FrontPicturesForLevel(level)) names.push_back(std::move(picture));
+  // The butterflies to catch (the extras' kinds are drawn as the level is
+  // built, and are decoded then).
+  for (uint32_t k = 0; k < level && k < static_cast<uint32_t>(kButterflySlots); ++k) {
+    ButterflyPictureName(s.LevelKinds[k], name, sizeof name);
+    names.emplace_back(name);
+  }
+  PreloadImages(names);
+}
 
 // GameEnd: past the tenth level. The map screen replaces the level.
 void GameEnd(GameSession& s) {
@@ -149,6 +183,7 @@ void InitGame(bool withMenu) {
   s.Front = nullptr;
   ChooseGameContent(s);
   s.Start->Reset();
+  PreloadLevel(s, 1);
   if (withMenu) DOB_ActivateScreen("Menu_Scr", false);
 }
 
@@ -193,6 +228,7 @@ void GameLevel() {
   CreateLevelButterflies(s);
   CreateExtraButterflies(s);
   s.ButterfliesBuilt = true;
+  PreloadLevel(s, s.Level + 1);
   InitLevel(true);
 }
 

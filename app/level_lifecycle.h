@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the game between its screens: setting up a new game with the start
 // menu, building the next level (or the end of the game after the tenth),
 // starting a level in its intro or in play, the intro's camera pan, the

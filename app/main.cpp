@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flitcatch program: the window thread's entry. All the work is in
 // RunApplication (app/shell.h); --record, --replay and --timedemo put a tape
 // on the game's input first (app/playback.h).
@@ -22,11 +24,11 @@ int main(int argc, char** argv) {
     // desktop's language decide.
     const fc::LanguageChoice language = fc::LanguageForRun(options, "");
     fc::SetGameLanguage(language.code);
-    std::fputs(fc::Tr(fc::LaunchHelpText()), stdout);
+    std::fputs(fc::LaunchHelpText().c_str(), stdout);
     return 0;
   }
   if (options.version) {
-    std::printf("flitcatch %s\n", fc::kVersion);
+    std::fputs(fc::LaunchVersionText().c_str(), stdout);
     return 0;
   }
   if (!fc::StartPlayback(options.playback, options.playbackPath, error)) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flitcatch-pack: the browser build's data packs, made on the build host
 // from the desktop program's own data blocks (platform/data_pack.h).
 //
@@ -30,6 +32,7 @@
 
 #include "app/launch_options.h"
 #include "app/shell.h"
+#include "core/decode_ahead.h"
 #include "core/window_messages.h"
 #include "gfx/font_store.h"
 #include "platform/data_pack.h"
@@ -51,8 +54,10 @@ std::mutex g_readsMutex;
 std::set<std::string> g_reads;
 bool g_recording = true;
 
+// What the decode-ahead workers read for the level after the menu is not
+// waited for by the menu: it may come with rest.pack.
 void NoteRead(const std::string& name, bool found) {
-  if (!found) return;
+  if (!found || OnDecodeAheadWorker()) return;
   std::lock_guard<std::mutex> lock(g_readsMutex);
   if (g_recording) g_reads.insert(Upper(name));
 }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's side of recording and replaying (core/recording.h): the
 // command-line options, the timedemo's one-line report and the hashes of
 // the final back buffer and GameSession that a replay is checked by.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings as the running game keeps them: the file's (what the
 // player last chose in the game) and this run's (the file's with the command
 // line laid over them). A change made in the game goes into both, so that

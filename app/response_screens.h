@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse response screens: colour masks that turn the pointer into events.
 // The game thread loads them once at start-up from "rsp_scr\mouse.ini",
 // activates the one matching what it shows, rebuilds dialog masks and

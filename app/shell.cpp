@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/shell.h"
 
 #include <chrono>
@@ -14,8 +16,10 @@
 #include "app/response_screens.h"
 #include "audio/mixer.h"
 #include "audio/sound.h"
+#include "audio/sound_preload.h"
 #include "gfx/display.h"
 #include "gfx/font_store.h"
+#include "gfx/image_preload.h"
 #include "gfx/image_store.h"
 #include "res/language.h"
 #include "res/streams.h"
@@ -49,8 +53,10 @@ void EngineShutdown() {
   if (EngineShutDown()) return;
   DOB_ReleaseResponseScreens();
   SetEngineRunning(false);
+  StopSoundPreload();
   DOB_SoundShutdown();
   DOB_FontReleaseAll();
+  StopImagePreload();
   DOB_ImageReleaseAll();
   DOB_StreamShutdown();
   SetEngineShutDown(true);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process shell: the window thread (the main thread) opens the window and
 // the display, starts the game thread and pumps window events; the game
 // thread initialises sound and the response screens, runs the game and then

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window thread's handling of input and window events: the key table
 // with its auto-repeat rule, text mode, the pause on focus loss, the hold
 // while minimised, the presentation timer and present gate, mouse hover and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one sound device of the process as the sound and music families share
 // it: the audio lock, the two enabled flags, the output device and the
 // mixer. Internal to audio/; game code uses audio/sound.h and audio/music.h.

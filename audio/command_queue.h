@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixed-size single-producer, single-consumer ring of commands: the game
 // thread pushes, the audio thread pops at the start of each render. Neither
 // side ever blocks or allocates, which is what lets the audio callback run

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A standard MIDI file read into one time-ordered list of events, ready for
 // the music sequencer. Parsed on the game thread when a tune is loaded; the
 // audio thread then only reads it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software mixer behind the audio device: one voice per loaded sound
 // (each with its own volume, rate, looping and rewind), plus the music
 // sequencer's output, summed into float stereo at the device rate and held

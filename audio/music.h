@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOB_Music family: the game's six MIDI tunes, played one at a time by
 // the synthesiser through the sound device of audio/sound.h, each repeating
 // until it is stopped; a start or stop takes effect on the next beat of the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the current tune through the synthesiser on the audio thread: walks
 // the tune's events by tick at its tempo, repeats it endlessly, and carries
 // out starts and stops on the next beat (a quarter note of the file's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/music_stream.h"
 
 #include <malloc.h>
@@ -13,6 +15,7 @@
 #include "audio/tune_recording.h"
 #include "core/engine.h"
 #include "platform/music_synth.h"
+#include "platform/thread_priority.h"
 
 namespace fc {
 
@@ -269,7 +272,9 @@ bool MusicStream::OpenSynthForRecording() {
     return false;
   }
   LogLine("music: synthesiser open to record tunes, %u ms after the start", MsSinceProcessStart());
-  for (auto& known : known_) KeepInstrumentsOf(*known->tune);
+  // Recording runs ahead of where the tune plays, about eight times as fast
+  // as it plays: it can wait for the game and anything else the computer does.
+  LowerThisThreadPriority();
   synthOpen_.store(true, std::memory_order_release);
   return true;
 }
@@ -332,9 +337,12 @@ bool MusicStream::StartRecording(KnownTune& known) {
     return false;
   }
   makingFor_ = &known;
-  // The synthesiser plays nothing else while it records.
+  // The synthesiser plays nothing else while it records, and holds only
+  // this tune's instruments: one tune's samples in memory at a time.
   sequencer_.SetSynth(nullptr);
   synth_->Silence();
+  synth_->ReleaseKeptInstruments();
+  KeepInstrumentsOf(*known.tune);
   recorder_ = std::make_unique<MusicSequencer>(synth_.get(), rate_, false);
   recorder_->Play(known.tune, 1.0f);
   return true;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music as the mixer hears it: the sequencer and its synthesiser,
 // rendered either by a worker thread a few buffers ahead into a lock-free
 // ring, so that the audio callback only copies (the synthesiser allocates

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes a whole Ogg Vorbis data block into a PcmBlock when a sound is
 // loaded (game thread), reading the block in place through the Vorbis file
 // of platform/vorbis_file.h.

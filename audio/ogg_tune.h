@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tune's recording carried as an Ogg Vorbis data block, for a build with
 // no synthesiser (the web page): the head and the loop of a TuneRecording,
 // one after the other in one stereo stream, with their lengths in frames in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a tune's recording as the Ogg Vorbis block OggTune plays
 // (audio/ogg_tune.h): the head and then the loop, the comments that place
 // them, and the tune they belong to. For the tune exporter

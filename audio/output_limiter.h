@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last stage of the mix: a peak limiter that holds the interleaved
 // stereo output below full scale, whatever the voices and the music add up
 // to. Below its ceiling it leaves every sample as it is, bit for bit; above,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A decoded sound: mono 16-bit samples at their own rate, made by the Ogg
 // decoder on the game thread and read, never changed, by the mixer on the
 // audio thread.

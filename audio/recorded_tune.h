@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the music worker plays a tune from instead of the synthesiser: the
 // tune's first round up to where it sounds as every later round does (the
 // head), then one later round whole (the loop). Made on the worker as a

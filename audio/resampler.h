@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Band-limited reading of a sound at any speed: windowed-sinc filters in
 // tables of fractional positions, used by the mixer to turn a voice's
 // samples into device-rate samples without the mirror images and fold-back

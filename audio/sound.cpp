@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/sound.h"
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "audio/audio_state.h"
 #include "core/handle_table.h"
 #include "audio/ogg_decoder.h"
+#include "audio/sound_preload.h"
 #include "audio/volume.h"
 #include "platform/music_synth.h"
 
@@ -165,12 +168,14 @@ int DOB_SoundShutdown() {
 
 int DOB_SoundLoad(const std::string& name) {
   if (!EngineRunning()) return -1;
+  // Taken before the lock: it may wait for the worker to finish it.
+  std::shared_ptr<PcmBlock> pcm = TakePreloadedSound(name);
   AudioState& a = Audio();
   std::lock_guard<std::mutex> lock(a.lock);
   if (!a.soundEnabled.load() || !a.mixer) return -1;
   DataBlockView block;
   if (!FindSoundBlock(ToResourceName(name), block)) return -1;
-  std::shared_ptr<PcmBlock> pcm = DecodeOggBlock(block.data, block.size);
+  if (!pcm) pcm = DecodeOggBlock(block.data, block.size);
   const int voice = a.mixer->AttachVoice(pcm);
   if (voice < 0) return -1;
   auto entry = std::make_unique<SoundEntry>();

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOB_Sound family: the game's sound effects and level loops, each a
 // decoded Ogg Vorbis data block played by its own voice of the mixer, and
 // the start and end of the whole sound device (which also carries the

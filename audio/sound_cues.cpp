@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/sound_cues.h"
 
 #include "res/ini_reader.h"
@@ -137,6 +139,13 @@ void SoundCueTable::ReleaseForLevel(int level) {
       cue.looping = false;
     }
   }
+}
+
+std::vector<std::string> SoundCueTable::FilesToLoadFor(int level) const {
+  std::vector<std::string> files;
+  for (const SoundCue& cue : cues_)
+    if (Needed(cue, level) && !cue.loaded) files.push_back(cue.file);
+  return files;
 }
 
 void SoundCueTable::LoadForLevel(int level) {

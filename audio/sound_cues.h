@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound cues: the named sounds of the [Sound] section of the game
 // configuration, each tied to a data block, a volume, a speed and the levels
 // on which it is kept loaded. Game code plays sounds only by cue name or
@@ -59,6 +61,9 @@ class SoundCueTable {
   void SwitchToLevel(int level);
   void LoadForLevel(int level);
   void ReleaseForLevel(int level);
+  // The files LoadForLevel(level) would load now, in its order: those the
+  // level needs that are not loaded (for decoding them ahead).
+  std::vector<std::string> FilesToLoadFor(int level) const;
 
   // Releases every loaded sound and forgets the cues.
   void Clear();

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tune as the synthesiser played it from silence, kept in a file so that
 // later runs play it back instead of synthesising it (a few hundredths of
 // the work, and no soundfont in memory). A recording holds the tune's first

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's volume byte (0..255) as an attenuation in hundredths of a
 // decibel, and that attenuation as a linear gain. Used by the sound and music
 // families on the game thread; pure functions.

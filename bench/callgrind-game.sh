@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions per frame of the real game, steadier than CPU time on a busy
 # machine: runs the game under callgrind (one profile per thread) on its own
 # virtual X server with the disk audio driver and the software present,

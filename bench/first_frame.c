@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The moment a program's first picture reaches the screen, for
  * bench/measure-game.sh: the same measure for Flitcatch and for the peers,
  * taken from outside, by what the X server shows.

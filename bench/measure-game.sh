@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the real game the way a computer without a GPU runs it: a virtual
 # X server (1024 x 768 x 24), the 640 x 480 window, sound mixed through SDL's
 # disk driver in real time. For each configuration and run: the start menu
@@ -15,6 +17,10 @@
 #                        server's screen every 4 ms and notes the first grab
 #                        in which what changed holds more than one colour (a
 #                        window filled with its background is no picture yet)
+#   X in play            the virtual X server's CPU over the same window
+#   key>level            the key that starts the game to the first frame of
+#                        level 1's intro (its first picture has then been
+#                        up for the intro's 100 ms), ms, from the game's log
 #   threads              live threads of the process in play
 #
 # Installed peers (tuxtype, tuxmath, gcompris-qt) are measured the same way,
@@ -28,8 +34,11 @@
 # them; on Debian: apt-get install tuxtype tuxmath gcompris-qt
 #
 # Usage: bench/measure-game.sh [-r RUNS] [-s SECONDS] [-b BUILD_DIR] [-c CONFIGS] [-t] [-S WxH]
-#   CONFIGS: comma-separated from auto,software,software-first,software-live,
-#            gpu,software-mute,peers (default: all of them). The music plays
+#   CONFIGS: comma-separated from floor,auto,software,software-first,
+#            software-live,gpu,software-mute,peers (default: all of them).
+#            floor is bench/floor.c, a bare client doing only what play must
+#            show (the yardstick): each configuration's play CPU plus the X
+#            server's is printed as a ratio to the floor's. The music plays
 #            from its recordings, made once before the runs (see
 #            audio/music_stream.h); software-first starts every run with no
 #            recordings (a first run: they are made meanwhile), software-live
@@ -39,7 +48,7 @@
 #            640 x 480; 1920x1080 opens it doubled, 1280 x 960)
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-runs=3 seconds=20 build="$here/../build" configs="auto,software,software-first,software-live,gpu,software-mute,peers" threads=0
+runs=3 seconds=20 build="$here/../build" configs="floor,auto,software,software-first,software-live,gpu,software-mute,peers" threads=0
 screen=1024x768
 # Debian puts games in /usr/games, which a login shell may leave out.
 PATH="$PATH:/usr/games"
@@ -89,14 +98,22 @@ now_ms() { python3 -c 'import time; print("%.1f" % (time.monotonic() * 1000))'; 
 
 # Busy time of the process over a window of $seconds, as % of one core; with
 # -t also the busiest threads.
+# Prints the process's figure and the X server's over the same window.
 measure_cpu() {
-  local pid="$1" label="$2" a b ta tb
-  a=$(cpu_ns "$pid"); ta=$(now_ms)
+  local pid="$1" label="$2" a b ta tb xa xb xpid
+  xpid=$(xserver_pid)
+  a=$(cpu_ns "$pid"); xa=$(cpu_ns "$xpid"); ta=$(now_ms)
   [ "$threads" = 1 ] && thread_ns "$pid" >"$tmp/threads-$label-a"
   sleep "$seconds"
-  b=$(cpu_ns "$pid"); tb=$(now_ms)
+  b=$(cpu_ns "$pid"); xb=$(cpu_ns "$xpid"); tb=$(now_ms)
   [ "$threads" = 1 ] && thread_ns "$pid" >"$tmp/threads-$label-b"
-  python3 -c "print('%.2f' % (($b - $a) / 1e6 / ($tb - $ta) * 100))"
+  python3 -c "print('%.2f %.2f' % (($b - $a) / 1e6 / ($tb - $ta) * 100, ($xb - $xa) / 1e6 / ($tb - $ta) * 100))"
+}
+# The virtual X server this run started (xvfb-run -a), from its lock file.
+xserver_pid() {
+  local n="${DISPLAY#*:}"
+  n="${n%%.*}"
+  tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null
 }
 
 thread_table() {  # label, window ms
@@ -112,6 +129,23 @@ a, b, ms = load(sys.argv[1]), load(sys.argv[2]), float(sys.argv[3])
 busy = sorted(((b[k] - a.get(k, 0)) / 1e6 / ms * 100, k) for k in b)
 print(' '.join('%s:%.2f' % (k, v) for v, k in reversed(busy[-6:])))
 EOF
+}
+
+# From the key that started the game to its first intro frame, ms: the log
+# line of the intro's first frame (state 5, after the level is built and
+# its first picture shown for 100 ms) against the last key sent before it.
+key_to_level() {  # exec stamp, key times, log
+  python3 - "$@" <<'EOF2'
+import re, sys
+try:
+    t0 = float(open(sys.argv[1]).read())
+    keys = [float(x) for x in open(sys.argv[2]).read().split()]
+    m = re.search(r'^state 5 level 1 .* at (\d+) ms', open(sys.argv[3]).read(), re.M)
+    at = t0 + float(m.group(1))
+    print('%.0f' % (at - max(k for k in keys if k < at)))
+except (OSError, ValueError, AttributeError):
+    print('-')
+EOF2
 }
 
 # The first presents-stats line logged inside the last measuring window.
@@ -168,8 +202,8 @@ except (OSError, ValueError, IndexError):
 EOF
 )
   sleep 3  # the first seconds load sounds and music
-  local menu play="-" fps="-" hwm_menu hwm_play="-" nthreads menu_threads="" play_threads=""
-  menu=$(measure_cpu "$pid" menu)
+  local menu play="-" play_x="-" fps="-" key_level="-" hwm_menu hwm_play="-" nthreads menu_threads="" play_threads=""
+  read -r menu _ <<<"$(measure_cpu "$pid" menu)"
   [ "$threads" = 1 ] && menu_threads=$(thread_table menu $((seconds * 1000)))
   hwm_menu=$(status_kb "$pid" VmHWM)
   nthreads=$(status_kb "$pid" Threads)
@@ -188,12 +222,14 @@ EOF
           ;;
         *) xdotool key --window "$wid" "$step" ;;
       esac
+      now_ms >>"$tmp/key-ms"
       sleep 1.5
     done
     sleep 2
+    [ "$flitcatch" = 1 ] && key_level=$(key_to_level "$stamp" "$tmp/key-ms" "$log")
     local from
     from=$(($(wc -l <"$log") + 1))
-    play=$(measure_cpu "$pid" play)
+    read -r play play_x <<<"$(measure_cpu "$pid" play)"
     [ "$threads" = 1 ] && play_threads=$(thread_table play $((seconds * 1000)))
     [ "$flitcatch" = 1 ] && fps=$(fps_from_log "$log" "$from")
     hwm_play=$(status_kb "$pid" VmHWM)
@@ -204,9 +240,25 @@ EOF
   path=$(grep -m1 -o "present: .* path.*" "$log" 2>/dev/null | tr '\t' ' ')
   stop "$pid"
   mb() { [ "$1" = "-" ] || [ -z "$1" ] && echo "-" || awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; }
-  echo "RESULT|$menu|$play|$fps|$(mb "$hwm_menu")|$(mb "$hwm_play")|$ready|$nthreads|$path"
+  echo "RESULT|$menu|$play|$fps|$(mb "$hwm_menu")|$(mb "$hwm_play")|$ready|$nthreads|$path|$play_x|$key_level"
   [ -n "$menu_threads" ] && echo "THREADS|menu|$menu_threads"
   [ -n "$play_threads" ] && echo "THREADS|play|$play_threads"
+  rm -rf "$tmp"
+}
+
+# The floor: bench/floor.c doing only what play must (the rows that change
+# converted and put at 28.6 frames/s, an audio device open), at the window
+# size the game opens on this screen.
+run_floor() {
+  local scale=1 pid play play_x
+  [ "${screen#*x}" -ge 1000 ] && scale=2
+  tmp=$(mktemp -d)
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$floor" 0 270 "$scale" 35 1 &
+  pid=$!
+  sleep 3
+  read -r play play_x <<<"$(measure_cpu "$pid" play)"
+  stop "$pid"
+  echo "RESULT|-|$play|28.6/28.6|-|-|-|-|bare client, $((640 * scale)) x $((480 * scale))|$play_x"
   rm -rf "$tmp"
 }
 
@@ -268,6 +320,7 @@ if [ "$mode" = one ]; then
   case "$config" in
     prime) prime_recordings ;;
     prepare-*) prepare_peer "${config#prepare-}" ;;
+    floor) run_floor ;;
     *) run_one "$config" ;;
   esac
   exit 0
@@ -298,6 +351,10 @@ print('-' if not v else ('%g' % statistics.median(nums) if nums and len(nums) ==
 first_frame="$(mktemp -d)/first_frame"
 cc -O2 -o "$first_frame" "$here/first_frame.c" -lX11 -lXext || { echo "measure-game: the poller did not build" >&2; exit 1; }
 export first_frame
+floor="${first_frame%/*}/floor"
+cc -O2 -o "$floor" "$here/floor.c" -lX11 -lXext $(sdl2-config --cflags --libs) ||
+  { echo "measure-game: the floor program did not build" >&2; exit 1; }
+export floor
 # Each peer's home after its first run, copied for every run.
 peer_homes="$(mktemp -d)"
 export peer_homes
@@ -314,22 +371,34 @@ XDG_CACHE_HOME="$(mktemp -d)"
 export XDG_CACHE_HOME
 xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one prime "$build" "$seconds" "$threads" "$screen"
 
-printf '%-16s | %9s | %9s | %11s | %11s | %9s | %7s | %s\n' "" "menu CPU" "play CPU" "frames/s" "peak MB m/p" "1st frame" threads "present path"
+printf '%-16s | %9s | %9s | %9s | %11s | %11s | %9s | %9s | %7s | %s\n' "" "menu CPU" "play CPU" "X in play" "frames/s" "peak MB m/p" "1st frame" "key>level" threads "present path"
+declare -A play_sum
 for c in "${list[@]}"; do
-  menus=() plays=() fpss=() hm=() hp=() readys=() ths=() path=""
+  menus=() plays=() plays_x=() keys=() fpss=() hm=() hp=() readys=() ths=() path=""
   for r in $(seq 1 "$runs"); do
     out=$(xvfb-run -a -s "-screen 0 ${screen}x24" "$0" --one "$c" "$build" "$seconds" "$threads" "$screen")
     line=$(grep '^RESULT|' <<<"$out")
-    IFS='|' read -r _ m p f a b rd th pa <<<"$line"
-    menus+=("$m") plays+=("$p") fpss+=("$f") hm+=("$a") hp+=("$b") readys+=("$rd") ths+=("$th")
+    IFS='|' read -r _ m p f a b rd th pa px kl <<<"$line"
+    menus+=("$m") plays+=("$p") plays_x+=("$px") keys+=("$kl") fpss+=("$f") hm+=("$a") hp+=("$b") readys+=("$rd") ths+=("$th")
     [ -n "$pa" ] && path="$pa"
     [ "$threads" = 1 ] && grep '^THREADS|' <<<"$out" | sed "s/^THREADS|/  [$c run $r] /"
   done
   fps_med=$(python3 -c "import sys, statistics
 v = [x.split('/') for x in sys.argv[1:] if '/' in x]
 print('%.1f/%.1f' % (statistics.median(float(a) for a, b in v), statistics.median(float(b) for a, b in v)) if v else '-')" "${fpss[@]}")
-  printf '%-16s | %8s%% | %8s%% | %11s | %5s/%-5s | %9s | %7s | %s\n' "$c" "$(median "${menus[@]}")" \
-    "$(median "${plays[@]}")" "$fps_med" "$(median "${hm[@]}")" "$(median "${hp[@]}")" \
-    "$(median "${readys[@]}")" "$(median "${ths[@]}")" "${path:-(not logged)}"
-  echo "    runs: menu ${menus[*]} | play ${plays[*]} | first frame ${readys[*]}"
+  printf '%-16s | %8s%% | %8s%% | %8s%% | %11s | %5s/%-5s | %9s | %9s | %7s | %s\n' "$c" "$(median "${menus[@]}")" \
+    "$(median "${plays[@]}")" "$(median "${plays_x[@]}")" "$fps_med" "$(median "${hm[@]}")" "$(median "${hp[@]}")" \
+    "$(median "${readys[@]}")" "$(median "${keys[@]}")" "$(median "${ths[@]}")" "${path:-(not logged)}"
+  echo "    runs: menu ${menus[*]} | play ${plays[*]} | X ${plays_x[*]} | first frame ${readys[*]} | key>level ${keys[*]}"
+  play_sum[$c]=$(python3 -c "import sys, statistics
+v = [float(a) + float(b) for a, b in zip(sys.argv[1::2], sys.argv[2::2]) if a not in ('-', '') and b not in ('-', '')]
+print('%.3f' % statistics.median(v) if v else '')" $(for i in "${!plays[@]}"; do echo "${plays[$i]} ${plays_x[$i]:--}"; done))
 done
+# Play, the game's and the X server's CPU together, against the floor's.
+if [ -n "${play_sum[floor]:-}" ]; then
+  for c in "${list[@]}"; do
+    case "$c" in floor|tuxtype|tuxmath|gcompris-qt) continue ;; esac
+    [ -n "${play_sum[$c]:-}" ] && python3 -c "import sys
+print('%-16s   play + X: %.2f %% against the floor %.2f %%: %.2fx' % (sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[2]) / float(sys.argv[3])))" "$c" "${play_sum[$c]}" "${play_sum[floor]}"
+  done
+fi

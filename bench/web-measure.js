@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web page measured in Debian's chromium, headless (bench/web-measure.sh
 // runs it beside the desktop build's figures). Prints, asserts nothing:
 //   - every file the browser fetched, with the bytes that went over the wire
@@ -71,19 +73,24 @@ function processTree(root) {
   return [...tree];
 }
 
-// CPU ticks (user + system) by pid, and PSS in kB over the tree.
+// CPU ticks (user + system) by pid, and PSS in kB over the tree and over its
+// renderers (the page's process, with its workers' threads).
 function treeFigures(root) {
   const ticks = new Map();
   let pssKb = 0;
+  let rendererKb = 0;
   for (const pid of processTree(root)) {
     try {
-      const f = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').slice(fs.readFileSync(`/proc/${pid}/stat`, 'utf8').lastIndexOf(')') + 2).split(' ');
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       ticks.set(pid, Number(f[11]) + Number(f[12]));
       const m = /^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
-      if (m) pssKb += Number(m[1]);
+      if (!m) continue;
+      pssKb += Number(m[1]);
+      if (fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) rendererKb += Number(m[1]);
     } catch (_) { /* gone meanwhile */ }
   }
-  return { ticks, pssKb };
+  return { ticks, pssKb, rendererKb };
 }
 
 const median = (xs) => { const s = [...xs].sort((a, c) => a - c); return s.length ? s[Math.floor((s.length - 1) / 2)] : NaN; };
@@ -146,14 +153,14 @@ async function play(br, page, log) {
   try {
     uaMemory = await Promise.race([
       b.evaluateQuietly(page, 'performance.measureUserAgentSpecificMemory().then((m) => m.bytes)'),
-      b.sleep(60000).then(() => null),
+      b.sleep(10000).then(() => 'no answer within 10 s'),
     ]);
   } catch (e) {
     uaMemory = `unavailable (${e.message.split('\n')[0]})`;
   }
   const fps = times.length / wall;
   return { fps, presents: times.length, longGaps, lost, longest, cpu: (100 * ticks) / TICK / wall, uaMemory,
-    pssKb: cpuAfter.pssKb, states: log.matching(/^\[fc\] state /).map((l) => l.text) };
+    pssKb: cpuAfter.pssKb, rendererKb: cpuAfter.rendererKb, states: log.matching(/^\[fc\] state /).map((l) => l.text) };
 }
 
 (async () => {
@@ -197,6 +204,7 @@ async function play(br, page, log) {
   console.log(`  gaps > 52.5 ms:       ${plays.map((p) => p.longGaps).join(', ')}; frames lost in them: ${plays.map((p) => p.lost).join(', ')}; longest gap ${plays.map((p) => p.longest.toFixed(0)).join(', ')} ms`);
   console.log(`  chromium CPU:         ${median(plays.map((p) => p.cpu)).toFixed(1)} % of one core, every process (${plays.map((p) => p.cpu.toFixed(1)).join(', ')})`);
   console.log(`  page memory:          ${plays.map((p) => (typeof p.uaMemory === 'number' ? `${mb(p.uaMemory)} MB` : String(p.uaMemory))).join(', ')} (measureUserAgentSpecificMemory)`);
+  console.log(`  renderer PSS:         ${plays.map((p) => `${(p.rendererKb / 1000).toFixed(0)} MB`).join(', ')} (the page's process)`);
   console.log(`  chromium PSS:         ${plays.map((p) => `${(p.pssKb / 1000).toFixed(0)} MB`).join(', ')} (every process)`);
   console.log(`  states seen:          ${plays[0]?.states.join('; ') || '(no trace)'}`);
 })().catch((e) => { console.error(e.stack); process.exit(1); });

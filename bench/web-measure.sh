@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The web page's figures beside the desktop build's, in one run. Prints,
 # asserts nothing:
 #   - the page folder as a static host sends it (gzip level 6 where serve.py
-#     compresses), by kind: code, pictures, sounds, tunes, fonts, the
-#     languages' packs (a visit downloads one of them at most), the rest;
-#     and what the game's data blocks hold, gzipped, by kind (pictures and
-#     sounds travel inside the data packs or the wasm);
+#     compresses), by kind (the languages' packs apart: a visit downloads
+#     one of them at most), and the data packs split by what their blocks
+#     are: pictures, sounds, tunes, fonts, the rest;
 #   - bench/web-measure.js in Debian's chromium: the bytes fetched, navigation
 #     to the menu on 127.0.0.1 and on 4 Mbit/s with 40 ms, presents per second
 #     and lost frames in play, the CPU of every chromium process, the page's
@@ -42,19 +43,19 @@ else
 fi
 
 echo "== the page folder as a static host sends it: $page"
-python3 - "$page" "$root/data" "$root/scripts/web" <<'EOF'
+python3 - "$page" "$root/scripts/web" <<'EOF'
 import gzip, os, sys
-page, data, serve_dir = sys.argv[1:4]
+page, serve_dir = sys.argv[1:3]
 sys.path.insert(0, serve_dir)
 import serve  # the same choice of what is compressed
 
 def kind(path):
     n = path.lower()
     ext = os.path.splitext(n)[1]
-    if n.startswith('lang-') and ext == '.pack': return 'languages'
     if ext in ('.ogg', '.oga', '.opus', '.flac') or 'tune' in n or 'music' in n: return 'tunes'
     if ext in ('.ttf', '.otf', '.woff2'): return 'fonts'
     if ext in ('.js', '.mjs', '.wasm', '.html', '.css'): return 'code'
+    if ext == '.pack': return 'language packs' if n.startswith('lang-') else 'data packs'
     if ext in ('.jpg', '.gif', '.png', '.tga', '.bmp') or 'pic' in n or 'image' in n: return 'pictures'
     if ext in ('.wav',) or 'sound' in n: return 'sounds'
     return 'other'
@@ -75,13 +76,47 @@ def sizes(folder, compress):
 def show(out):
     total = [sum(v[0] for v in out.values()), sum(v[1] for v in out.values())]
     for k, (raw, sent) in sorted(out.items(), key=lambda kv: -kv[1][1]):
-        print('  %-9s %8.2f MB sent (%8.2f MB as files)' % (k, sent / 1e6, raw / 1e6))
-    print('  %-9s %8.2f MB sent (%8.2f MB as files)' % ('in all', total[1] / 1e6, total[0] / 1e6))
+        print('  %-16s %6.2f MB sent (%6.2f MB as files)' % (k, sent / 1e6, raw / 1e6))
+    print('  %-16s %6.2f MB sent (%6.2f MB as files)' % ('in all', total[1] / 1e6, total[0] / 1e6))
 
 show(sizes(page, lambda ext: ext in serve.COMPRESSED))
-print("== what the game's data blocks hold (data/), each gzipped")
-# Sounds are Ogg in the tree; the packs carry them as they are.
-show(sizes(data, lambda ext: True))
+
+# The packs by what their blocks are, each block gzipped on its own (a
+# little more than the pack gzipped whole, which is what travels).
+import struct
+menu = open(os.path.join(page, 'menu.pack'), 'rb').read() if os.path.exists(os.path.join(page, 'menu.pack')) else b''
+if menu[:4] == b'FCPM':
+    # The files after menu.pack, as the index lists them.
+    at, files = 18, []
+    for _ in range(struct.unpack_from('<H', menu, 16)[0]):
+        n = struct.unpack_from('<H', menu, at)[0]
+        files.append(menu[at + 2:at + 2 + n].decode('latin-1'))
+        at += 2 + n + 4
+    bodies = [open(os.path.join(page, f), 'rb').read() for f in files]
+    count = struct.unpack_from('<I', menu, at)[0]
+    at, entries = at + 4, []
+    for _ in range(count):
+        n = struct.unpack_from('<H', menu, at)[0]
+        name = menu[at + 2:at + 2 + n].decode('latin-1')
+        part, offset, size = struct.unpack_from('<BII', menu, at + 2 + n)
+        entries.append((name, part, offset, size))
+        at += 2 + n + 9
+    out = {}
+    for name, part, offset, size in entries:
+        body = menu[at + offset:at + offset + size] if part == 0 else bodies[part - 1][16 + offset:16 + offset + size]
+        n = name.lower().replace('\\', '/')
+        ext = os.path.splitext(n)[1]
+        if n.startswith('tunes/') or ext in ('.mid', '.sgt'): k = 'tunes'
+        elif n.startswith('fonts/') or ext in ('.ttf', '.otf'): k = 'fonts'
+        elif ext in ('.jpg', '.gif', '.png', '.tga', '.bmp'): k = 'pictures'
+        elif ext in ('.ogg', '.wav', '.aif'): k = 'sounds'
+        else: k = 'other'
+        k += ' (menu)' if part == 0 else ' (languages)' if files[part - 1].startswith('lang-') else ''
+        a = out.setdefault(k, [0, 0])
+        a[0] += size
+        a[1] += len(gzip.compress(body, serve.GZIP_LEVEL))
+    print('== the data packs by kind: (menu) is in menu.pack, (languages) in the lang-CODE.pack files, the rest in rest.pack')
+    show(out)
 EOF
 
 work="$(mktemp -d /tmp/flitcatch-webbench-XXXXXX)"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every file under data/ into the program: one assembly file that
 # .incbin's each block, plus a table sorted by resource name (upper case,
 # '\' as separator, '_' for a blank) for a binary search at run time.

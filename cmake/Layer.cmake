@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A layer's static library from a list of sources; an empty list (a layer
 # not written yet) still gives a library, so the layers above it link.
 function(fc_layer_library name)

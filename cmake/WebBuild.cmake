@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser build (Emscripten's toolchain, through emcmake): the platform
 # libraries come from FC_WEB_LIBS, the prefix scripts/web/libs.sh builds
 # with -pthread (static SDL2 with its Emscripten drivers, SDL2_ttf and

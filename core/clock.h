@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one source of time for the whole program: system milliseconds and
 // sleep. The real clock reads the monotonic clock; the virtual clock, used by
 // tests and replays, advances only when somebody sleeps, so a frame loop on

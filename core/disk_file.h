@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a whole file from disk the safe way, for every file the game reads
 // that a user could have put there (data files in the working folder, tune
 // files, saved values, bitmaps): only a regular file, checked on the opened

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine-wide state shared by the window thread and the game thread: the
 // engine-running and engine-shut-down cells, the fatal error that ends the
 // game thread, and the diagnostic log. Every engine operation checks

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event words from the window thread to the game thread, the one event
 // queue with its lock, the frame wait that paces every screen loop (35 ms,
 // one sleep to the frame's end, one event per frame), the game clock, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the game's 640 x 480 frame meets a window of any size: the window size
 // to open with on a given desktop, where the frame sits inside the window's
 // drawable area (whole multiples with black bars, or a smooth fit), and the

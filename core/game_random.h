@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's one random generator, with the contract the game relies on:
 // values 0..32767, seeded once per game from the time of day. Game thread only.
 #pragma once

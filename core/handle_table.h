@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's one table of handles: entries indexed by a positive handle
 // (0 and negative numbers are never valid), a free stack that hands out the
 // most recently released handle first, and growth by 50 slots whenever no

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hold point of the game thread. The window thread holds the game still
 // while the window is minimised and while it copies the back buffer out. The
 // game thread can only be held inside its frame wait, where it owns none of

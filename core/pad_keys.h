@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game controllers as keys: which virtual key each pad button stands for,
 // and the left stick turned into held arrow keys. The window thread feeds
 // the results into the same key handling as the keyboard, so the pad needs

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's one pixel format, RGB565 (red in the top 5 bits, green in the
 // middle 6, blue in the low 5), and the one place that packs and unpacks it:
 // decoders, the font renderer, the display and the colour words all go

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording and replaying a game. A game is a pure function of its seed and
 // of what the game thread takes in at each frame wait: the event word, the
 // held arrows, the pointer position and the game clock. The tape writes those

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 32-bit cells the window thread shares with the response screens: the
 // pointer position in client coordinates and the hand-cursor flag, written
 // by the window thread (the click position and the cursor flag with atomic

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows virtual-key codes: the window loop (platform/) translates its keys
 // into these, and the window procedure's key table and the raw keys of text
 // mode use them. Letters and digits are their upper-case ASCII codes.

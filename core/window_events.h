@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meeting point of the window loop and the window procedure. The loop
 // (platform/window_sdl.cpp) implements WindowHost and turns its events into
 // WindowEvents calls; the procedure (app/window_proc.h) implements

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Messages from the game thread to the window thread: ready, text mode on and
 // off, the present request, the hover re-check and the end of the game. The
 // game thread posts; the window thread takes them in its event pump. A waker

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the fuzz targets: a private working folder, so that the game's
 // disk fallbacks (data files, saved values) read the bytes under test, and
 // the engine switched on.

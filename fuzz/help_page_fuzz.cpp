@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help pages: the page reader over any bytes, then the value readers over
 // every tag's attributes the way the viewer asks for them.
 #include <string>

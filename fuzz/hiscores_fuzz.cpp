@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hi-score table's saved block: any bytes, taken as they are and also
 // unscrambled first, so that the fuzzer reaches the entry rules behind the
 // key. A list that decodes must come back the same through its own block.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI reader over a data file read from disk: the game's own sections
 // and keys, a key taken from the input itself, several elements and both
 // separators; every element found also goes through the colour parser.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MIDI files: the reader, then the sequencer playing what it read for a few
 // seconds into a synthesiser that checks the messages. With
 // FC_FUZZ_MIDI_READER_ONLY set in the environment only the reader runs

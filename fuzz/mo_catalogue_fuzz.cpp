@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A .mo catalogue as the language reader takes it: whatever the bytes, Open
 // reads only inside them, and every translation Find hands back lies inside
 // them with its closing zero.

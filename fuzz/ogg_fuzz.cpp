@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ogg Vorbis sound blocks, decoded whole as a sound load does. Refusing the
 // data is an expected answer (a FatalError); anything else is a finding.
 #include "audio/ogg_decoder.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tune's recording as an Ogg Vorbis block, as a build without a
 // synthesiser gets it (on the web, over the network): it is either refused
 // or plays back, every round, with finite samples.

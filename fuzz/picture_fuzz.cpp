@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures through the entry the game loads them with: GIF, JPEG and BMP
 // bytes into a new image, keyed and plain. The header's size is read first,
 // as the game does; an odd width would end the process by design, so such

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved values (the player list): bytes left in the value store's file,
 // read back through the stream the game reads them with.
 #include <sys/stat.h>

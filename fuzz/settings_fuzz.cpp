@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings file as the game reads it at start: whatever it
 // holds, a file that reads is written back to the same settings, and an
 // address taken for the feedback sign is always a web address.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data streams over a disk file (the fallback for names without a data
 // block): sizes, whole loads, line reads, seeks and reads of sizes the input
 // itself chooses.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tune's recording as it lies in the cache folder, where anything may
 // have been left: it is either refused or plays back within its frames.
 #include <vector>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // APBoyObj: the boy with the butterfly net in the world picture: his eight
 // strips (walking, jumping, sweeping, standing and squatting, each facing
 // both ways) and the rules of BoyMachine he is drawn by. The level lifecycle

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the boy, apart from his pictures: the command table, idle
 // handling, walking, the three kinds of jump, net sweeps on the ground and
 // in the air with their catch boxes, and the camera he pushes along.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // APButterflyObj: one butterfly of a level in the world picture: its wing
 // strips (the picture of its kind and the mirror image), the shared coin it
 // turns into, and the rules of ButterflyMachine it is drawn by. The level

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // APButterflyBarObj: the collection bar in the band under the play view. It
 // shows the level butterflies in catching order (their pictures in Arcade,
 // their letters or numbers otherwise, Hard hiding all but the first and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of one butterfly, apart from its pictures: where it starts, how it
 // flies its sine paths inside its bounds, how the net turns it into a coin,
 // how the coin spins and flies to the score, and how a catch the order rule

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catch rules that run every frame of play: the butterflies move, a level
 // butterfly caught out of order is refused (and later set free together with
 // the last one caught in order), level catches sound, coins that reached the

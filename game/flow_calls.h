@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the start menu and the message object ask of the game flow above
 // them: switching the mouse's response screen, redrawing the menu, starting
 // the chosen game, the help pages, the leave-game question and the level

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/front.h"
 
 #include <algorithm>
@@ -146,21 +148,33 @@ void APFrontObj::DrawWrittenOver(uint64_t since) {
   DOB_ImageUnlock(image);
 }
 
+namespace {
+struct SceneryItem {
+  const char* picture;
+  uint32_t x, y;
+};
+struct Scenery {
+  uint32_t level;
+  uint32_t count;
+  SceneryItem items[2];
+};
+const Scenery kScenery[] = {
+    {1, 2, {{"data/bush1.tga", 620, 470}, {"data/grass1.tga", 0, 535}}},
+    {6, 1, {{"data/cactus6.tga", 700, 103}, {nullptr, 0, 0}}},
+    {7, 2, {{"data/bush7_1.tga", 100, 502}, {"data/bush7_2.tga", 800, 494}}},
+};
+}  // namespace
+
+std::vector<std::string> FrontPicturesForLevel(uint32_t level) {
+  std::vector<std::string> names;
+  for (const Scenery& sc : kScenery) {
+    if (sc.level != level) continue;
+    for (uint32_t i = 0; i < sc.count; ++i) names.emplace_back(sc.items[i].picture);
+  }
+  return names;
+}
+
 APFrontObj* BuildFrontForLevel(uint32_t level) {
-  struct Item {
-    const char* picture;
-    uint32_t x, y;
-  };
-  struct Scenery {
-    uint32_t level;
-    uint32_t count;
-    Item items[2];
-  };
-  static const Scenery kScenery[] = {
-      {1, 2, {{"data/bush1.tga", 620, 470}, {"data/grass1.tga", 0, 535}}},
-      {6, 1, {{"data/cactus6.tga", 700, 103}, {nullptr, 0, 0}}},
-      {7, 2, {{"data/bush7_1.tga", 100, 502}, {"data/bush7_2.tga", 800, 494}}},
-  };
   for (const Scenery& sc : kScenery) {
     if (sc.level != level) continue;
     auto* front = new APFrontObj(sc.count, sc.count, 1, kKeyMagenta, sc.items[0].picture, 1, 0);

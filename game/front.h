@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenery in front of the action on levels 1, 6 and 7 (bushes, grass, a
 // cactus), drawn after the boy and the butterflies so that it hides them,
 // and the holder of the two pictures other objects share: the coin a caught
@@ -7,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gfx/colors.h"
@@ -71,6 +74,8 @@ class APFrontObj : public APImageObj {
 
 // The scenery of a level, or null for levels without any.
 APFrontObj* BuildFrontForLevel(uint32_t level);
+// The pictures that scenery loads, in the order it loads them.
+std::vector<std::string> FrontPicturesForLevel(uint32_t level);
 
 // Strips of the shared pictures.
 constexpr uint32_t kOtherCoin = 0;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one record of the running game: which screen is up, the level, mode and
 // difficulty, score and time, camera and view, the content chosen for this
 // game and the scene objects. The frame loop owns it; the level lifecycle,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a game is made of: the time table of the ten levels for the chosen
 // mode, the ten butterfly pictures and the labels of the level butterflies
 // (letters, numbers or Super's sums) chosen once per game, and for each level

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // APMapCollectObj, the end of a whole game: the map picture fills the view,
 // ten black squares mark where its pieces belong, a card with each of the
 // game's ten butterflies (in catching order) is laid on its square one per

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures that tell the player what is going on in a game: the level
 // title during the intro, the pause notice, the level-done notice with its
 // trembling "next" button (whose press starts the next level), game over,

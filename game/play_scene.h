@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the scene objects of a level reach of one another while it is played:
 // the butterfly in a slot, the collection bar and the sound cues. The boy's
 // net, the butterflies' coins and the catch rules talk only through this, so

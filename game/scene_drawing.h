@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small drawing steps the menu, the messages and the scenery share on top of
 // APImageObj: pointing an object at the world buffer, clearing its drawn
 // marks, drawing a frame at a place given relative to the view, and dropping

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start menu over the start screen picture: the main menu (Start,
 // Scores, Rules, Exit), the mode menu (Arcade, Alphabet, Numeric, Super) and
 // the small Easy/Hard choice beside Alphabet and Numeric. Keyboard through

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // APTimeScoreObj: the panel at the top of the play view, a clock with the
 // time left on one cloud and a coin with the score on another. It owns the
 // pictures and writes the digits into the clouds with the game font; the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sine a butterfly's wave is made of, from a table rather than the C
 // library, so that the browser build (musl) flies every butterfly to the
 // pixel the desktop build (glibc) does: the two libraries' sin differ in the

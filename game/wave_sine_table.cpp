@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Written by tools/make_wave_sine.py; edit the script, not this file.
 // sin(0.017 * along) for along = -kWaveSineBelow .. kWaveSineAbove - 1, as
 // glibc gives it, so that every build flies the butterflies alike.

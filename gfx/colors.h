@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour words of the engine: callers speak COLORREF (0x00BBGGRR), every
 // pixel is RGB565. The two conversions are exact bit moves, so a colour that
 // went to RGB565 and back keeps the bits RGB565 can hold. Any thread.

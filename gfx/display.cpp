@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gfx/display.h"
 
 #include <algorithm>
@@ -486,6 +488,41 @@ int32_t CDisplay::CreateSurfaceFromPicture(std::unique_ptr<DisplaySurface>& out,
   if (result != kDisplayOk) return result;
   out = std::move(surface);
   return kDisplayOk;
+}
+
+namespace {
+template <typename Decoder>
+bool DecodeUnlocked(std::unique_ptr<uint16_t[]>& pixels, int& width, int& height, const uint8_t* bytes,
+                    size_t count) {
+  Decoder decoder(bytes, count);
+  if (!decoder.ReadHeader() || (decoder.Width() & 1) != 0) return false;
+  width = decoder.Width();
+  height = decoder.Height();
+  if (width <= 0 || height <= 0 || size_t(width) * size_t(height) > kMaxSurfacePixels) return false;
+  pixels.reset(new (std::nothrow) uint16_t[size_t(width) * size_t(height)]());
+  return pixels && decoder.DecodeInto(pixels.get(), size_t(width));
+}
+}  // namespace
+
+bool CDisplay::DecodeSurfaceUnlocked(std::unique_ptr<DisplaySurface>& out, const uint8_t* bytes, size_t count) {
+  out.reset();
+  if (!bytes || count == 0) return false;
+  std::unique_ptr<uint16_t[]> pixels;
+  int width = 0, height = 0;
+  bool decoded = false;
+  switch (SniffPictureFormat(bytes, count)) {
+    case PictureFormat::Jpeg: decoded = DecodeUnlocked<JpegRgb565Decoder>(pixels, width, height, bytes, count); break;
+    case PictureFormat::Gif: decoded = DecodeUnlocked<GifRgb565Decoder>(pixels, width, height, bytes, count); break;
+    default: break;
+  }
+  if (!decoded) return false;
+  std::unique_ptr<DisplaySurface> surface(new DisplaySurface());
+  surface->pixels_ = pixels.release();
+  surface->width_ = width;
+  surface->height_ = height;
+  surface->live_ = true;
+  out = std::move(surface);
+  return true;
 }
 
 int32_t CDisplay::CreateSurfaceFromBitmap(std::unique_ptr<DisplaySurface>& out, const std::string& name) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display device: makes every pixel surface of the game (images, the
 // 640 x 480 back buffer) and hands finished frames to the window's video
 // output. Surfaces own zero-filled RGB565 pixels with a pitch of exactly
@@ -227,6 +229,11 @@ class CDisplay {
   // Decodes a GIF, JPEG or BMP held in memory into a new surface.
   int32_t CreateSurfaceFromPicture(std::unique_ptr<DisplaySurface>& out, const uint8_t* bytes,
                                    size_t count);
+  // Decodes a JPEG or GIF of even width into a new surface without taking
+  // the display lock (the surface is nobody's until it goes to the store):
+  // the image preload's worker. False, logging nothing, for anything else;
+  // the usual load then decodes it and says what is wrong.
+  static bool DecodeSurfaceUnlocked(std::unique_ptr<DisplaySurface>& out, const uint8_t* bytes, size_t count);
   // Loads the bitmap file "./" + name.
   int32_t CreateSurfaceFromBitmap(std::unique_ptr<DisplaySurface>& out, const std::string& name);
   int32_t RecreateSurface(DisplaySurface& surface);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap fonts: APFontObj is an image object whose strips are fonts, one
 // glyph per frame, chosen by a character table or by code - 32. Text is drawn
 // glyph by glyph into a text area (an RGB565 buffer of the image store, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "GDI" fonts: three built-in font definitions ("data/score.bft",
 // "data/times2.bft", "scores.fnt"; the names only pick a definition, no such
 // data exists) made into TrueType faces on request and kept in a font store

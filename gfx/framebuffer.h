@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world buffer: an image as large as the level world (1280 x 610 during
 // play) holding the level background with the objects drawn over it, plus
 // the background image objects copy back over what they drew. The frame

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gfx/image_decoders.h"
 
 #include <cctype>
@@ -5,6 +7,7 @@
 
 #include "core/engine.h"
 #include "gfx/display.h"
+#include "gfx/image_preload.h"
 #include "res/streams.h"
 
 namespace fc {
@@ -49,6 +52,18 @@ ImageHandle DOB_ImageLoad(const std::string& name) {
     return ImageStoreAdd(std::move(surface));
   }
   const bool keyed = HasExtension(name, "gif") || HasExtension(name, "tga");
+  if (std::unique_ptr<DisplaySurface> ready = TakePreloadedImage(name)) {
+    ImageHandle image;
+    {
+      std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+      image = ImageStoreAdd(std::move(ready));
+    }
+    if (image > 0 && keyed && DOB_ImageSetColorKey(image, kKeyMagenta) != 1) {
+      DOB_ImageRelease(image);
+      return -1;
+    }
+    return image;
+  }
   int size = 0;
   std::unique_ptr<uint8_t[]> bytes(DOB_DataLoad(name, &size));
   if (!bytes || size <= 0) return -1;

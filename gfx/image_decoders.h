@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning named data blocks and picture bytes into images of the image
 // store. The decoder and the key follow the name's extension: "bmp" reads a
 // bitmap file from disk, "gif" and "tga" (the game keeps GIF data under TGA

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // APImageObj, the base of every object shown in a scene: one or more strips
 // (an image holding equal frames side by side), the current frame, a world
 // position, clipping against the camera (gfx/scene_view.h), drawing with the

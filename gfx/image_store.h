@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image store: the engine's table of RGB565 images named by handles,
 // and the drawing primitives on them (clipped copies with or without the key
 // colour, fills, lines, text, pixel reads) plus three primitives on raw pixel

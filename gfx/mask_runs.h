@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A mouse mask kept as the runs of one colour along each of its rows: the
 // game's masks are a few flat shapes on one background, a few kilobytes
 // this way where the 640 x 480 picture takes 600. A mask whose runs would

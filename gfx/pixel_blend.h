@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blending of RGB565 pixels toward a colour or a picture, two pixels at a
 // time: the shading of the loading notice, the notice cards and the rows of
 // the hi-score table. Plain pixel work on caller buffers; any thread.

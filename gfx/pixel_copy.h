@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block copies under every blit of the image store: opaque, keyed
 // (source pixels equal to the key are skipped) and fill. Pitches are in
 // pixels. Three kernels do the same work: AVX2 (16 pixels a step), SSE2 (8)

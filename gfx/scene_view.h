@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the image objects read of the game's camera: the world position of
 // the view's top-left corner, the view's size (640 x 386 during play,
 // 640 x 480 on full screens) and the world buffer they draw into. The game

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help screen behind the menu's Rules button: the framed picture
 // "help_bgnd.jpg" as the world buffer, a 576 x 432 HelpViewer at (32, 24)
 // in it, the "Help_Scr" mouse mask for the frame's arrows and exit button,

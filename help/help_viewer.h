@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HelpViewer shows one help page at a time in a view inside an RGB565 buffer
 // of the image store: it opens pages (parsing them, loading their pictures
 // and fonts through a small picture cache), lays them out, scrolls them,

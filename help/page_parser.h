@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help page format: a page (".hvl" data block) is plain single-byte text
 // with tags "<! ... >" that place a background, pictures and texts on a
 // scrollable page, and text blocks "<% ... %>" that belong to the tag before

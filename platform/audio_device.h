@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one audio output device: an SDL audio device in 32-bit float stereo
 // whose callback pulls the game's mix. Opened and closed by the sound layer
 // (audio/sound.cpp) on the game thread; the render function then runs on

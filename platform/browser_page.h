@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web page around the game in the browser build: what the program
 // tells the page (the menu is up, the scaling, saves to keep, an address
 // to open, an error to show). kInBrowser is false on the desktop, where

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's own settings file, "$XDG_CONFIG_HOME/flitcatch/settings.ini"
 // (~/.config/flitcatch/ when the variable is unset, empty or not an absolute
 // path, as the XDG base directory rules say; platform/user_dirs.h finds the

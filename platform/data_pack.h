@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data packs of the browser build: the game's data blocks split in files
 // the page downloads, menu.pack (the index of every block and the bytes of
 // those the menu needs), rest.pack (the bytes of the other English blocks)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X server going away under the game (its connection closed, the server
 // killed). Xlib's own answer calls exit() on whichever thread noticed, which
 // runs the static destructors while the other threads still draw and play;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TrueType faces for the engine's "GDI" fonts (gfx/font_store.h): a face is
 // found by family name (platform/font_files.h: through fontconfig, where
 // metric look-alikes such as Liberation Sans Narrow for "Arial Narrow"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which font file a face request opens. On the desktop fontconfig finds it
 // (platform/font_files_fontconfig.cpp); in the browser the face table the
 // pack tool wrote from that same search is read from the data packs

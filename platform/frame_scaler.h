@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software present path's scaler: the game's RGB565 frame converted to
 // the window surface's XRGB8888 pixels and scaled in the same pass, into the
 // rectangle the frame occupies in the window (core/frame_fit.h). Whole

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window loop's sleep: until input for the window, a wake-up from
 // another thread (a window message) or a shutdown signal arrives, or a
 // timeout passes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message box for start-up and fatal errors; the same text also goes to
 // stderr, so a headless run still says what went wrong. A shutdown signal
 // (SIGTERM, SIGINT, SIGHUP) closes the box where it is our own (an X

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/music_synth.h"
 
 #include <dlfcn.h>
@@ -121,6 +123,13 @@ class FluidMusicSynth final : public MusicSynth {
   }
 
   int ActiveVoices() const override { return fluid_synth_get_active_voice_count(synth_); }
+
+  void ReleaseKeptInstruments() override {
+    OneOpenMpThreadHere();
+    for (int key : kept_) fluid_synth_unpin_preset(synth_, sfont_, key / 128, key % 128);
+    if (!kept_.empty()) LogLine("music: %zu instruments let go", kept_.size());
+    kept_.clear();
+  }
 
   void KeepCurrentInstrument(int channel) override {
     OneOpenMpThreadHere();

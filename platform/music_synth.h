@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The General MIDI synthesiser that renders the tunes: FluidSynth with a
 // soundfont from the system, behind an interface that knows nothing of
 // FluidSynth. A build without FluidSynth (FC_FLUIDSYNTH off, as on the web)
@@ -53,6 +55,9 @@ class MusicSynth {
   // instruments in use reads this one's now, on the calling thread, so that
   // selecting it later reads nothing. Others need not do anything.
   virtual void KeepCurrentInstrument(int /*channel*/) {}
+  // Lets go of every instrument kept so far: their samples are freed once
+  // no channel selects them.
+  virtual void ReleaseKeptInstruments() {}
 
   // Voices sounding now (for measuring how many a tune needs at once).
   virtual int ActiveVoices() const { return 0; }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture decoder behind the image loaders (gfx/image_decoders.h): GIF
 // (first frame, through giflib), JPEG and Windows bitmaps, recognised by
 // their content, not by the name they were stored under. DecodePicture hands

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private folder for one run of the game (a replay keeps its own saved
 // values in one), made under the temporary folder and locked for as long as
 // the run lives. A run killed outright cannot remove its folder; the lock,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps an exit that skips the normal shutdown from cutting a save short.
 // The writers of the saved files (the value store, the settings file) hold a
 // SaveInProgress for the whole write and rename; an exit at once first calls

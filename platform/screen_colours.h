@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the screen shows enough colours for the game's pictures, and what
 // to tell the player when it does not. The window loop asks before it opens
 // the window; main thread.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys the window itself answers and the game never sees: F11 and
 // Alt+Enter toggle fullscreen, Ctrl+M mutes, minus and plus (main keys and
 // keypad) step the overall volume. While a name is typed (text mode) only

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM, SIGINT and SIGHUP end the game through its normal shutdown, as
 // closing the window does: the handler only notes the signal and wakes the
 // window loop (through the descriptor it was given, or the loop's regular

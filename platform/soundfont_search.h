@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the synthesiser's General MIDI soundfont is looked for on this
 // system. Asked by the music worker before it opens the synthesiser, and by
 // the tests; any thread.

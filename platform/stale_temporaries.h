@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clears away what a write killed between making its temporary file and the
 // rename left behind: the saved values and the settings file write through
 // mkstemp names, "<prefix>XXXXXX" beside the file they replace. The caller's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's base folders by the XDG base directory rules: $XDG_DATA_HOME,
 // $XDG_CONFIG_HOME and $XDG_CACHE_HOME when they hold an absolute path, else
 // ~/.local/share, ~/.config and ~/.cache. An empty or relative value is ignored, as the rules say

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small persistent store that keeps the game's saved values (the player
 // list) between runs: one file per value in the user's data directory
 // ($XDG_DATA_HOME/flitcatch/ when that is an absolute path, else

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where finished frames go: the window, through one of two present paths
 // (platform/video_output_sdl.h): a GPU renderer's RGB565 texture, or the
 // window's own surface with the frame converted on the CPU. The display

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RGB565 frame rows to the 32-bit pixels of a window surface (XRGB8888,
 // 0xFFRRGGBB: the top byte is set for surfaces that read it as alpha). Each
 // channel widens to v * 255 / (2^bits - 1) rounded, the value a GPU's

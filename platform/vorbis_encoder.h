@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encodes interleaved float samples into an Ogg Vorbis stream in memory
 // through libvorbisenc, at a quality of its variable bit rate, with comments
 // of our own. The same samples, settings and serial number always give the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An Ogg Vorbis data block read in place through vorbisfile: the block is
 // served to the library by our own read, seek, close and tell callbacks, and
 // the samples come out as signed 16-bit host-order words, interleaved, or

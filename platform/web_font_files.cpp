@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's FindFaceFile: the request is looked up in the face table
 // the pack tool wrote (platform/font_files.h), and the file is the block it
 // names, read in place from the packs.

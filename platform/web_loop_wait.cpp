@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window loop's sleep in the browser. The loop runs in a worker, and
 // SDL's handlers on the page's thread hand it each input event as a call
 // queued for this thread, which runs only when the thread asks for its

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser build's data blocks: the packs the page downloads
 // (platform/data_pack.h). The page fetches menu.pack and the pack of the
 // language it starts in before the program starts, and rest.pack right

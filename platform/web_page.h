@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens a web page in the desktop's browser (the menu's feedback sign): the
 // address goes to xdg-open as one argument, never through a shell, from a
 // helper process whose input and output are /dev/null and which holds none

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the X11 files give the window loop, in the browser, which has no X
 // display: no X screen to ask for its depth, no X window to place by hand,
 // no X connection to lose, no image of our own on an X server (the present

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL window and its message loop on the main thread: the "Flitcatch"
 // window (a whole multiple of 640 x 480 that suits the desktop, resizable,
 // fullscreen on F11 or Alt+Enter), the video output that frames are shown

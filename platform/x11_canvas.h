@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software present path's own way to the X server: an XRGB8888 image
 // in shared memory (MIT-SHM) on an X connection of its own, put into the
 // game's window without waiting for the server each frame. SDL's window

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error box drawn with plain Xlib in black and white, on a connection of
 // its own: readable on any visual (SDL's box packs its colours as 24-bit
 // RGB, which an 8-bit screen shows as black on black), and run in this

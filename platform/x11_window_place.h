@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fullscreen where no window manager runs (a classroom kiosk started with
 // `xinit flitcatch --fullscreen`): SDL switches fullscreen by asking the
 // window manager, and with none there the X window keeps its size while

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the data blocks' bytes come from: the table built into the program
 // (res/embedded_blocks.cpp) or, in the browser, the downloaded packs
 // (res/packed_blocks.cpp); one of the two is linked. Used by

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data blocks: every file of the data tree, found by its resource name,
 // built into the executable (in the browser, downloaded in two packs:
 // platform/web_packs.h). Blocks are read in place and never freed, and a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader of the game's two text tables, "rsp_scr\mouse.ini" and
 // "Flitcatcher.cfg": one element of one key of one section per call, read
 // straight from an open data stream, plus the hexadecimal parser for their

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language the game speaks: which one is chosen for the run, the shell's
 // words in it (from the .mo catalogue built in as "lang/<code>/flitcatch.mo")
 // and the folder its translated data blocks live in ("lang/<code>/" + the

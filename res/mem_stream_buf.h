@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mem_stream_buf: a standard stream buffer over one memory block, the buffer
 // behind every in-memory data stream (data blocks, the bitmap marker, saved
 // values). Game thread only, like the streams that hold it.

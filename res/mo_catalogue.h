@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gettext catalogue in its compiled .mo form, read in place from a data
 // block: the words of the shell (the sound note, --help) in one language.
 // Our own reader, so the program needs neither libintl nor the system's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ireg_stream and oreg_stream: the streams over the game's saved values (the
 // player list "users_list"), kept in the value store of platform/value_store.h
 // instead of in data blocks or disk files. Game thread only.

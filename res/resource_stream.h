@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ires_stream: the input stream over one data block, read in place, or over
 // the bitmap marker that stands in for a bitmap. Also the resource lookup on
 // its own, for loaders that take blocks only (sounds). Streams are made and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOB_Stream and DOB_Data family: handle-based streams over data blocks,
 // disk files in the current directory and the saved values, and whole-block
 // reads built on them. Callers: the INI reader, the sound configuration, the

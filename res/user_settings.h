@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings: fullscreen, smooth scaling, the overall, music and
 // effects volumes with mute, the language chosen with the menu's flag, and the page the menu's feedback sign opens. Kept in the settings file (platform/
 // config_file.h) in the game's INI syntax; read at start by the shell,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hi-score screen: the table of the ten best players over its picture,
 // name entry for a player whose score has just entered the table, the
 // jittering OK button that closes it, and the save of the table. The frame

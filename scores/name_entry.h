@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of typing a name into a new place of the hi-score table: which
 // event words the name entry listens to and what each does to the typed
 // name. The keyboard is in text mode meanwhile, so keys arrive as raw

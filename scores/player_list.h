@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of the ten best players, kept between runs as the saved value
 // "users_list": reading it (or making the default table), placing a new
 // score, and writing it back. The hi-score screen is the only caller; game

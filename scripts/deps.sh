@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing
-# Flitcatch need, when any is missing. Runs apt-get as root or through sudo.
-# With --generators: the packages of the asset generators under tools/ instead.
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian 12 packages Flitcatch needs, when any is missing. Runs
+# apt-get as root or through sudo. Alone: what building and playing the game
+# need (scripts/run-game.sh). With --tests: those and the test, fuzz,
+# screenshot and packaging tools (scripts/run-tests.sh, .ci/run). With
+# --generators: the packages of the asset generators under tools/ instead.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,17 +14,29 @@ PACKAGES=(
   # platform libraries
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev
   libfluidsynth-dev libvorbis-dev libogg-dev libjpeg62-turbo-dev libgif-dev
-  # run time data: the General MIDI soundfont and the fonts
-  fluid-soundfont-gm fonts-liberation fonts-liberation2 fonts-comic-neue fonts-dejavu-core
-  # tests and benchmarks
-  gettext libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick openbox python3 sound-theme-freedesktop
-  # the real-window checks: another window to take the focus (xmessage), a Wayland display
-  x11-utils weston
-  # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
-  clang libclang-rt-14-dev
-  # the web page's tests and benchmark (tests/web/, bench/web-measure.sh): a headless browser, node
-  chromium nodejs
+  # run time: the General MIDI soundfont, the fonts the game asks for, and
+  # the title bar under native Wayland (libdecor's plugin is only a
+  # recommendation of libdecor, which --no-install-recommends skips)
+  fluid-soundfont-gm fonts-comic-neue fonts-dejavu-core libdecor-0-plugin-1-cairo
 )
+
+if [ "${1:-}" = "--tests" ]; then
+  PACKAGES+=(
+    # the font tests' look-alikes
+    fonts-liberation fonts-liberation2
+    # tests and benchmarks (gettext: msgfmt checks the catalogues)
+    gettext libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick openbox python3 sound-theme-freedesktop
+    # the real-window checks: another window to take the focus (xmessage), a Wayland display
+    x11-utils weston
+    # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
+    clang libclang-rt-14-dev
+    # the package and its checks (scripts/package-check.sh): dpkg-shlibdeps,
+    # lintian, reuse, the metainfo and desktop file validators, man
+    dpkg-dev lintian reuse appstream desktop-file-utils man-db
+    # the web page's tests and benchmark (tests/web/, bench/web-measure.sh): a headless browser, node
+    chromium nodejs
+  )
+fi
 
 if [ "${1:-}" = "--generators" ]; then
   PACKAGES=(
@@ -30,8 +46,8 @@ if [ "${1:-}" = "--generators" ]; then
 fi
 
 missing=()
-# npm comes with some builds of nodejs; Debian's own nodejs needs the npm package.
-if [ "${1:-}" != "--generators" ] && ! command -v npm >/dev/null; then missing+=(npm); fi
+# npm comes with NodeSource's nodejs, and as a package of its own with Debian's.
+if [ "${1:-}" = "--tests" ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Photographs the doubled window on a 1080p screen, the mode menu a click on
 # the doubled Start button opens, and fullscreen with the volume note, into
 # docs/display/. Needs xvfb-run, xdotool, openbox and imagemagick; the game

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CI's short run of every fuzz target: its corpus (the seeds and every crash
 # found so far) and a few hundred inputs more. Proves that the targets build
 # and that no known input fails again; scripts/fuzz.sh is for real fuzzing.

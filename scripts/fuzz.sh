@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (clang, -DFC_FUZZ=ON, in build-fuzz) and runs one:
 #   scripts/fuzz.sh NAME SECONDS     fuzz NAME for that long
 #   scripts/fuzz.sh NAME runs=N      the corpus, then N more inputs from a fixed

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Photographs the menu's Rules item and every help page in a real window and
 # makes docs/help/contact_sheet.png of them. Needs xvfb-run, xdotool and
 # imagemagick; the game must be built in build/.

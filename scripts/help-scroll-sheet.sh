@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders every help page in the frame picture at every scroll offset,
 # headless (HelpPageClipTest in test_help, which also checks that nothing
 # outside the pages' text area changes), and makes a contact sheet of them,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Photographs, for each language given (French and German by default), the
 # main menu with its flag, the first level's title, the pause notice and
 # help page 2 in a real window, checks each photograph against the pictures

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Random keys and mouse clicks into the real game window for a while, to
 # shake out crashes and sanitizer reports (best on the -DFC_SANITIZE=ON
 # build). Runs under its own Xvfb:

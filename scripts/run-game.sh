@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Flitcatch and starts it.
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what is missing of what building and playing need (none of the
+# test tools: scripts/run-tests.sh brings those), builds Flitcatch and starts
+# it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Flitcatch with its tests and runs every
 # test, the web page's in a headless browser last. BUILD_DIR and CMAKE_ARGS
 # choose another build (the sanitizer run); WEB_TESTS=0 leaves the web page
 # out (it is built with its own toolchain, whatever the desktop's flags).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --tests
 build="${BUILD_DIR:-build-tests}"
 # shellcheck disable=SC2086
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-} >/dev/null

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays Flitcatch in a browser: installs what is missing on a Debian 12
 # machine (the game's build packages, emscripten, node and npm, through
 # apt-get as root or through sudo), builds the libraries and the game for

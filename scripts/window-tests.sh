@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Real-window checks, run under Xvfb by run-tests.sh: the game opens its
 # window, and Y, the leave dialog (Escape, Left for Yes, Enter), closing the
 # window, closing it while the help pages show, and SIGTERM, SIGINT and

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Asks an X window to close the way a window manager's close button does:
 a WM_DELETE_WINDOW client message. Used by the real-window tests under Xvfb,
 where no window manager runs. Usage: x11-close.py WINDOW_ID"""

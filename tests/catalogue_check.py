@@ -1,11 +1,17 @@
 #!/usr/bin/python3
-"""The catalogues: every po/<code>.po passes msgfmt --check, translates every
-word of po/flitcatch.pot (none missing, none empty, none fuzzy), and the .mo
-built into the game (data/lang/<code>/flitcatch.mo) is what msgfmt makes of
-it now, so a translation changed without running the generators fails here.
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The catalogues: po/flitcatch.pot holds every word the shell's sources mark
+with Tr or TrLater (a word added or changed there without running
+tools/lang/extract.py fails here), every po/<code>.po passes msgfmt --check,
+translates every word of the template (none missing, none empty, none fuzzy),
+and the .mo built into the game (data/lang/<code>/flitcatch.mo) is what msgfmt
+makes of it now, so a translation changed without running the generators
+fails here.
 
 Usage: catalogue_check.py REPO
 """
+import glob
 import os
 import re
 import subprocess
@@ -34,11 +40,26 @@ def msgids(path):
     return out
 
 
+def shell_words(repo):
+    """The msgids xgettext finds in the shell's sources, read as
+    tools/lang/extract.py reads them."""
+    sources = sorted(os.path.relpath(s, repo) for s in
+                     glob.glob(os.path.join(repo, "res", "*.cpp")) + glob.glob(os.path.join(repo, "app", "*.cpp")))
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "shell.pot")
+        subprocess.run(["xgettext", "--from-code=UTF-8", "--language=C++", "--keyword=Tr", "--keyword=TrLater",
+                        "--omit-header", "--no-location", "-o", out] + sources, check=True, cwd=repo)
+        return msgids(out) if os.path.exists(out) else {}
+
+
 def main(repo):
     po_dir = os.path.join(repo, "po")
     wanted = msgids(os.path.join(po_dir, "flitcatch.pot"))
     codes = sorted(f[:-3] for f in os.listdir(po_dir) if f.endswith(".po"))
     bad = []
+    for msgid in shell_words(repo):
+        if msgid not in wanted:
+            bad.append("po/flitcatch.pot lacks the shell's %r (run tools/lang/extract.py)" % msgid)
     if not codes:
         bad.append("no catalogues in po/")
     for code in codes:

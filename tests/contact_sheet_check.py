@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The art contact sheets (tools/art/contact_sheet.py) show the English tree:
 the translated pictures under lang/<code>/ have their own review sheets in
 docs/languages/, and mixed in here they would crowd out the English ones.

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The generators' rule for words: a text is measured against its box, may be
 drawn smaller (to 70 %) or narrowed a little (5 %) to fit, and otherwise
 stops the run; a word without a translation stops it too. Each case is a

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The layering check: every folder includes only the folders below it, and
 the platform libraries are included only inside platform/.
 

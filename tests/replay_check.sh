@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Replays a recording with --timedemo and checks that the program ends well
 # and that its line ends on the committed back buffer and session.
 # Usage: replay_check.sh PROGRAM RECORDING EXPECTED-TEXT

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A replay keeps the saved values it plays with in a folder of its own under
 # $TMPDIR. Checks that a replay killed with SIGKILL leaves nothing for good:
 # the next replay's start clears its folder away, while the folder of a

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes game/wave_sine_table.cpp: sin(0.017 * along) for every along a
 butterfly's flight can give (-64 to 2047, the negative ones being what a
 coordinate just under its speed wraps to, 2**32 - 64 and up), as glibc's
@@ -33,6 +35,8 @@ for start in range(0, len(values), PER_LINE):
     lines.append("    " + " ".join(v.hex() + "," for v in row))
 
 with open(out, "w", encoding="ascii", newline="\n") as f:
+    f.write("// SPDX-" "FileCopyrightText: Flitcatch contributors\n")
+    f.write("// SPDX-" "License-Identifier: GPL-3.0-or-later\n")
     f.write("// Written by tools/make_wave_sine.py; edit the script, not this file.\n")
     f.write("// sin(0.017 * along) for along = -kWaveSineBelow .. kWaveSineAbove - 1, as\n")
     f.write("// glibc gives it, so that every build flies the butterflies alike.\n")

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flitcatch's page: makes the page cross-origin isolated (sw.js, when the
 // host sends no isolation headers), downloads the program and menu.pack with
 // a progress bar, starts the program (flitcatch.js, with web/pre.js inside),

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the program, inside flitcatch.js (emcc --pre-js). It
 // runs on the page's own thread only; the program's threads are workers
 // that load the same file. web/loader.js has fetched menu.pack, the

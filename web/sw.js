@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flitcatch's service worker: the game's threads need a cross-origin
 // isolated page (SharedArrayBuffer), which takes COOP and COEP headers a
 // plain static host does not send. This worker adds them, and CORP, to the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame loop's cost: the longest committed recording replayed on the
 // virtual clock, in this process and on this thread, without a window or a
 // present, the way --timedemo runs the game thread. Reports frames per

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio costs: the mix with eight voices and a tune per second of audio (as
 // a share of one core; one iteration renders one second), the same voices
 // at eight times their speed (where the resampler needs its wide filters,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Memory and threads of the real game on the menu and in play: runs
 # build/flitcatch (or $1) on its own Xvfb display with the disk audio
 # driver, and prints for each stage the peak and current resident memory,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the synthesiser's options cost on the game's own tunes: each of the
 // six tunes rendered for ten seconds (one iteration, 60 s of music) with the
 // game's settings and with one option changed (FC_MUSIC_SECONDS: other

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's six tunes played from their recordings against the
 // synthesiser playing them live (FluidR3 or whichever soundfont the game
 // finds), 2.5 times round each. One iteration a tune. Counters:

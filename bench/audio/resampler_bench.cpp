@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resampler's quality and size: a pure tone read through the mixer at
 // the game's speeds (and two faster ones, where the wide filters work),
 // with the best-fitting sine at the expected pitch taken out again; what

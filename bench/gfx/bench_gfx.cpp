@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the drawing paths the frame loop leans on: a sprite frame and the
 // camera view copied opaque and keyed, through the store and by each kernel,
 // beside memcpy of the same bytes (one run, and row by row between the same

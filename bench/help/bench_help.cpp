@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the help viewer: opening the index page with an empty picture
 // cache (every picture decoded) and turning pages with a warm one, a full
 // redraw of the long page as one scroll step causes it, and a frame between

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The map screen's screenshots in a real window under Xvfb: the squares, a
 # card turning, the finished map, the faded map and the hi-score entry that
 # follows, then a close and a Y among the cards (how long the game took to

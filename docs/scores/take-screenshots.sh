@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the hi-score screen in a real window under Xvfb:
 #   table.png      the table from the menu's Scores item
 #   pressed-ok.png the OK button in its pressed frame, just after Enter

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The synthesiser's calls in a build without FluidSynth (FC_FLUIDSYNTH off):
 // there is none, so the music worker plays the recordings shipped with the
 // game (audio/ogg_tune.h) and nothing asks for a soundfont.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that every WebAssembly object in the given static archives was
 compiled with threads (-pthread): its target_features section must list
 "+atomics". emcc links a -pthread program against objects built without it

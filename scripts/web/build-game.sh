@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the browser page into OUT/page: only static files (index.html,
 # loader.js, style.css, sw.js, flitcatch.js, flitcatch.wasm,
 # flitcatch.worker.js, menu.pack, rest.pack, a lang-CODE.pack per translated

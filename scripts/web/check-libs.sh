@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Smoke check of the web build's libraries:
 #   scripts/web/check-libs.sh [PREFIX]
 # checks that every archive in the prefix (default: the one libs.sh makes)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # The web build's toolchain, sourced by the scripts beside this file.
 # Installs what is missing of Debian's emscripten and its helpers (apt-get as

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the C libraries the web build links (SDL2, SDL2_ttf with freetype and HarfBuzz,
 # SDL2_image, libogg, libvorbis, libjpeg-turbo, giflib) for WebAssembly from
 # Debian's source packages, static and with threads, into one prefix:

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Serves the web page's folder on this machine, as a static host would.
 
 Every response carries the cross-origin isolation headers the threaded page

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The collection bar as it lands on the screen: in the modes with cells the
 // ten boxes sit at x 41 + 56 i, y 400 over the plain toolbar band; in Super
 // there are no cells and the sum stands centred on the band.

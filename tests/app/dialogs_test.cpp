@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal dialogs: answers by keys, hover and click, the quit word while a
 // question is open, a missing picture, and the mouse given back afterwards.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's command from the key poll, and the loading picture's blend.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up of the game-flow tests: the virtual clock, a running engine,
 // a clean event queue and window-message list, and helpers to read what the
 // game posted. Also writes small BMP masks into a scratch folder for the

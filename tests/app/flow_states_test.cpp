@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame loop over the game's screens, on the virtual clock with a seeded
 // generator: the state transitions, pause in play and in the intro, the back
 // key, the count-up after a won level, the one-second tick, the bird of

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view copy and the present take only the rows written since they last
 // looked (the record of written rows), and the present of those only the
 // columns that changed; what they leave alone must already be right. Frames

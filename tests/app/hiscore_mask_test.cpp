@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hi-score screen with the game's own response screens: a click on the
 // OK button goes through the "Score_Scr" mask as the select word and closes
 // the screen; a click beside it does nothing; the menu's mask comes back.

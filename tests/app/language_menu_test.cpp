@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu a child sees in each way of choosing the language: the desktop's
 // LANG, --language over it, an unknown code. The start button's picture is
 // compared with the block drawn for that language.

@@ -1,9 +1,15 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/launch_options.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include "res/language.h"
 
 namespace fc {
 namespace {
@@ -140,6 +146,63 @@ TEST(LaunchOptionsTest, LanguageOfTheRun) {
     if (saved[i]) setenv(names[i], keep[i].c_str(), 1);
     else unsetenv(names[i]);
   }
+}
+
+// Columns count characters, not bytes: an accented key name keeps its text
+// in the column, and an accented line wraps only where a terminal's would.
+TEST(LaunchOptionsTest, HelpColumns) {
+  struct Case {
+    const char* head;
+    const char* text;
+    size_t indent, width;
+    const char* out;
+  } cases[] = {
+      {"  --mute", "start with the sound off", 12, 79, "  --mute    start with the sound off\n"},
+      {"  Alt+Entr\u00e9e", "x", 14, 79, "  Alt+Entr\u00e9e  x\n"},
+      {"  D\u00f3\u0142", "skok", 8, 79, "  D\u00f3\u0142   skok\n"},
+      {"  --effects-volume", "t", 10, 79, "  --effects-volume\n          t\n"},
+      {"  --help", "t", 8, 79, "  --help\n        t\n"},
+      {"", "aaa bbb ccc", 2, 10, "  aaa bbb\n  ccc\n"},
+      {"", "abc def", 0, 7, "abc def\n"},
+      {"", "\u00e9\u00e9\u00e9 \u00e9\u00e9\u00e9", 0, 7, "\u00e9\u00e9\u00e9 \u00e9\u00e9\u00e9\n"},
+      {"", "\u00e9\u00e9\u00e9 \u00e9\u00e9\u00e9\u00e9", 0, 7, "\u00e9\u00e9\u00e9\n\u00e9\u00e9\u00e9\u00e9\n"},
+      {"", "abcdefgh ij", 0, 5, "abcdefgh\nij\n"},
+      {"", "CODE\u00a0: en", 0, 8, "CODE\u00a0:\nen\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HelpColumns(c.head, c.text, c.indent, c.width), c.out) << c.head << "|" << c.text;
+}
+
+// --help in every language: no line passes 79 columns, and every option's
+// and key's text starts in the same column as in English.
+TEST(LaunchOptionsTest, HelpFitsATerminalInEveryLanguage) {
+  auto columns = [](const std::string& line) {
+    size_t n = 0;
+    for (unsigned char ch : line) n += (ch & 0xC0) != 0x80;
+    return n;
+  };
+  for (const std::string& code : GameLanguages()) {
+    SetGameLanguage(code);
+    std::istringstream text(LaunchHelpText());
+    bool inTable = false;
+    for (std::string line; std::getline(text, line);) {
+      EXPECT_LE(columns(line), 79u) << code << ": " << line;
+      if (line.empty()) continue;
+      if (line[0] != ' ') {
+        inTable = line.back() == ':';
+        continue;
+      }
+      if (!inTable) continue;
+      // The text column: 26 characters in, after at least one space.
+      size_t seen = 0, at = 0;
+      while (at < line.size() && seen < 26) seen += (static_cast<unsigned char>(line[at++]) & 0xC0) != 0x80;
+      while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) ++at;
+      ASSERT_GT(line.size(), at) << code << ": " << line;
+      EXPECT_EQ(line[at - 1], ' ') << code << ": " << line;
+      EXPECT_NE(line[at], ' ') << code << ": " << line;
+    }
+  }
+  SetGameLanguage("en");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level's start and end as the player sees them: the clock shows the
 // whole time on the first play frame and its first second lasts a second;
 // play ends when the clock reaches 0, the level's time after it began;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map screen in the real window, on the real clock, for a person to look
 // at: run under Xvfb with FLITCATCH_MAP_SHOTS set to a folder, it jumps from
 // the first level straight to the end of the tenth, takes screenshots of the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start menu driven like a player does: arrows and select, and the mouse
 // through the menu masks (hover and click), including the Easy/Hard choice,
 // the held-key rate, the items that lead elsewhere, and Exit.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Next button of a finished level: pressed, it shows pressed for 100 ms
 // and only then does the next level begin.
 #include <gtest/gtest.h>

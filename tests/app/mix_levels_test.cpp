@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game's sound sits at the player's default volumes. Whole games:
 // each committed recording replayed on the virtual clock with the sound
 // device rendered offline in step with it (each time the game thread sleeps,

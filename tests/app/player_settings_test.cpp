@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound keys and fullscreen on the two sets of settings: the run's and
 // the file's, which must never take in an option given for one run.
 #include "app/player_settings.h"

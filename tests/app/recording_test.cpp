@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games through the tape: a director plays the window's part at every
 // frame wait (keys, held arrows, the window's pause on a focus loss, the
 // close), the scripted player steers the boy, and the tape records it. The

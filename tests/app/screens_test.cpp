@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse response screens: loading and its four failures, hover and click
 // posting, activation and the re-check it asks of the window, dialog masks,
 // and the game's own table with its masks.

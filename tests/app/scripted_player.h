@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted player: reads the session, looks a little ahead along the
 // flight of the next butterfly in line, tries walks, jumps and sweeps on a
 // copy of the boy, and answers the command that nets it soonest. Shared by

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted player on the virtual clock plays the real game loop: it reads
 // the session, looks a little ahead along the flight of the next butterfly
 // in line, tries walks, jumps and sweeps on a copy of the boy, and steers the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game thread's body: a fatal error ends the game with a non-zero status
 // and the end message, without running the engine shutdown; a normal end runs
 // the shutdown once.

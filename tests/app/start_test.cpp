@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu's timing on a clock the test sets itself: a held arrow steps the
 // selection exactly every 200 ms, and a pressed button shows for 100 ms
 // before its action runs (sooner only if words arrive to wake the menu).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window procedure: the key table, the repeat rule, text mode, focus,
 // the present gate and mouse hover, with a fake window.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL window loop driving the window procedure, on the dummy video
 // driver: SDL key and mouse events become the game's event words, frames
 // reach the output, and closing the window ends the loop after the game

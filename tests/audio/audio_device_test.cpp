@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real device path through SDL: the dummy driver (as under ctest), no
 // driver at all, and the listening check, which runs only under the disk
 // driver and writes a cue and a tune to SDL_DISKAUDIOFILE for a look with

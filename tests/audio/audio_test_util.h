@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared helpers of the audio tests: fixture files, an offline sound device
 // whose mix the test pulls itself, and a synthesiser that records what the
 // sequencer sends it.

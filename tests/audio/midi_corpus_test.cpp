@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every MIDI file of the fuzz corpus (the seeds and what the fuzzer found)
 // reads and plays three seconds without a fault or a hang: the files the
 // fuzzer stopped on stay checked by the normal tests.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer pulled through its render function into a buffer, no device.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tunes: the MIDI reader, the sequencer's beat-aligned starts and stops and
 // endless repeat (with a synthesiser that records what it is told), the
 // DOB_Music family, and the real synthesiser making sound.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding Ogg Vorbis blocks: the fixture, the game's own sounds, real-world
 // stereo files, and the two errors.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output limiter on its own: untouched below the ceiling, never over it,
 // one steady gain on a steady tone, and quickly back at rest afterwards.
 #include "audio/output_limiter.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music worker playing tunes from recordings: it sounds as the
 // synthesiser playing live does, makes the recordings once, closes the
 // synthesiser when all are made, and never opens it in a later run.
@@ -7,12 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -104,6 +109,46 @@ std::vector<uint8_t> FourBeatsOf(int key) {
       0x30, static_cast<uint8_t>(key), 100, 0x48, static_cast<uint8_t>(key), 0,
       0x18, 0xFF, 0x2F, 0x00,
   };
+}
+
+// The same on an instrument of its own: a program change first.
+std::vector<uint8_t> FourBeatsOnProgram(int key, int program) {
+  std::vector<uint8_t> smf = FourBeatsOf(key);
+  smf[21] = 39;  // the track is three bytes longer
+  const uint8_t change[] = {0x00, 0xC0, static_cast<uint8_t>(program)};
+  smf.insert(smf.begin() + 22, change, change + 3);
+  return smf;
+}
+
+// The level synthesiser noting which instruments it keeps in memory at each
+// render: the program each channel selects, kept when asked, all let go
+// when asked.
+struct KeptLog {
+  std::mutex lock;
+  std::vector<std::set<int>> atRenders;
+};
+class KeepingSynth : public LevelSynth {
+ public:
+  explicit KeepingSynth(KeptLog& log) : log_(log) { programs_.fill(0); }
+  void ProgramChange(int channel, int program) override { programs_[size_t(channel)] = program; }
+  void ResetChannels() override { programs_.fill(0); }
+  void KeepCurrentInstrument(int channel) override { kept_.insert(programs_[size_t(channel)]); }
+  void ReleaseKeptInstruments() override { kept_.clear(); }
+  void Render(float* stereo, int frames) override {
+    LevelSynth::Render(stereo, frames);
+    std::lock_guard<std::mutex> guard(log_.lock);
+    log_.atRenders.push_back(kept_);
+  }
+
+ private:
+  KeptLog& log_;
+  std::array<int, 16> programs_{};
+  std::set<int> kept_;
+};
+KeptLog* g_keptLog = nullptr;
+std::unique_ptr<MusicSynth> OpenKeepingSynth(int) {
+  ++g_opens;
+  return std::make_unique<KeepingSynth>(*g_keptLog);
 }
 
 // The synthesiser playing the steps live, as the game heard them before.
@@ -213,6 +258,29 @@ TEST_F(RecordedMusicTest, AChangeOfTuneOnTheBeatSoundsAsLiveButForTheDyingNotes)
   EXPECT_LE(MaxDifference(got, silence, 168000 + 4 * 1920, 168000 + 9600), loudest / 50.0f);
   EXPECT_EQ(MaxDifference(got, silence, 168000 + 9600 + 1, frames), 0.0f);
   stream.StopWorker();
+}
+
+// A first run holds one tune's instruments at a time: the tune being
+// recorded keeps its own, and lets go of the one recorded before.
+TEST_F(RecordedMusicTest, EachTuneIsRecordedWithOnlyItsOwnInstrumentsKept) {
+  MidiTune strings = ParseTune(FourBeatsOnProgram(40, 48));
+  MidiTune flute = ParseTune(FourBeatsOnProgram(80, 73));
+  KeptLog log;
+  g_keptLog = &log;
+  MusicStream stream(kRate, &OpenKeepingSynth, 3 * kBlock, {folder_, "keeping synth", ""});
+  Streamed(stream, {&strings, &flute}, {{0, Step::Play, &strings}}, kRound / 2);
+  WaitFor([&] { return !stream.SynthOpen() && Files() == 2; });
+  stream.StopWorker();
+  g_keptLog = nullptr;
+  ASSERT_EQ(Files(), 2);
+  bool keptStrings = false, keptFlute = false;
+  for (const std::set<int>& kept : log.atRenders) {
+    EXPECT_FALSE(kept.count(48) && kept.count(73)) << "both tunes' instruments kept at once";
+    keptStrings = keptStrings || kept.count(48);
+    keptFlute = keptFlute || kept.count(73);
+  }
+  EXPECT_TRUE(keptStrings);
+  EXPECT_TRUE(keptFlute);
 }
 
 TEST_F(RecordedMusicTest, WithNoPlaceForRecordingsTheTunesPlayLive) {

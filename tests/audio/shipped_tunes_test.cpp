@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music worker without a synthesiser, playing each tune from the Ogg
 // Vorbis block that came with the game: it sounds as the recording it was
 // made from, round for round and beat for beat, and a block that is

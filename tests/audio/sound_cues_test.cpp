@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound cue table over the offline device, with a small configuration
 // fixture whose blocks are all the fixture tone.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOB_Sound family over the offline device: handles, neutral values,
 // volume and speed, the error of a broken block, and the silent game.
 #include <gtest/gtest.h>
@@ -6,6 +8,8 @@
 #include <cstdlib>
 
 #include "audio/mixer.h"
+#include "audio/ogg_decoder.h"
+#include "audio/sound_preload.h"
 #include "audio_test_util.h"
 
 namespace fc {
@@ -184,6 +188,46 @@ TEST_F(SoundTest, LoopingMarkStaysAndStopAllRewindsEverySound) {
   PullOffline(kRate);
   EXPECT_TRUE(Playing(a));
   EXPECT_TRUE(SoundMixer()->VoiceLooping(SoundHandleVoice(a)));
+}
+
+// A sound decoded ahead is the one the load would decode and is what the
+// load takes; a broken block still raises at its load, on the game thread,
+// and a missing one still loads as nothing.
+TEST_F(SoundTest, PreparedSoundsAreTheDecodedOnesAndTheLoadTakesThem) {
+  StartSound();
+  struct Case {
+    const char* name;
+    bool decodes;
+    bool raises;
+  } cases[] = {
+      {"fixture/tone.aif", true, false},
+      {"fixture/broken.aif", false, true},
+      {"fixture/missing.aif", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreloadSounds({c.name});
+    WaitForSoundPreload();
+    const std::shared_ptr<PcmBlock> ahead = TakePreloadedSound(c.name);
+    ASSERT_EQ(ahead != nullptr, c.decodes);
+    if (ahead) {
+      const std::shared_ptr<PcmBlock> direct = DecodeOggBlock(Tone().data(), Tone().size());
+      EXPECT_EQ(ahead->rate, direct->rate);
+      EXPECT_TRUE(ahead->samples == direct->samples);
+    }
+    PreloadSounds({c.name, "fixture/tone_copy.aif"});
+    WaitForSoundPreload();
+    int handle = -1;
+    if (c.raises) EXPECT_THROW(DOB_SoundLoad(c.name), FatalError);
+    else handle = DOB_SoundLoad(c.name);
+    EXPECT_EQ(handle > 0, c.decodes);
+    EXPECT_FALSE(TakePreloadedSound(c.name)) << "the load left the prepared sound behind";
+    if (handle > 0) DOB_SoundRelease(handle);
+    // The next list leaves the copy out: it is freed, not kept for a load.
+    PreloadSounds({});
+    EXPECT_FALSE(TakePreloadedSound("fixture/tone_copy.aif"));
+  }
+  StopSoundPreload();
 }
 
 TEST_F(SoundTest, ShutdownDisablesEverything) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recordings of tunes on disk: what a finished file holds and plays back,
 // where the head ends, and that a file which does not match in every point
 // is never played.

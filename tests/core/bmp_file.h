@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test pictures as 24-bit bottom-up BMP files: fixtures the decoders read,
 // and frames saved for looking at. colour(x, y) gives 0xRRGGBB.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event queue and frame wait on the virtual clock.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame wait across the wrap of the 32-bit millisecond count, and the
 // present that may copy the back buffer only while the game thread is in its
 // safe stretch, with a real window thread beside a drawing game thread.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two sets of handle rules: the first block, the order a later block
 // comes out in, and the most recently released handle coming back first.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RGB565 packing keeps the top bits of each channel; unpacking and packing
 // again gives every one of the 65536 values back.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading recordings: good files, files cut short, and every kind of bad
 // file, each giving frames or one clear error line, never a crash.
 #include <gtest/gtest.h>

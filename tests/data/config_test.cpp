@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two configuration blocks read back through the INI reader to the
 // game's tables, and the masks hold exactly their regions.
 #include <map>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up for the data-block checks: the engine flag on, and a few
 // helpers over the INI reader and the image store.
 #pragma once

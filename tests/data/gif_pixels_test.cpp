@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every GIF the game ships decodes to the very pixels it always has: the
 // RGB565 values of each picture, summed up by FNV-1a over the rows, are the
 // ones the game showed before GIF decoding moved to giflib.

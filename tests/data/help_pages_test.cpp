@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help pages link up as the viewer expects: every page ends in a left
 // arrow, an exit and a right arrow at page y 400, and the arrows turn the
 // pages as a ring. Every picture and font a page names exists. The examples

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture block opens through the game's own decoder at the size and
 // frame layout the game draws it with, and keyed sprites have clean edges.
 #include <cstdio>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The translated blocks: each stands in for an English block of the same
 // path (a misspelt path would never be found), a picture at the English
 // one's size (the game places it, and its mouse regions, by that size),

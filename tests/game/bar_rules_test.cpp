@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catch rules as scripts of catches on the virtual frame loop: the order
 // rule with its sounds and releases, the points of every mode, the won
 // level, the Super bar's sum text and the bar's label layout.

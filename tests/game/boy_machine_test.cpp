@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boy's rules held as tables: the net's catch boxes for every facing,
 // ground or air and sweep frame; the camera while walking left and during a
 // falling high jump; side-jump range and the room the edges leave; the walk

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boy's moves on the virtual clock: jumps and where they land, sweeps in
 // the air, the after-walk window, the squat, the camera at the world's edges
 // and the net's catch loop.

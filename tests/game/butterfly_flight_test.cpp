@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Butterflies on the virtual clock: flight inside the bounds, the facing
 // strips, the coin's spin and flight to the panel, and the release of a
 // refused catch.

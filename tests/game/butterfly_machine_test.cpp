@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single flight steps of a butterfly against values worked out by hand from
 // the flight rule (ny = trunc(sin(0.017 * nx) * A) + base, and the same with
 // x and y swapped for the vertical courses), and where Reset anchors the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene objects with the game's real pictures: strip sizes the rules
 // rely on, the mirrored strips, the shared coin, labels painted on every
 // wing frame, and the panel's digits.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level content over many seeds: the time table, the ten kinds, the labels
 // of every mode, Super's sums and the extras' labels and kinds.
 #include <gtest/gtest.h>

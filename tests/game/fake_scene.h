@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A level scene of plain butterfly machines for the gameplay tests: it keeps
 // the cues played and the bar's redraws, and follows the Super sum like the
 // bar does, so the rules run without pictures.

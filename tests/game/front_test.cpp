@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenery each level puts in front of the action: which pictures, their
 // sizes and their places in the world.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The label ranges of the modes, reached at both ends over many games: the
 // Easy starts, the Hard sets up to 'Q' and 90.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map screen on its own over a world buffer, on the virtual clock: the
 // widths of the turning, the card, the frames of every piece's animation and
 // the card it turns from, the turning sound, the order and pace of the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the time and score panel writes into its clouds.
 #include <gtest/gtest.h>
 

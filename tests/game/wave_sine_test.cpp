@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The butterflies' sine comes from a committed table so that every C library
 // flies them alike. These cases hold the table to its committed bits on any
 // build, to the C library's sine where that library is glibc (the one the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up of the graphics tests: the engine runs, the stores start
 // empty and are emptied again afterwards, the camera is at the origin.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines, frames and fills with coordinates far outside the picture: they
 // are cut to it first, so nothing overflows, nothing walks for minutes, and
 // exactly the visible pixels change.

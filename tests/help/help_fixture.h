@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up of the help tests: the engine runs on the virtual clock, the
 // image store starts and ends empty, and a scratch folder is the working
 // directory, so that pages and pictures written there are read as data

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every shipped help page, in the frame picture, at every scroll offset and
 // over several animation steps at each: the page scrolls only in its text
 // area, above the bar of arrows at the bottom (the grass strip fixed at view

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help screen's own loop: the frame picture with the view at (32, 24),
 // the response screen switched and given back, the ways out (select, back,
 // the quit word, which is posted again, and an engine that stops), and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer on the shipped pages and on small pages written for each
 // rule: links and the arrows, the repeat guard, scrolling and its limits,
 // link following and marking, the picture cache, the drawing of pictures,

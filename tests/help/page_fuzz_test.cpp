@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small fuzz harness for the page reader: the shipped pages cut, with
 // bytes flipped and mark-up tokens spliced in at random places, are parsed
 // and shown for a few frames. Nothing may read outside the page (the

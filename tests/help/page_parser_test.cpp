@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help page format: the three value forms and their limits, numbers,
 // colours, delay lists and link targets, the tag and text-block scan, the
 // page model with its defaults and counts, and every shipped page.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's data packs (platform/data_pack.h): what flitcatch-pack
 // writes reads back as the same blocks, in the file they were put in, each
 // followed by a zero byte; a translated block goes in its language's file;

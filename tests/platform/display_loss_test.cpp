@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of the game when the display goes away: at once, with one line,
 // without the exit handlers and static destructors that would free what the
 // other threads still use, and never in the middle of a save.

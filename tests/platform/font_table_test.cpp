@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's face table (platform/font_files.h): each request finds the
 // line the pack tool wrote for it, and only that one; a request the table
 // has no line for finds nothing, rather than another weight or a fallback.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software path's scaler: whole multiples replicate pixels exactly,
 // other sizes take the nearest pixel or blend, and redrawing only the rows a
 // changed band reaches gives the same picture as scaling the whole frame.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen check before the window opens: which depths are too few colours,
 // and that the message says how many the screen shows.
 #include <gtest/gtest.h>

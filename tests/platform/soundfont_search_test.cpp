@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the soundfont is looked for: every data folder of $XDG_DATA_DIRS in
 // order, with the names Debian's soundfont packages install.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The present paths: which one the system gets, the frame conversion of the
 // software path, and that it uploads the changed rows and nothing else. The
 // window is a real SDL window on the dummy video driver, whose surface lives

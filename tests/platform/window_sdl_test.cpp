@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window loop's key map: SDL keys to the virtual-key codes the window
 // procedure's key table uses.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error box's text layout: lines cut at blanks to fit the box.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files a user could have put in the game's way: only regular files are read,
 // checked on the opened descriptor, never past the limit of their kind, and
 // a FIFO or a link to /dev/zero neither blocks the game nor fills memory.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up of the stream tests: the engine marked running, a fresh
 // temporary folder as the current directory (for disk files) and as
 // XDG_DATA_HOME (for saved values), and an empty stream table afterwards.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hi-score screen on the virtual clock, driven by posted event words as
 // the window posts them (raw key-downs while the keyboard is in text mode):
 // name entry and its ways out, viewing, the saved table afterwards, the text

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of typing a name: raw key-down words of text mode in, the typed
 // name and the way the entry ends out.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A user with no home folder at all (HOME unset, no passwd entry): nothing
 // can be kept, and that is said once for the whole run, not again by every
 // settings change and every hi-score table that cannot be saved.

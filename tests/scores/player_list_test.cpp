@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player table: placing a score, the stored block (text form and
 // scrambling) through the real file, stored values that do not follow the
 // form, a save that cannot be written, and saves killed at random moments.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up of the hi-score tests: a running engine on a virtual clock
 // that can act at given moments (post a key, look at the screen), a clean
 // event queue and window-message list, and a fresh data folder

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The menu as the desktop build shows it, replaying fixtures/menu-still.rec
 # (the menu drawn at its first update, then held still) in a 640 x 480
 # window on an 800 x 600 X screen, as 640 x 480 RGB bytes. The window

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in the child's language: ?lang= and the browser's languages
 // choose the language of the first menu frame, only that language's pack is
 // downloaded before it, the flag on the menu fetches the next language's

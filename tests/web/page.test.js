@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web game in Debian's chromium, headless: isolation, the first menu
 // against the desktop build's, starting a level, the committed recordings,
 // the sound's start and pace, leaving, and a hidden tab.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The web page's tests in Debian's chromium, headless: builds the page into
 # BUILD/web (scripts/web/build-game.sh; FC_WEB_PAGE=DIR tests a page folder
 # built already instead), takes the desktop build's menu frame from
@@ -71,5 +73,7 @@ export CHROMIUM="${CHROMIUM:-$(command -v chromium)}"
 echo "web tests: page $page, served at $FC_WEB_URL and $FC_WEB_URL_PLAIN"
 
 # One browser at a time: the sound's pace is measured, and CI has two cores.
+# FC_WEB_TESTS picks files or node --test options (split into words).
 cd "$here"
+# shellcheck disable=SC2086
 node --test --test-concurrency=1 --test-reporter=spec ${FC_WEB_TESTS:-*.test.js}

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scripts/web/serve.py as a browser and a static host see it: the isolation
 // headers (and their absence with --no-isolation), the types, gzip only for
 // what a host compresses, revalidation instead of stale copies, the second

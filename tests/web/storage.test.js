@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's saves: a hi-score entered in the page is there after a reload,
 // a damaged stored table gives the default table, and a browser that
 // refuses storage still plays and says so once.

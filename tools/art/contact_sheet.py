@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Contact sheets of every picture of the data-block tree, for reviewing art.
 
 Run from anywhere:  /usr/bin/python3 tools/art/contact_sheet.py

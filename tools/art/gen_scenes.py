@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the game's scene pictures and sprites: level backgrounds, full
 screens, the toolbar and panel pictures, butterflies, the boy, messages and
 scenery, into the data-block tree (data/data/..., and data/help_bgnd.jpg).

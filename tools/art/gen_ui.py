@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Regenerates the interface art of Flitcatch: the mouse masks and their table
 (rsp_scr/), the menu and dialog buttons, the three bitmap fonts of the play
 screen, and the help pages with their pictures and fonts (data/help/).

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The languages the generators draw: which ones, where their pictures go,
 where their words come from, and the single-byte letter table of the help
 pages.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the committed sound blocks and tunes:
 #  - decodes every data/data/sound/*.aif as the game does (mono, 22050 Hz,
 #    length, peak, DC, clean edges, smooth loop seams);

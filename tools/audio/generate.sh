@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the game's sounds, tunes and Flitcatcher.cfg into data/.
 # Usage: tools/audio/generate.sh [--loop-check DIR]
 set -eu

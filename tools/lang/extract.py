@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes po/flitcatch.pot: every word the generators draw (asked for while
 the pictures with words are drawn in English into a scratch folder) and the
 shell's own words (the Tr("...") calls in the C++ sources, read by

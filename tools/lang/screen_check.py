@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks photographs of the real window (640 x 480, the frame at 1:1)
 against the pictures the generators drew for a language: the menu's start
 button and flag, the first level's title, the pause notice and help page

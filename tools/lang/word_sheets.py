@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """One review sheet per language, docs/languages/words_<code>.png: every
 picture with words as the generators drew it for that language, beside the
 English one, so a reviewer of a catalogue sees each word where a child

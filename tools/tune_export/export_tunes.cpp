@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fc_export_tunes OUTDIR [--soundfont FILE] [--quality Q] [--rate HZ] [--cache DIR]
 //
 // Writes OUTDIR/<tune>.ogg for each of the game's six tunes: the recording

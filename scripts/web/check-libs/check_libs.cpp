@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Smoke check of the web build's libraries (scripts/web/check-libs.sh builds
 // and runs it under node): every library is linked and does real work once,
 // off the main thread as the game's threads are: SDL opens an audio device

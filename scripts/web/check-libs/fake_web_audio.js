@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the browser's Web Audio under node, for check_libs.cpp
 // (linked with --pre-js by CMakeLists.txt here): an AudioContext at 48 kHz whose
 // script processor asks for a buffer every 10 ms on node's main thread, as

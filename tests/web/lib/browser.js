@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's chromium, headless, driven by puppeteer-core, and what the web
 // tests and the benchmark read from it: the console lines of the page and of
 // its workers, and the canvas' pixels.
@@ -22,14 +24,15 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A browser on a profile of its own (removed by close()). `profile` reuses
 // a folder across launches, for what must survive a restart; `prefs` is
-// written into the profile's Preferences file before the start.
-async function launch({ profile = null, prefs = null } = {}) {
+// written into the profile's Preferences file before the start; `args` are
+// more command-line flags.
+async function launch({ profile = null, prefs = null, args: extra = [] } = {}) {
   const dir = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'flitcatch-chromium-'));
   if (prefs) {
     fs.mkdirSync(path.join(dir, 'Default'), { recursive: true });
     fs.writeFileSync(path.join(dir, 'Default', 'Preferences'), JSON.stringify(prefs));
   }
-  const args = [...FLAGS, `--user-data-dir=${dir}`];
+  const args = [...FLAGS, ...extra, `--user-data-dir=${dir}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,

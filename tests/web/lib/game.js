@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web game as the tests drive it: a page opened on one of the servers
 // run.sh started, its console, and the few ways a child moves through it.
 'use strict';

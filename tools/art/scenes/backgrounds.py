@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The ten level worlds, 1280 x 610 each: open sky above, where the
 butterflies fly, and the walking path whose line y = 580 carries the
 boy's feet."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The boy with his butterfly net: a small 2-D puppet (hip, two-bone legs
 and arms, torso, big head with a cap) posed frame by frame.
 

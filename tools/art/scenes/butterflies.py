@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The thirty butterflies: flying strips (side view, facing left) and the
 small front-view pictures of the collection bar."""
 

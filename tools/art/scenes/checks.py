@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks of the written pictures: sizes the game cuts them by, even widths,
 baseline JPEG without EXIF, GIF with the exact magenta key in its palette
 and no near-key colour, and no empty frame in any strip."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shared drawing and encoding helpers for the scene art.
 
 Drawing is done with pycairo (anti-aliased paths and gradients); text is

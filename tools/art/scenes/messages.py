@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """In-game messages: level titles, loading, pause, level done, time over
 and the notice over the finished map."""
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The toolbar under the playfield, its cells, and the small shared
 pictures of the time and score panel: clock, cloud, score coin, the
 spinning coin and the label badge."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Foreground scenery of levels 1, 6 and 7 and the shared plant drawing
 used by the backgrounds as well."""
 

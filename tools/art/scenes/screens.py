@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Full screens: the start screen with its two captions, the treasure map
 of the game's end, the hi-score screen, and the help frame with the soft
 background of the help pages."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Menu buttons, the Easy/Hard choice, the Next and OK buttons and the
 leave-game question.
 

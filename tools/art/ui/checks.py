@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks run on the written files, so a change to a drawing that breaks a
 rule of the data fails the generator instead of the game.
 

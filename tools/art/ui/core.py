@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shared plumbing of the interface-art generator: paths, the fixed font files,
 the colour palette, and the writers that turn cairo drawings into the game's
 GIF, BMP and JPEG data blocks.

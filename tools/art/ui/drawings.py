@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Small cartoon drawings shared by the help pictures: a boy with his net,
 butterflies with and without label badges, keyboard keys, coins, a clock, a
 treasure map and a cup. All take a cairo context and draw at a given place;

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The language flag the window lays over the main menu's top right corner:
 one frame per language in the game's order (res/language.h), a flag with
 rounded corners and a dark rim, the corners the key colour so the menu

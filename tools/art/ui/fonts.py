@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Bitmap fonts: the three fonts of the play screen and the fonts of the help pages.
 
 A font is a strip of equal glyph frames. Text advances by less than a frame

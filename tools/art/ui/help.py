@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The help pages: their pictures, their page background and the nine .hvl pages.
 
 The view of the help screen is 576 x 432. Every page keeps a fixed strip at

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: Flitcatch contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Colour masks of the mouse response screens and the mouse table that names them.
 
 A mask is magenta wherever the mouse means nothing; each clickable region is a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten background loops, one per level picture. Each loop is built so
 // that its end runs straight into its start:
 //  - continuous beds (wind, water, air) are rendered a little longer than the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the generated sound blocks the way the game reads them: decodes
 // each .aif with vorbisfile and reports format, length, level, DC offset,
 // the edges of one-shots and, for the level loops, how smooth the jump from

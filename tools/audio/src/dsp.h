@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small synthesis toolkit for the game's sound generator: a seeded random
 // source, oscillator helpers, filters, envelopes and a mono reverb.
 // Everything is plain double arithmetic without global state, so that a

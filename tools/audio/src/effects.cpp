@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One-shot effects of the game. Each is short, starts and ends in silence and
 // is normalised to a peak a little under -3 dBFS (the encoder adds a hair).
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flitcatch sound generator: writes the sound effects, the level loops, the
 // tunes and the sound configuration into the game's data folder.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard MIDI File writing and a few composing helpers for the tunes.
 #pragma once
 

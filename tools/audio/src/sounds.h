@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sound blocks: one-shot effects and the ten level loops.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Six short pieces in General MIDI. Every tune repeats until the game stops
 // it, so each one ends exactly on a bar line, no note rings past the end
 // (the tracks cut them), and the last bar turns back towards the first.

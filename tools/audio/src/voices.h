@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: Flitcatch contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The little sound makers shared by the effects and the level loops: bird
 // songs, insects, frogs, water, bells. Each returns a dry mono buffer at
 // kRate that starts and ends in silence.
