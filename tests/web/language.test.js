@@ -4,7 +4,8 @@
 // choose the language of the first menu frame, only that language's pack is
 // downloaded before it, the flag on the menu fetches the next language's
 // pack when it is clicked, and the flag's choice is kept for the next visit
-// (whose page downloads that language's pack, not the browser's).
+// (whose page downloads that language's pack, not the browser's); the flag goes
+// round every language, each pack fetched once.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -143,3 +144,22 @@ test('the flag fetches the next language\'s pack, the menu changes, and the choi
     fs.rmSync(profile, { recursive: true, force: true });
   }
 });
+
+test('the flag goes round every language and back, fetching each pack once', () =>
+  g.openGame('trace=1', { launchOptions: browserLanguages('en-GB') }).then(async (game) => {
+    try {
+      await firstMenu(game);
+      await g.sleep(1000);
+      const order = ['fr', 'de', 'es', 'it', 'pt_BR', 'nl', 'pl', 'en', 'fr'];
+      for (const code of order) {
+        const from = game.log.mark();
+        await clickFlag(game.page);
+        await game.log.waitFor(new RegExp(`^\\[fc\\] language ${code}$`), { from, what: `'[fc] language ${code}'` });
+      }
+      const fetched = game.log.matching(PACK_LINE).map((l) => PACK_LINE.exec(l.text)[1]);
+      assert.deepEqual(fetched, order.slice(0, 7).map((code) => `lang-${code}.pack`), 'the language packs fetched');
+      assert.deepEqual(game.log.matching(/^\[pageerror\]/).map((l) => l.text), [], 'errors on the page');
+    } finally {
+      await game.close();
+    }
+  }));
