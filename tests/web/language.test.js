@@ -87,7 +87,11 @@ test('?lang=de draws the menu as the desktop build draws it with --language de',
     }
   }));
 
-// Clicks the language flag (app/language_flag.h: 588, 8, top right).
+// The language flag (app/language_flag.h: 588, 8, top right; 44 x 30): what
+// it shows changes with the language, so pictures are compared without it.
+const FLAG_BOX = { x0: 588, y0: 8, x1: 588 + 43, y1: 8 + 29 };
+
+// Clicks the language flag.
 async function clickFlag(page) {
   const rect = await g.evaluateQuietly(page, `(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
@@ -113,7 +117,7 @@ test('the flag fetches the next language\'s pack, the menu changes, and the choi
       await game.log.waitFor(/^\[fc\] language fr$/, { from, what: "'[fc] language fr'" });
       await g.sleep(1500);
       const french = await g.stillPicture(game.page);
-      const changed = g.differingOutside(english.rgb, french.rgb, [english.box, french.box]);
+      const changed = g.differingOutside(english.rgb, french.rgb, [english.box, french.box, FLAG_BOX]);
       assert.ok(changed > 1000, `the menu changed by only ${changed} pixels after the flag`);
       // The settings are written back to the browser's storage after the save.
       await g.sleep(1500);
@@ -150,12 +154,22 @@ test('the flag goes round every language and back, fetching each pack once', () 
     try {
       await firstMenu(game);
       await g.sleep(1000);
-      const order = ['fr', 'de', 'es', 'it', 'pt_BR', 'nl', 'pl', 'en', 'fr'];
+      const english = await g.stillPicture(game.page);
+      let before = english;
+      const order = ['fr', 'de', 'es', 'it', 'pt_BR', 'nl', 'pl', 'en'];
       for (const code of order) {
         const from = game.log.mark();
         await clickFlag(game.page);
         await game.log.waitFor(new RegExp(`^\\[fc\\] language ${code}$`), { from, what: `'[fc] language ${code}'` });
+        await g.sleep(500);
+        const now = await g.stillPicture(game.page);
+        // Each language's menu has words of its own: its pack was read.
+        const changed = g.differingOutside(before.rgb, now.rgb, [before.box, now.box, FLAG_BOX]);
+        assert.ok(changed > 1000, `the menu changed by only ${changed} pixels for ${code}`);
+        before = now;
       }
+      const back = g.differingOutside(english.rgb, before.rgb, [english.box, before.box]);
+      assert.equal(back, 0, `the English menu after the round differs from the first by ${back} pixels`);
       const fetched = game.log.matching(PACK_LINE).map((l) => PACK_LINE.exec(l.text)[1]);
       assert.deepEqual(fetched, order.slice(0, 7).map((code) => `lang-${code}.pack`), 'the language packs fetched');
       assert.deepEqual(game.log.matching(/^\[pageerror\]/).map((l) => l.text), [], 'errors on the page');
