@@ -15,7 +15,7 @@
 // and then, for PROFILE seconds more, the page's own thread in chromium's
 // CPU profiler (the DevTools Profiler domain): its functions by self time.
 // Prints, asserts nothing.
-// Usage: node bench/web-cpu.js SECONDS RUNS PROFILE QUERY NAME=URL [NAME=URL...]
+// Usage: node bench/web-cpu.js SECONDS RUNS PROFILE QUERY NAME=URL[@WxH]...
 'use strict';
 
 const fs = require('node:fs');
@@ -25,7 +25,13 @@ const [secondsArg, runsArg, profileArg, QUERY, ...pageArgs] = process.argv.slice
 const SECONDS = Number(secondsArg);
 const RUNS = Number(runsArg);
 const PROFILE = Number(profileArg);
-const PAGES = pageArgs.map((a) => { const i = a.indexOf('='); return { name: a.slice(0, i), url: a.slice(i + 1) }; });
+// NAME=URL, or NAME=URL@WxH for a viewport other than 800 x 600.
+const PAGES = pageArgs.map((a) => {
+  const i = a.indexOf('=');
+  const [url, size = '800x600'] = a.slice(i + 1).split('@');
+  const [width, height] = size.split('x').map(Number);
+  return { name: a.slice(0, i), url, width, height };
+});
 const FRAME_MS = 35;
 const TICK = 100;  // clock ticks per second in /proc
 
@@ -142,7 +148,7 @@ async function run(entry) {
   const br = await b.launch();
   try {
     const page = await br.browser.newPage();
-    await page.setViewport({ width: 800, height: 600 });
+    await page.setViewport({ width: entry.width, height: entry.height });
     await page.evaluateOnNewDocument(COUNT_PRESENTS);
     await page.evaluateOnNewDocument(LOG_ON);
     const log = new b.ConsoleLog(page);
@@ -167,12 +173,13 @@ async function run(entry) {
       const gap = times[i] - times[i - 1];
       if (gap > 1.5 * FRAME_MS) gaps.push({ at: (times[i - 1] - times[0]) / 1000, ms: gap });
     }
-    const stats = log.matching(/^present: \d+ frames/, logFrom).map((l) => l.text.match(/(\d+) frames, (\d+) shown/));
+    const stats = log.matching(/^present: \d+ frames/, logFrom).map((l) => l.text.match(/(\d+) frames, (\d+) shown.* in (\d+) ms/));
     const frames = stats.reduce((a, m) => a + Number(m[1]), 0);
     const shown = stats.reduce((a, m) => a + Number(m[2]), 0);
+    const logMs = stats.reduce((a, m) => a + Number(m[3]), 0);
     const prof = PROFILE > 0 ? await profile(page, PROFILE) : null;
     return {
-      wall, fps: times.length / wall, gaps, prof, frames, shown,
+      wall, fps: times.length / wall, gaps, prof, frames, shown, logMs,
       byKind: diff(after.byKind, before.byKind), byThread: diff(after.byThread, before.byThread),
     };
   } finally {
@@ -197,7 +204,11 @@ function report(name, runs) {
     for (const row of rows) console.log(`    ${row.k.padEnd(42)} ${row.m.toFixed(2).padStart(6)}  (${row.each.map((x) => x.toFixed(2)).join(', ')})`);
   }
   console.log(`  presents/s: ${runs.map((r) => r.fps.toFixed(2)).join(', ')}`);
-  console.log(`  the program's log, frames finished / shown: ${runs.map((r) => `${r.frames} / ${r.shown}`).join(', ')}`);
+  // A frame that changed nothing is finished but not presented: a gap of
+  // two frames on the canvas is no dropped frame unless the game finished
+  // fewer frames than its 35 ms clock asks for.
+  console.log(`  the program's log, frames finished / shown: ${runs.map((r) => `${r.frames} / ${r.shown} in ${(r.logMs / 1000).toFixed(1)} s ` +
+    `(${((1000 * r.frames) / r.logMs).toFixed(2)} finished/s, ${Math.round(r.logMs / FRAME_MS) - r.frames} short of one every 35 ms)`).join(', ')}`);
   for (const [i, r] of runs.entries()) {
     console.log(`  run ${i + 1}: ${r.gaps.length} gaps > 52.5 ms${r.gaps.length ? `: ${r.gaps.map((g) => `${g.ms.toFixed(0)} ms at ${g.at.toFixed(1)} s`).join(', ')}` : ''}`);
   }
@@ -221,5 +232,5 @@ function report(name, runs) {
   for (let i = 0; i < RUNS; ++i) {
     for (const p of PAGES) results.get(p.name).push(await run(p));
   }
-  for (const p of PAGES) report(`${p.name} (${p.url})`, results.get(p.name));
+  for (const p of PAGES) report(`${p.name} (${p.url}, ${p.width} x ${p.height})`, results.get(p.name));
 })().catch((e) => { console.error(e.stack); process.exit(1); });

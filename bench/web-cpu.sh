@@ -6,8 +6,10 @@
 # change) are measured in the same run; with -d, the desktop build's play
 # too (bench/measure-game.sh, software present path). The page replays
 # REC (default arcade-whole-game) at its own speed; -g '' leaves the game
-# to a child who starts it and does nothing. Prints, asserts nothing.
-# Usage: bench/web-cpu.sh [-s SECONDS] [-r RUNS] [-p PROFILE_SECONDS] [-g REC] [-d BUILD] NAME=PAGE_DIR...
+# to a child who starts it and does nothing. A page given as
+# NAME=PAGE_DIR@WxH is measured in a viewport of that size (800x600
+# otherwise, where the canvas shows at its own size). Prints, asserts nothing.
+# Usage: bench/web-cpu.sh [-s SECONDS] [-r RUNS] [-p PROFILE_SECONDS] [-g REC] [-d BUILD] NAME=PAGE_DIR[@WxH]...
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
@@ -23,7 +25,7 @@ while getopts "s:r:p:g:d:h" opt; do
   esac
 done
 shift $((OPTIND - 1))
-[ $# -gt 0 ] || { echo "usage: bench/web-cpu.sh [-s S] [-r R] [-p P] [-g REC] [-d BUILD] NAME=PAGE_DIR..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: bench/web-cpu.sh [-s S] [-r R] [-p P] [-g REC] [-d BUILD] NAME=PAGE_DIR[@WxH]..." >&2; exit 2; }
 web="$root/tests/web"
 if ! cmp -s "$web/package-lock.json" "$web/node_modules/.package-lock.json.installed" 2>/dev/null; then
   (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
@@ -39,7 +41,9 @@ stop() {
 trap stop EXIT
 pages=()
 for arg in "$@"; do
-  name="${arg%%=*}" dir="$(cd "${arg#*=}" && pwd)"
+  name="${arg%%=*}" spec="${arg#*=}" size=""
+  case "$spec" in *@*) size="@${spec##*@}" spec="${spec%@*}" ;; esac
+  dir="$(cd "$spec" && pwd)"
   python3 "$root/scripts/web/serve.py" --root "$dir" --port 0 --extra "recordings=$root/tests/recordings" >"$work/$name.out" 2>"$work/$name.log" &
   servers+=($!)
   url=""
@@ -49,7 +53,7 @@ for arg in "$@"; do
     sleep 0.05
   done
   [ -n "$url" ] || { echo "serve.py did not start for $dir" >&2; cat "$work/$name.log" >&2; exit 1; }
-  pages+=("$name=${url}index.html")
+  pages+=("$name=${url}index.html$size")
 done
 
 CHROMIUM="${CHROMIUM:-$(command -v chromium)}" node "$here/web-cpu.js" "$seconds" "$runs" "$prof" "${rec:+replay=$rec}" "${pages[@]}"
