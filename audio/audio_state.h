@@ -39,6 +39,10 @@ AudioState& Audio();
 // synthesiser. True when music is to be had (for the worker: a soundfont
 // was found; should loading it fail, the music stays silent).
 bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool openSynth, int bufferFrames);
+// The worker stops (it may be opening the synthesiser, which asks SDL's
+// audio for its devices): done before the audio device closes, so that no
+// thread is inside SDL's audio while it shuts down.
+void MusicWorkerStop();
 // The mixer is going away: the worker stops, nothing is current or
 // sounding any more. The synthesiser and the tunes stay for the run.
 void MusicDeviceDetach();

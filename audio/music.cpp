@@ -171,6 +171,10 @@ void DOB_MusicAllowLoading() {
   if (m.stream) m.stream->AllowLoading();
 }
 
+void MusicWorkerStop() {
+  if (MusicState& m = Music(); m.stream) m.stream->StopWorker();
+}
+
 void MusicDeviceDetach() {
   MusicState& m = Music();
   m.current = -1;

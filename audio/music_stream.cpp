@@ -16,6 +16,7 @@
 #include "core/engine.h"
 #include "platform/music_synth.h"
 #include "platform/thread_priority.h"
+#include "platform/wait_word.h"
 
 namespace fc {
 
@@ -166,7 +167,7 @@ void MusicStream::StopWorker() {
   if (!worker_.joinable()) return;
   stop_.store(true);
   wake_.fetch_add(1, std::memory_order_release);
-  wake_.notify_one();
+  Wake(wake_);
   worker_.join();
 }
 
@@ -185,7 +186,7 @@ void MusicStream::Reset() {
 void MusicStream::Send(const Command& command) {
   if (commands_.Push(command)) {
     wake_.fetch_add(1, std::memory_order_release);
-    wake_.notify_one();
+    Wake(wake_);
     return;
   }
   // The worker takes commands every block; a full ring means it has
@@ -543,7 +544,7 @@ void MusicStream::WorkerMain() {
       std::this_thread::sleep_for(std::chrono::milliseconds(kIdleRestMs));
       continue;
     }
-    wake_.wait(seen, std::memory_order_acquire);
+    WaitWhile(wake_, seen);
   }
 }
 
@@ -571,7 +572,7 @@ void MusicStream::Render(float* stereo, int frames) {
   read_.store(read + static_cast<uint64_t>(n), std::memory_order_release);
   if (ready - static_cast<uint64_t>(n) < static_cast<uint64_t>(aheadFrames_ / 2)) {
     wake_.fetch_add(1, std::memory_order_release);
-    wake_.notify_one();
+    Wake(wake_);
   }
 }
 

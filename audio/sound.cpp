@@ -84,6 +84,7 @@ void TearDownLocked(AudioState& a) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2 * bufferMs + 15));
   }
   a.liveMixer.store(nullptr, std::memory_order_release);
+  MusicWorkerStop();
   a.device.reset();  // waits for a callback in progress
   if (AudioDevice::CallbackStuck()) {
     // The stuck callback may still read the mixer, its sounds and the

@@ -8,7 +8,10 @@
 //     4 Mbit/s, 40 ms link, and when the last file the loader fetches came;
 //   - in play (Enter four times as a child starts a game, then left alone)
 //     for SECONDS: presents per second counted on the canvas, the gaps longer
-//     than one and a half 35 ms frames and the frames they lost, the CPU of
+//     than one and a half 35 ms frames, the frames the game finished and
+//     showed by its own log (a frame that changed nothing is not presented,
+//     so a gap is a dropped frame only when the game finished fewer frames
+//     than one every 35 ms), the CPU of
 //     every chromium process (from /proc), and the page's memory
 //     (performance.measureUserAgentSpecificMemory) beside the browser's PSS.
 // Usage: node bench/web-measure.js URL [SECONDS] [RUNS]
@@ -41,6 +44,16 @@ const COUNT_PRESENTS = `(() => {
   for (const gl of [self.WebGLRenderingContext, self.WebGL2RenderingContext]) {
     if (gl) { wrap(gl.prototype, 'texSubImage2D'); wrap(gl.prototype, 'texImage2D'); }
   }
+})()`;
+
+// The program's own log (FLITCATCH_LOG), for its "present:" lines every 5 s.
+const LOG_ON = `(() => {
+  let m;
+  Object.defineProperty(self, 'Module', {
+    configurable: true,
+    get() { return m; },
+    set(v) { m = v; v.preRun = [].concat(v.preRun || [], () => { ENV.FLITCATCH_LOG = '1'; }); },
+  });
 })()`;
 
 function kindOf(name) {
@@ -115,6 +128,7 @@ async function load({ throttle = false, keep = false } = {}) {
     });
   }
   await page.evaluateOnNewDocument(COUNT_PRESENTS);
+  await page.evaluateOnNewDocument(LOG_ON);
   const log = new b.ConsoleLog(page);
   const t0 = Date.now();
   await page.goto(url, { waitUntil: 'load' });
@@ -134,6 +148,7 @@ async function play(br, page, log) {
   await b.sleep(2000);
   const presentsBefore = await b.evaluateQuietly(page, 'self.__fcPresents.length');
   const cpuBefore = treeFigures(br.pid).ticks;
+  const logFrom = log.mark();
   const start = Date.now();
   await b.sleep(SECONDS * 1000);
   const wall = (Date.now() - start) / 1000;
@@ -158,8 +173,13 @@ async function play(br, page, log) {
   } catch (e) {
     uaMemory = `unavailable (${e.message.split('\n')[0]})`;
   }
+  const stats = log.matching(/^present: \d+ frames/, logFrom).map((l) => l.text.match(/(\d+) frames, (\d+) shown.* in (\d+) ms/));
+  const finished = stats.reduce((a, m) => a + Number(m[1]), 0);
+  const shown = stats.reduce((a, m) => a + Number(m[2]), 0);
+  const logMs = stats.reduce((a, m) => a + Number(m[3]), 0);
+  const dropped = Math.round(logMs / FRAME_MS) - finished;
   const fps = times.length / wall;
-  return { fps, presents: times.length, longGaps, lost, longest, cpu: (100 * ticks) / TICK / wall, uaMemory,
+  return { fps, presents: times.length, finished, shown, logMs, dropped, longGaps, lost, longest, cpu: (100 * ticks) / TICK / wall, uaMemory,
     pssKb: cpuAfter.pssKb, rendererKb: cpuAfter.rendererKb, states: log.matching(/^\[fc\] state /).map((l) => l.text) };
 }
 
@@ -201,7 +221,8 @@ async function play(br, page, log) {
   }
   console.log(`\nin play, ${SECONDS} s (medians over ${RUNS} runs)`);
   console.log(`  presents/s:           ${median(plays.map((p) => p.fps)).toFixed(1)} (${plays.map((p) => p.fps.toFixed(1)).join(', ')})`);
-  console.log(`  gaps > 52.5 ms:       ${plays.map((p) => p.longGaps).join(', ')}; frames lost in them: ${plays.map((p) => p.lost).join(', ')}; longest gap ${plays.map((p) => p.longest.toFixed(0)).join(', ')} ms`);
+  console.log(`  gaps > 52.5 ms:       ${plays.map((p) => p.longGaps).join(', ')}; frames not presented in them: ${plays.map((p) => p.lost).join(', ')}; longest gap ${plays.map((p) => p.longest.toFixed(0)).join(', ')} ms`);
+  console.log(`  frames by the game's log: ${plays.map((p) => `${p.finished} finished, ${p.shown} shown in ${(p.logMs / 1000).toFixed(1)} s, ${p.dropped} short of one every 35 ms`).join('; ')}`);
   console.log(`  chromium CPU:         ${median(plays.map((p) => p.cpu)).toFixed(1)} % of one core, every process (${plays.map((p) => p.cpu.toFixed(1)).join(', ')})`);
   console.log(`  page memory:          ${plays.map((p) => (typeof p.uaMemory === 'number' ? `${mb(p.uaMemory)} MB` : String(p.uaMemory))).join(', ')} (measureUserAgentSpecificMemory)`);
   console.log(`  renderer PSS:         ${plays.map((p) => `${(p.rendererKb / 1000).toFixed(0)} MB`).join(', ')} (the page's process)`);

@@ -17,6 +17,7 @@
 #include "core/frame_fit.h"
 #include "platform/frame_scaler.h"
 #include "platform/video_output_convert.h"
+#include "platform/window_surface_put.h"
 #include "platform/x11_canvas.h"
 
 namespace fc {
@@ -423,11 +424,7 @@ class SurfaceOutput final : public SdlVideoOutput {
       }
       return true;
     }
-    if (fresh_) {
-      result = SDL_UpdateWindowSurface(window_);
-    } else {
-      result = SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
-    }
+    result = PutWindowSurface(window_, rects_.data(), int(rects_.size()), fresh_);
     if (result != 0) {
       error = SDL_GetError();
       return false;

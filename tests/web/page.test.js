@@ -76,6 +76,44 @@ test('the menu is drawn as the desktop build draws it', () => withGame('replay=m
     `pictures in ${ARTIFACTS}`);
 }));
 
+// The replay's "screen" hash of a canvas: each pixel narrowed back to the
+// frame's RGB565 (the canvas widens each channel, v * 255 / max rounded),
+// hashed as the program hashes its back buffer (FNV-1a over each pixel as a
+// little-endian 64-bit word).
+function screenHash(rgb) {
+  const prime = 1099511628211n;
+  const mask = (1n << 64n) - 1n;
+  let h = 14695981039346656037n;
+  const back = (x, max) => Math.round((x * max) / 255);
+  for (let i = 0; i < rgb.length; i += 3) {
+    let v = (back(rgb[i], 31) << 11) | (back(rgb[i + 1], 63) << 5) | back(rgb[i + 2], 31);
+    for (let b = 0; b < 8; ++b, v >>= 8) h = ((h ^ BigInt(v & 0xff)) * prime) & mask;
+  }
+  return h.toString(16).padStart(16, '0');
+}
+
+// Play puts only the changed parts of each frame on the canvas; after
+// hundreds of such frames the canvas must still hold the whole frame.
+test('after play the canvas holds the frame the game drew', () => withGame('replay=play-still&trace=1', async (game) => {
+  await g.waitState(game, 2, 2, { ms: g.MENU_MS + 30000 });
+  // The recording holds its clock from its frame 400: the picture stops.
+  let shot = await g.canvasPixels(game.page);
+  let still = false;
+  for (let tries = 0; !still && tries < 60; ++tries) {
+    await g.sleep(700);
+    const next = await g.canvasPixels(game.page);
+    still = g.pictureDifference(shot.rgb, next.rgb).differing === 0;
+    shot = next;
+  }
+  assert.ok(still, 'the picture never stopped changing while the clock was held');
+  const end = await game.log.waitFor(/replay ended after frame 1000 \(screen [0-9a-f]{16}/,
+    { ms: 60000, what: 'the end of the replay' });
+  const want = /screen ([0-9a-f]{16})/.exec(end.text)[1];
+  const got = screenHash(shot.rgb);
+  if (got !== want) g.writePpm(path.join(ARTIFACTS, 'play-still-page.ppm'), shot.rgb);
+  assert.equal(got, want, `the canvas is not the game's back buffer; picture in ${ARTIFACTS}`);
+}));
+
 test('Enter, Enter starts Arcade level 1', () => withGame('trace=1', async (game) => {
   await g.waitMenu(game);
   await g.sleep(1000);
