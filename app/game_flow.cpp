@@ -302,6 +302,7 @@ void GameStartUp() {
   DOB_ImageUnlock(s.ScreenImage);
   Display().Clear(0);
   g_languageLoaded = LanguageChanges();
+  TraceLine("[fc] language %s", GameLanguage().c_str());
   LogLine("GameStartScreen launch...");
   InitGame(true);
   DOB_NotifyReady();
@@ -330,6 +331,7 @@ bool GameFrame() {
   if (LanguageChanges() != g_languageLoaded && s.State == StateMenu && s.Start && !s.Start->ModeMenuOpen()) {
     g_languageLoaded = LanguageChanges();
     ReloadForLanguage();
+    TraceLine("[fc] language %s", GameLanguage().c_str());
   }
   switch (s.State) {
     case StateMenu:

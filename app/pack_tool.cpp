@@ -10,8 +10,10 @@
 //       the same run; fails, naming them, when it read a block LIST lacks
 //   flitcatch-pack --out DIR --menu-list LIST [--tunes DIR]
 //       writes DIR/menu.pack (the index, the blocks LIST names and the
-//       fonts) and DIR/rest.pack (every other block, the tunes of --tunes
-//       as "tunes\NAME.ogg"), and DIR/font-files.txt, the font files packed
+//       fonts), DIR/rest.pack (every other English block, the tunes of
+//       --tunes as "tunes\NAME.ogg"), DIR/lang-<code>.pack for each
+//       translated language (its blocks, lang\<code>\...), and
+//       DIR/font-files.txt, the font files packed
 //
 // The fonts are the files fontconfig picks for the game's requests here,
 // as the desktop program would, with a table of which request opens which
@@ -36,6 +38,7 @@
 #include "platform/data_pack.h"
 #include "platform/font_files.h"
 #include "res/data_blocks.h"
+#include "res/language.h"
 
 namespace fc {
 namespace {
@@ -153,7 +156,7 @@ bool AddFonts(std::vector<PackInput>& blocks, std::vector<std::string>& files) {
     auto [at, added] = blockOfFile.emplace(file.path, "");
     if (added) {
       at->second = Upper(std::string(kFontBlockFolder) + std::filesystem::path(file.path).filename().string());
-      PackInput font{at->second, "", PackPart::Menu};
+      PackInput font{at->second, "", kMenuPackName};
       if (!ReadFile(file.path, font.bytes)) {
         std::fprintf(stderr, "flitcatch-pack: %s cannot be read\n", file.path.c_str());
         return false;
@@ -163,18 +166,27 @@ bool AddFonts(std::vector<PackInput>& blocks, std::vector<std::string>& files) {
     }
     table += FaceTableLine(request, at->second, file) + "\n";
   }
-  blocks.push_back(PackInput{Upper(kFaceTableBlock), table, PackPart::Menu});
+  blocks.push_back(PackInput{Upper(kFaceTableBlock), table, kMenuPackName});
   return true;
 }
 
+// The translated languages, whose blocks go in packs of their own.
+std::vector<std::string> TranslatedLanguages() {
+  std::vector<std::string> codes = GameLanguages();
+  codes.erase(codes.begin());  // English, the source, has no folder of its own
+  return codes;
+}
+
 int WriteAllPacks(const std::string& outDir, const std::string& listPath, const std::string& tunesDir) {
-  std::set<std::string> menu;
-  if (!ReadList(listPath, menu)) return 1;
+  std::set<std::string> listed;
+  if (!ReadList(listPath, listed)) return 1;
+  const std::vector<std::string> menu(listed.begin(), listed.end());
+  const std::vector<std::string> languages = TranslatedLanguages();
   std::vector<PackInput> blocks;
   for (size_t i = 0; i < DataBlockCount(); ++i) {
     const std::string name = DataBlockName(i);
     DataBlockView view;
-    PackInput block{name, "", menu.count(Upper(name)) ? PackPart::Menu : PackPart::Rest};
+    PackInput block{name, "", PackFileOfBlock(name, menu, languages)};
     if (FindDataBlock(name, view)) block.bytes.assign(reinterpret_cast<const char*>(view.data), view.size);
     blocks.push_back(std::move(block));
   }
@@ -183,7 +195,7 @@ int WriteAllPacks(const std::string& outDir, const std::string& listPath, const 
     for (const auto& entry : std::filesystem::directory_iterator(tunesDir, ec)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".ogg") continue;
       const std::string name = Upper("tunes\\" + entry.path().filename().string());
-      PackInput tune{name, "", menu.count(name) ? PackPart::Menu : PackPart::Rest};
+      PackInput tune{name, "", PackFileOfBlock(name, menu, languages)};
       if (!ReadFile(entry.path(), tune.bytes)) {
         std::fprintf(stderr, "flitcatch-pack: %s cannot be read\n", entry.path().c_str());
         return 1;
@@ -202,8 +214,9 @@ int WriteAllPacks(const std::string& outDir, const std::string& listPath, const 
   for (const std::string& name : menu)
     if (!packed.count(name)) std::fprintf(stderr, "flitcatch-pack: %s is listed for the menu but is no block\n", name.c_str());
 
-  std::string menuPack, restPack, why;
-  if (!WritePacks(std::move(blocks), menuPack, restPack, why)) {
+  std::vector<WrittenPack> files;
+  std::string why;
+  if (!WritePacks(std::move(blocks), files, why)) {
     std::fprintf(stderr, "flitcatch-pack: %s\n", why.c_str());
     return 1;
   }
@@ -211,12 +224,17 @@ int WriteAllPacks(const std::string& outDir, const std::string& listPath, const 
   for (const std::string& f : fontFiles) fontList += f + "\n";
   const std::filesystem::path dir(outDir);
   std::filesystem::create_directories(dir);
-  if (!WriteFile(dir / "menu.pack", menuPack) || !WriteFile(dir / "rest.pack", restPack) ||
-      !WriteFile(dir / "font-files.txt", fontList)) {
+  for (const WrittenPack& f : files) {
+    if (!WriteFile(dir / f.name, f.bytes)) {
+      std::fprintf(stderr, "flitcatch-pack: cannot write %s into %s\n", f.name.c_str(), outDir.c_str());
+      return 1;
+    }
+    std::printf("%s %zu bytes\n", f.name.c_str(), f.bytes.size());
+  }
+  if (!WriteFile(dir / "font-files.txt", fontList)) {
     std::fprintf(stderr, "flitcatch-pack: cannot write into %s\n", outDir.c_str());
     return 1;
   }
-  std::printf("menu.pack %zu bytes, rest.pack %zu bytes\n", menuPack.size(), restPack.size());
   return 0;
 }
 

@@ -119,6 +119,7 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   link.nextLanguage = [&settings] {
     SetGameLanguage(settings.NextLanguage(GameLanguage()));
     SaveUserSettings(settings.file());
+    if constexpr (kInBrowser) PageLanguageChosen(GameLanguage());
   };
   callbacks.start = [&](VideoOutput& output) {
     CDisplay& display = Display();

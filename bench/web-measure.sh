@@ -4,7 +4,8 @@
 # The web page's figures beside the desktop build's, in one run. Prints,
 # asserts nothing:
 #   - the page folder as a static host sends it (gzip level 6 where serve.py
-#     compresses), by kind, and the data packs split by what their blocks
+#     compresses), by kind (the languages' packs apart: a visit downloads
+#     one of them at most), and the data packs split by what their blocks
 #     are: pictures, sounds, tunes, fonts, the rest;
 #   - bench/web-measure.js in Debian's chromium: the bytes fetched, navigation
 #     to the menu on 127.0.0.1 and on 4 Mbit/s with 40 ms, presents per second
@@ -12,18 +13,20 @@
 #     memory;
 #   - bench/measure-game.sh on the desktop build (software present path, as a
 #     computer without a GPU runs it) for the same seconds of play.
-# Usage: bench/web-measure.sh [-b BUILD] [-s SECONDS] [-r RUNS]
+# Usage: bench/web-measure.sh [-b BUILD] [-s SECONDS] [-r RUNS] [-l LANG]
 #   BUILD is the desktop build (default build); the page is built into
-#   BUILD/web unless FC_WEB_PAGE names a page folder built already.
+#   BUILD/web unless FC_WEB_PAGE names a page folder built already. LANG
+#   opens the page as ?lang=LANG (default: the browser's, English).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
-build="$root/build" seconds=60 runs=3
-while getopts "b:s:r:h" opt; do
+build="$root/build" seconds=60 runs=3 query=""
+while getopts "b:s:r:l:h" opt; do
   case "$opt" in
     b) build="$OPTARG" ;;
     s) seconds="$OPTARG" ;;
     r) runs="$OPTARG" ;;
+    l) query="?lang=$OPTARG" ;;
     *) awk 'NR > 1 && !/^#/ { exit } NR > 1' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
   esac
 done
@@ -52,7 +55,7 @@ def kind(path):
     if ext in ('.ogg', '.oga', '.opus', '.flac') or 'tune' in n or 'music' in n: return 'tunes'
     if ext in ('.ttf', '.otf', '.woff2'): return 'fonts'
     if ext in ('.js', '.mjs', '.wasm', '.html', '.css'): return 'code'
-    if ext == '.pack': return 'data packs'
+    if ext == '.pack': return 'language packs' if n.startswith('lang-') else 'data packs'
     if ext in ('.jpg', '.gif', '.png', '.tga', '.bmp') or 'pic' in n or 'image' in n: return 'pictures'
     if ext in ('.wav',) or 'sound' in n: return 'sounds'
     return 'other'
@@ -83,9 +86,15 @@ show(sizes(page, lambda ext: ext in serve.COMPRESSED))
 import struct
 menu = open(os.path.join(page, 'menu.pack'), 'rb').read() if os.path.exists(os.path.join(page, 'menu.pack')) else b''
 if menu[:4] == b'FCPM':
-    rest = open(os.path.join(page, 'rest.pack'), 'rb').read()
-    count = struct.unpack_from('<I', menu, 16)[0]
-    at, entries = 20, []
+    # The files after menu.pack, as the index lists them.
+    at, files = 18, []
+    for _ in range(struct.unpack_from('<H', menu, 16)[0]):
+        n = struct.unpack_from('<H', menu, at)[0]
+        files.append(menu[at + 2:at + 2 + n].decode('latin-1'))
+        at += 2 + n + 4
+    bodies = [open(os.path.join(page, f), 'rb').read() for f in files]
+    count = struct.unpack_from('<I', menu, at)[0]
+    at, entries = at + 4, []
     for _ in range(count):
         n = struct.unpack_from('<H', menu, at)[0]
         name = menu[at + 2:at + 2 + n].decode('latin-1')
@@ -94,7 +103,7 @@ if menu[:4] == b'FCPM':
         at += 2 + n + 9
     out = {}
     for name, part, offset, size in entries:
-        body = menu[at + offset:at + offset + size] if part == 0 else rest[16 + offset:16 + offset + size]
+        body = menu[at + offset:at + offset + size] if part == 0 else bodies[part - 1][16 + offset:16 + offset + size]
         n = name.lower().replace('\\', '/')
         ext = os.path.splitext(n)[1]
         if n.startswith('tunes/') or ext in ('.mid', '.sgt'): k = 'tunes'
@@ -102,11 +111,11 @@ if menu[:4] == b'FCPM':
         elif ext in ('.jpg', '.gif', '.png', '.tga', '.bmp'): k = 'pictures'
         elif ext in ('.ogg', '.wav', '.aif'): k = 'sounds'
         else: k = 'other'
-        k += ' (menu)' if part == 0 else ''
+        k += ' (menu)' if part == 0 else ' (languages)' if files[part - 1].startswith('lang-') else ''
         a = out.setdefault(k, [0, 0])
         a[0] += size
         a[1] += len(gzip.compress(body, serve.GZIP_LEVEL))
-    print('== the data packs by kind: (menu) is in menu.pack, the rest in rest.pack')
+    print('== the data packs by kind: (menu) is in menu.pack, (languages) in the lang-CODE.pack files, the rest in rest.pack')
     show(out)
 EOF
 
@@ -125,7 +134,7 @@ done
 
 echo
 echo "== the web page in chromium"
-CHROMIUM="${CHROMIUM:-$(command -v chromium)}" node "$here/web-measure.js" "${url}index.html" "$seconds" "$runs"
+CHROMIUM="${CHROMIUM:-$(command -v chromium)}" node "$here/web-measure.js" "${url}index.html$query" "$seconds" "$runs"
 
 echo
 echo "== the desktop build, the same seconds of play"

@@ -25,6 +25,9 @@ void PageSetSmooth(bool smooth);
 // A saved file was replaced: the page writes the saves' folder back to the
 // browser's storage.
 void PageSavesWritten();
+// The flag chose a language: the page keeps the code beside the settings,
+// so that its next visit downloads that language's pack with menu.pack.
+void PageLanguageChosen(const std::string& code);
 // Opens the address in a new tab (the menu's feedback sign).
 void PageOpenAddress(const std::string& address);
 // A start-up or fatal error, shown over the canvas.

@@ -11,8 +11,8 @@ namespace fc {
 namespace {
 
 constexpr char kMenuMagic[4] = {'F', 'C', 'P', 'M'};
-constexpr char kRestMagic[4] = {'F', 'C', 'P', 'R'};
-constexpr uint32_t kVersion = 1;
+constexpr char kOtherMagic[4] = {'F', 'C', 'P', 'R'};
+constexpr uint32_t kVersion = 2;
 constexpr uint64_t kPartLimit = 0xFFFFFFFFull;
 
 void Put(std::string& out, uint64_t v, int bytes) {
@@ -58,13 +58,52 @@ uint64_t IndexId(const std::string& index) {
   return h;
 }
 
+// A file name the page may fetch beside its own: letters, digits, '-', '_'
+// and '.', ending in ".pack".
+bool PlainPackName(const std::string& name) {
+  const std::string ending = ".pack";
+  if (name.size() <= ending.size() || name.size() > 0xFFFF ||
+      name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+    return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') return false;
+  return true;
+}
+
 }  // namespace
 
-bool WritePacks(std::vector<PackInput> blocks, std::string& menuPack, std::string& restPack, std::string& why) {
+std::string LanguagePackName(const std::string& code) { return "lang-" + code + ".pack"; }
+
+std::string PackFileOfBlock(const std::string& resourceName, const std::vector<std::string>& menuList,
+                            const std::vector<std::string>& languages) {
+  const std::string name = Upper(resourceName);
+  for (const std::string& code : languages) {
+    const std::string folder = "LANG\\" + Upper(code) + "\\";
+    if (name.compare(0, folder.size(), folder) == 0) return LanguagePackName(code);
+  }
+  if (std::find(menuList.begin(), menuList.end(), name) != menuList.end()) return kMenuPackName;
+  return kRestPackName;
+}
+
+bool WritePacks(std::vector<PackInput> blocks, std::vector<WrittenPack>& files, std::string& why) {
   std::sort(blocks.begin(), blocks.end(),
             [](const PackInput& a, const PackInput& b) { return Upper(a.name) < Upper(b.name); });
-  std::string index;
-  std::string menuBytes, restBytes;
+  // The files in their order: menu.pack, rest.pack, the others by name.
+  std::vector<std::string> names = {kMenuPackName, kRestPackName};
+  for (const PackInput& b : blocks) {
+    if (!PlainPackName(b.pack)) {
+      why = "the block " + b.name + " is given the file \"" + b.pack + "\", not a plain NAME.pack";
+      return false;
+    }
+    if (std::find(names.begin(), names.end(), b.pack) == names.end()) names.push_back(b.pack);
+  }
+  std::sort(names.begin() + 2, names.end());
+  if (names.size() > 256) {
+    why = "more than 255 files after menu.pack";
+    return false;
+  }
+  std::vector<std::string> bytes(names.size());
+  std::string entries;
   for (size_t i = 0; i < blocks.size(); ++i) {
     const PackInput& b = blocks[i];
     if (i > 0 && Upper(blocks[i - 1].name) == Upper(b.name)) {
@@ -75,32 +114,42 @@ bool WritePacks(std::vector<PackInput> blocks, std::string& menuPack, std::strin
       why = "a block name must have 1 to 65535 characters";
       return false;
     }
-    std::string& part = b.part == PackPart::Menu ? menuBytes : restBytes;
-    if (part.size() + b.bytes.size() > kPartLimit) {
+    const size_t pack = size_t(std::find(names.begin(), names.end(), b.pack) - names.begin());
+    std::string& part = bytes[pack];
+    if (part.size() + b.bytes.size() + 1 > kPartLimit) {
       why = "the packs would pass 4 GB";
       return false;
     }
-    Put(index, b.name.size(), 2);
-    index += b.name;
-    Put(index, uint8_t(b.part), 1);
-    Put(index, part.size(), 4);
-    Put(index, b.bytes.size(), 4);
+    Put(entries, b.name.size(), 2);
+    entries += b.name;
+    Put(entries, pack, 1);
+    Put(entries, part.size(), 4);
+    Put(entries, b.bytes.size(), 4);
     part += b.bytes;
     // As in the program's own table, a block is followed by a zero byte
     // (not counted in its size), so a text block ends in one.
     part.push_back('\0');
   }
+  std::string index;
+  Put(index, names.size() - 1, 2);
+  for (size_t k = 1; k < names.size(); ++k) {
+    Put(index, names[k].size(), 2);
+    index += names[k];
+    Put(index, bytes[k].size(), 4);
+  }
+  Put(index, blocks.size(), 4);
+  index += entries;
   const uint64_t id = IndexId(index);
-  menuPack.assign(kMenuMagic, 4);
-  Put(menuPack, kVersion, 4);
-  Put(menuPack, id, 8);
-  Put(menuPack, blocks.size(), 4);
-  menuPack += index;
-  menuPack += menuBytes;
-  restPack.assign(kRestMagic, 4);
-  Put(restPack, kVersion, 4);
-  Put(restPack, id, 8);
-  restPack += restBytes;
+  files.assign(names.size(), WrittenPack{});
+  for (size_t k = 0; k < names.size(); ++k) {
+    WrittenPack& f = files[k];
+    f.name = names[k];
+    f.bytes.assign(k == 0 ? kMenuMagic : kOtherMagic, 4);
+    Put(f.bytes, kVersion, 4);
+    Put(f.bytes, id + k, 8);
+    if (k == 0) f.bytes += index;
+    f.bytes += bytes[k];
+  }
   return true;
 }
 
@@ -108,25 +157,39 @@ bool ReadPackIndex(const uint8_t* data, size_t size, PackIndex& index, std::stri
   index = PackIndex{};
   Reader r(data, size);
   std::string magic;
-  uint64_t version = 0, count = 0;
+  uint64_t version = 0, fileCount = 0, count = 0;
   if (!r.Text(magic, 4) || std::memcmp(magic.data(), kMenuMagic, 4) != 0 || !r.Take(version, 4) ||
       version != kVersion) {
     why = "not a menu pack of this version";
     return false;
   }
-  if (!r.Take(index.id, 8) || !r.Take(count, 4)) {
+  if (!r.Take(index.id, 8) || !r.Take(fileCount, 2)) {
+    why = "the pack's header is cut short";
+    return false;
+  }
+  for (uint64_t k = 0; k < fileCount; ++k) {
+    PackFile f;
+    uint64_t length = 0, bytes = 0;
+    if (!r.Take(length, 2) || !r.Text(f.name, length) || !r.Take(bytes, 4) || !PlainPackName(f.name)) {
+      why = "the pack's list of files is cut short or damaged";
+      return false;
+    }
+    f.bytes = size_t(bytes);
+    index.files.push_back(std::move(f));
+  }
+  if (!r.Take(count, 4)) {
     why = "the pack's header is cut short";
     return false;
   }
   for (uint64_t i = 0; i < count; ++i) {
     PackEntry e;
-    uint64_t length = 0, part = 0, offset = 0, bytes = 0;
-    if (!r.Take(length, 2) || !r.Text(e.name, length) || !r.Take(part, 1) || !r.Take(offset, 4) ||
-        !r.Take(bytes, 4) || part > 1) {
+    uint64_t length = 0, pack = 0, offset = 0, bytes = 0;
+    if (!r.Take(length, 2) || !r.Text(e.name, length) || !r.Take(pack, 1) || !r.Take(offset, 4) ||
+        !r.Take(bytes, 4) || pack > fileCount) {
       why = "the pack's index is cut short or damaged";
       return false;
     }
-    e.part = PackPart(part);
+    e.pack = uint8_t(pack);
     e.offset = uint32_t(offset);
     e.size = uint32_t(bytes);
     index.entries.push_back(std::move(e));
@@ -136,21 +199,23 @@ bool ReadPackIndex(const uint8_t* data, size_t size, PackIndex& index, std::stri
   for (const PackEntry& e : index.entries) {
     // The zero byte after the block is part of it here.
     const uint64_t end = uint64_t(e.offset) + e.size + 1;
-    if (e.part == PackPart::Menu && end > menuBytes) {
-      why = "the block " + e.name + " lies past the end of the menu pack";
+    const size_t fileBytes = e.pack == 0 ? menuBytes : index.files[e.pack - 1].bytes;
+    if (end > fileBytes) {
+      why = "the block " + e.name + " lies past the end of " + (e.pack == 0 ? kMenuPackName : index.files[e.pack - 1].name);
       return false;
     }
-    if (e.part == PackPart::Rest) index.restBytes = std::max<size_t>(index.restBytes, end);
   }
   return true;
 }
 
-bool RestPackMatches(const PackIndex& index, const uint8_t* data, size_t size) {
+bool PackFileMatches(const PackIndex& index, uint8_t pack, const uint8_t* data, size_t size) {
+  if (pack == 0 || pack > index.files.size()) return false;
   Reader r(data, size);
   std::string magic;
   uint64_t version = 0, id = 0;
-  return r.Text(magic, 4) && std::memcmp(magic.data(), kRestMagic, 4) == 0 && r.Take(version, 4) &&
-         version == kVersion && r.Take(id, 8) && id == index.id && size - kRestPackHeaderBytes == index.restBytes;
+  return r.Text(magic, 4) && std::memcmp(magic.data(), kOtherMagic, 4) == 0 && r.Take(version, 4) &&
+         version == kVersion && r.Take(id, 8) && id == index.id + pack &&
+         size - kPackHeaderBytes == index.files[pack - 1].bytes;
 }
 
 }  // namespace fc

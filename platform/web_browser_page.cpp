@@ -38,6 +38,14 @@ void PageSavesWritten() {
   MAIN_THREAD_ASYNC_EM_ASM({ if (Module['fcSyncSaves']) Module['fcSyncSaves'](); });
 }
 
+void PageLanguageChosen(const std::string& code) {
+  MAIN_THREAD_ASYNC_EM_ASM({
+    const code = UTF8ToString($0);
+    _free($0);
+    if (Module['fcLanguageChosen']) Module['fcLanguageChosen'](code);
+  }, Copy(code));
+}
+
 void PageOpenAddress(const std::string& address) {
   MAIN_THREAD_ASYNC_EM_ASM({
     const address = UTF8ToString($0);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -19,9 +20,9 @@ namespace fc {
 
 namespace {
 
-// Set by the page (Atomics.store and notify from its own thread) once
-// rest.pack's bytes are in place: 1, or 2 when the download failed.
-enum : int32_t { kRestPending = 0, kRestArrived = 1, kRestFailed = 2 };
+// Set by the page (Atomics.store and notify from its own thread) once a
+// pack's bytes are in place: 1, or 2 when its download failed.
+enum : int32_t { kPackPending = 0, kPackArrived = 1, kPackFailed = 2 };
 
 int CompareNoCase(const char* a, const char* b) {
   for (;; ++a, ++b) {
@@ -31,37 +32,63 @@ int CompareNoCase(const char* a, const char* b) {
   }
 }
 
+// One file after menu.pack. Its place is made when it is first wanted.
+struct PackPlace {
+  uint8_t* bytes = nullptr;  // header included; guarded by Packs::mutex
+  std::atomic<int32_t> state{kPackPending};
+  bool checked = false;  // guarded by Packs::mutex
+  bool matches = false;
+};
+
 struct Packs {
   PackIndex index;
   std::vector<size_t> sorted;  // entries by name
   uint8_t* menu = nullptr;
-  uint8_t* rest = nullptr;
-  std::atomic<int32_t> restState{kRestPending};
+  std::mutex mutex;
+  std::vector<std::unique_ptr<PackPlace>> places;  // one per index.files
 };
 
-// Copies the menu pack the page holds into our memory, and hands the page
-// the place for rest.pack's bytes.
+// Makes the place of file `pack` (1-based) and hands it to the page, which
+// copies the file there when it has it (at once when it has it already,
+// else once its download, started now if need be, ends), checks its size
+// and sets the state word. Under packs.mutex.
+void AskForPack(Packs& packs, uint8_t pack) {
+  PackPlace& place = *packs.places[pack - 1];
+  if (place.bytes || place.state.load() != kPackPending) return;
+  const PackFile& file = packs.index.files[pack - 1];
+  const size_t size = kPackHeaderBytes + file.bytes;
+  place.bytes = static_cast<uint8_t*>(std::malloc(size));
+  if (!place.bytes) {
+    WarnLine("flitcatch: no memory for %s", file.name.c_str());
+    place.state.store(kPackFailed);
+    return;
+  }
+  MAIN_THREAD_EM_ASM({ Module['fcPackInto'](UTF8ToString($0), $1, $2, $3); }, file.name.c_str(), place.bytes,
+                     int(size), &place.state);
+}
+
+// Copies the menu pack the page holds into our memory, and asks for the
+// packs the page fetches at its start.
 Packs* TakePacks() {
   auto* packs = new Packs();
   const int menuSize = MAIN_THREAD_EM_ASM_INT({
-    return Module['fcPacks'] && Module['fcPacks'].menu ? Module['fcPacks'].menu.byteLength : 0;
+    const menu = Module['fcPacks'] && Module['fcPacks']['menu.pack'];
+    return menu ? menu.byteLength : 0;
   });
   if (menuSize <= 0) {
     WarnLine("flitcatch: the page holds no menu.pack; no data blocks");
-    packs->restState.store(kRestFailed);
     return packs;
   }
   packs->menu = static_cast<uint8_t*>(std::malloc(size_t(menuSize)));
   // The page's copy is not needed once ours is made.
   MAIN_THREAD_EM_ASM({
-    HEAPU8.set(new Uint8Array(Module['fcPacks'].menu), $0);
-    Module['fcPacks'].menu = null;
+    HEAPU8.set(new Uint8Array(Module['fcPacks']['menu.pack']), $0);
+    Module['fcPacks']['menu.pack'] = null;
   }, packs->menu);
   std::string why;
   if (!ReadPackIndex(packs->menu, size_t(menuSize), packs->index, why)) {
     WarnLine("flitcatch: menu.pack: %s", why.c_str());
     packs->index = PackIndex{};
-    packs->restState.store(kRestFailed);
     return packs;
   }
   packs->sorted.resize(packs->index.entries.size());
@@ -69,11 +96,13 @@ Packs* TakePacks() {
   std::sort(packs->sorted.begin(), packs->sorted.end(), [packs](size_t a, size_t b) {
     return CompareNoCase(packs->index.entries[a].name.c_str(), packs->index.entries[b].name.c_str()) < 0;
   });
-  const size_t restSize = kRestPackHeaderBytes + packs->index.restBytes;
-  packs->rest = static_cast<uint8_t*>(std::malloc(restSize));
-  // The page copies rest.pack there when it has it (at once when it has it
-  // already), checks its size and sets the state word.
-  MAIN_THREAD_EM_ASM({ Module['fcRestInto']($0, $1, $2); }, packs->rest, int(restSize), &packs->restState);
+  for (size_t k = 0; k < packs->index.files.size(); ++k) packs->places.push_back(std::make_unique<PackPlace>());
+  std::lock_guard<std::mutex> lock(packs->mutex);
+  for (size_t k = 0; k < packs->index.files.size(); ++k) {
+    const bool fetching = MAIN_THREAD_EM_ASM_INT({ return Module['fcPackFetching'](UTF8ToString($0)) ? 1 : 0; },
+                                                 packs->index.files[k].name.c_str());
+    if (fetching) AskForPack(*packs, uint8_t(k + 1));
+  }
   return packs;
 }
 
@@ -82,22 +111,26 @@ Packs& ThePacks() {
   return *packs;
 }
 
-// Waits for rest.pack; true once its bytes are there and belong to the index.
-bool RestReady(Packs& packs) {
-  static std::once_flag checked;
-  static bool matches = false;
-  std::atomic<int32_t>& state = packs.restState;
-  if (state.load() == kRestPending) {
-    LogLine("data: waiting for rest.pack");
-    while (state.load() == kRestPending)
-      emscripten_futex_wait(&packs.restState, kRestPending, 1000);
+// Waits for file `pack`; true once its bytes are there and belong to the index.
+bool PackReady(Packs& packs, uint8_t pack) {
+  PackPlace& place = *packs.places[pack - 1];
+  const PackFile& file = packs.index.files[pack - 1];
+  {
+    std::lock_guard<std::mutex> lock(packs.mutex);
+    AskForPack(packs, pack);
   }
-  if (state.load() != kRestArrived) return false;
-  std::call_once(checked, [&] {
-    matches = RestPackMatches(packs.index, packs.rest, kRestPackHeaderBytes + packs.index.restBytes);
-    if (!matches) WarnLine("flitcatch: rest.pack does not belong to this menu.pack");
-  });
-  return matches;
+  if (place.state.load() == kPackPending) {
+    LogLine("data: waiting for %s", file.name.c_str());
+    while (place.state.load() == kPackPending) emscripten_futex_wait(&place.state, kPackPending, 1000);
+  }
+  if (place.state.load() != kPackArrived) return false;
+  std::lock_guard<std::mutex> lock(packs.mutex);
+  if (!place.checked) {
+    place.checked = true;
+    place.matches = PackFileMatches(packs.index, pack, place.bytes, kPackHeaderBytes + file.bytes);
+    if (!place.matches) WarnLine("flitcatch: %s does not belong to this menu.pack", file.name.c_str());
+  }
+  return place.matches;
 }
 
 }  // namespace
@@ -111,11 +144,11 @@ bool FindPackedBlock(const std::string& resourceName, const uint8_t*& data, size
   if (it == packs.sorted.end() || CompareNoCase(entries[*it].name.c_str(), resourceName.c_str()) != 0) return false;
   const PackEntry& e = entries[*it];
   if (e.size == 0) return false;
-  if (e.part == PackPart::Menu) {
+  if (e.pack == 0) {
     data = packs.menu + packs.index.menuBytesAt + e.offset;
   } else {
-    if (!RestReady(packs)) return false;
-    data = packs.rest + kRestPackHeaderBytes + e.offset;
+    if (!PackReady(packs, e.pack)) return false;
+    data = packs.places[e.pack - 1]->bytes + kPackHeaderBytes + e.offset;
   }
   size = e.size;
   return true;

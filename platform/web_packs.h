@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: Flitcatch contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser build's data blocks: the packs the page downloads
-// (platform/data_pack.h). The page fetches menu.pack before the program
-// starts and rest.pack right after; the index and the menu's bytes are taken
-// over on first use, and a block of the rest makes its reader wait until the
-// page has put rest.pack's bytes in place. A name in no pack is "not found"
-// at once. Browser build only; any thread of the program (never the
-// browser's own main thread, which may not wait).
+// (platform/data_pack.h). The page fetches menu.pack and the pack of the
+// language it starts in before the program starts, and rest.pack right
+// after; another language's pack is fetched when one of its blocks is first
+// read. The index and the menu's bytes are taken over on first use; a block
+// of a pack that has not arrived makes its reader wait until the page has put
+// that pack's bytes in place. A name in no pack is "not found" at once.
+// Browser build only; any thread of the program (never the browser's own
+// main thread, which may not wait).
 #pragma once
 
 #include <cstddef>

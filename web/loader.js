@@ -3,10 +3,13 @@
 // Flitcatch's page: makes the page cross-origin isolated (sw.js, when the
 // host sends no isolation headers), downloads the program and menu.pack with
 // a progress bar, starts the program (flitcatch.js, with web/pre.js inside),
-// then downloads rest.pack while the menu shows. Scales the canvas, switches
-// fullscreen, and shows the end page. URL parameters: ?timedemo=NAME and
-// ?replay=NAME play recordings/NAME.rec, ?trace=1 turns on the "[fc]"
-// console lines.
+// then downloads rest.pack while the menu shows. Chooses the language the
+// game starts in and downloads its pack (lang-CODE.pack) with menu.pack; any
+// other language's pack is downloaded when the game asks for it (the flag on
+// the menu). Scales the canvas, switches fullscreen, and shows the end page.
+// URL parameters: ?lang=CODE speaks that language (as --language does),
+// ?timedemo=NAME and ?replay=NAME play recordings/NAME.rec, ?trace=1 turns on
+// the "[fc]" console lines.
 (() => {
   'use strict';
   const params = new URLSearchParams(location.search);
@@ -84,6 +87,59 @@
     return bytes.buffer;
   };
 
+  // ---- the language ----
+  // The languages the game speaks (res/language.cpp), English first.
+  const languages = ['en', 'fr', 'de', 'es', 'it', 'pt_BR', 'nl', 'pl'];
+  // The game's code for a language tag: its language part ("de-AT" is "de"),
+  // any Portuguese is Brazilian Portuguese; '' when the game does not speak it.
+  const gameLanguage = (tag) => {
+    const base = String(tag).split(/[-_.@]/)[0].toLowerCase();
+    if (base === 'pt') return 'pt_BR';
+    return languages.includes(base) ? base : '';
+  };
+  // ?lang= decides for the visit, as --language does on the desktop (an
+  // unknown code gives English); else the first of the browser's languages
+  // that the game speaks, which the flag's saved choice outranks, as the
+  // desktop's LANG. Recordings play in English unless ?lang= says otherwise.
+  const chooseLanguage = (playback) => {
+    if (params.has('lang')) {
+      const asked = params.get('lang').replace(/[^A-Za-z0-9_.@-]/g, '');
+      return { code: gameLanguage(asked), option: asked };
+    }
+    if (playback) return { code: '' };
+    // The flag's last choice as the page kept it: the game reads its own
+    // from the settings, this only says which pack to download first.
+    let saved = '';
+    try {
+      saved = gameLanguage(localStorage.getItem('fc-language') || '');
+    } catch (e) {
+      saved = '';
+    }
+    const tags = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    for (const tag of tags) {
+      const code = gameLanguage(tag);
+      if (code) return { code: saved || code, browser: code };
+    }
+    return { code: saved, browser: '' };
+  };
+  const packOf = (code) => (code && code !== 'en' ? 'lang-' + code + '.pack' : '');
+
+  // ---- the packs ----
+  // Module.fcPacks: name -> the bytes, undefined while downloading, null when
+  // lost or handed to the program (web/pre.js).
+  const packs = {};
+  const fetchPack = (name) => {
+    packs[name] = undefined;
+    return download(name, false).then((bytes) => {
+      packs[name] = bytes;
+    }, (e) => {
+      console.warn('[page] ' + name + ': ' + e.message);
+      packs[name] = null;
+    }).then(() => {
+      if (window.Module && window.Module.fcPackArrived) window.Module.fcPackArrived(name);
+    });
+  };
+
   // ---- the canvas on the page ----
   const fit = () => {
     const width = window.innerWidth, height = window.innerHeight;
@@ -135,23 +191,44 @@
     canvas.focus();
     const playback = params.has('timedemo') ? 'timedemo' : params.has('replay') ? 'replay' : '';
     const name = playback ? params.get(playback).replace(/[^A-Za-z0-9._-]/g, '') : '';
+    const language = chooseLanguage(playback);
+    const languagePack = packOf(language.code);
     let wasm, menu, recording = null;
     try {
       [wasm, menu, recording] = await Promise.all([
         download('flitcatch.wasm'), download('menu.pack'),
-        playback ? download('recordings/' + name + '.rec', false) : Promise.resolve(null)]);
+        playback ? download('recordings/' + name + '.rec', false) : Promise.resolve(null),
+        // Without its language's pack the game still starts, in English.
+        languagePack ? download(languagePack).then((bytes) => { packs[languagePack] = bytes; }, (e) => {
+          console.warn('[page] ' + languagePack + ': ' + e.message);
+          packs[languagePack] = null;
+        }) : null]);
     } catch (e) {
       progress.hidden = true;
       showError('Flitcatch', 'The game could not be downloaded (' + e.message + '). Reload the page to try again.');
       return;
     }
+    packs['menu.pack'] = menu;
     progressText.textContent = 'Starting…';
     window.Module = {
       canvas,
       wasmBinary: wasm,
-      arguments: playback ? ['--' + playback, '/recordings/' + name + '.rec'] : [],
-      fcPacks: { menu },
-      fcPage: { trace: params.get('trace') === '1', recording: recording && { name, bytes: recording } },
+      arguments: [].concat(playback ? ['--' + playback, '/recordings/' + name + '.rec'] : [],
+                           language.option !== undefined ? ['--language', language.option] : []),
+      fcPacks: packs,
+      fcFetchPack: fetchPack,
+      fcPage: {
+        trace: params.get('trace') === '1',
+        recording: recording && { name, bytes: recording },
+        browserLanguage: language.browser,
+      },
+      fcLanguageChosen: (code) => {
+        try {
+          localStorage.setItem('fc-language', code);
+        } catch (e) {
+          // A browser that keeps nothing downloads the pack when the game asks.
+        }
+      },
       fcSetSmooth: (on) => {
         smooth = on;
         fit();
@@ -169,14 +246,7 @@
     script.src = 'flitcatch.js';
     script.onerror = () => showError('Flitcatch', 'flitcatch.js could not be loaded');
     document.body.appendChild(script);
-    download('rest.pack', false).then((rest) => {
-      window.Module.fcPacks.rest = rest;
-    }, (e) => {
-      console.warn('[page] rest.pack: ' + e.message);
-      window.Module.fcPacks.rest = null;
-    }).then(() => {
-      if (window.Module.fcRestArrived) window.Module.fcRestArrived();
-    });
+    fetchPack('rest.pack');
   };
   start();
 })();

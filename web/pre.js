@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the program, inside flitcatch.js (emcc --pre-js). It
 // runs on the page's own thread only; the program's threads are workers
-// that load the same file. web/loader.js has fetched menu.pack (and any
-// recording to replay) before this runs, and puts rest.pack in Module.fcPacks
-// when it arrives.
+// that load the same file. web/loader.js has fetched menu.pack, the
+// starting language's pack (and any recording to replay) before this runs,
+// puts rest.pack in Module.fcPacks when it arrives, and fetches any other
+// pack the program asks for (Module.fcFetchPack).
 // (ENVIRONMENT_IS_PTHREAD is not set yet here; worker.js sets the Module's own.)
 if (!Module['ENVIRONMENT_IS_PTHREAD'] && typeof window !== 'undefined') {
   Module['print'] = (text) => console.log(text);
@@ -58,34 +59,46 @@ if (!Module['ENVIRONMENT_IS_PTHREAD'] && typeof window !== 'undefined') {
     }
     const page = Module['fcPage'] || {};
     if (page.trace) ENV['FLITCATCH_TRACE'] = '1';
+    // The browser's language stands where the desktop's LANG does: the flag's
+    // saved choice and ?lang= (passed as --language) rank above it.
+    if (page.browserLanguage !== undefined) ENV['LANG'] = page.browserLanguage || 'C.UTF-8';
     if (page.recording) {
       FS.mkdirTree('/recordings');
       FS.writeFile('/recordings/' + page.recording.name + '.rec', new Uint8Array(page.recording.bytes));
     }
   });
 
-  // rest.pack into the place the program made for it (platform/web_packs.cpp);
-  // the state word says when it is there (1) or lost (2).
-  let restTarget = null;
-  const restDeliver = () => {
-    const rest = Module['fcPacks'] && Module['fcPacks'].rest;
-    if (!restTarget || rest === undefined) return;
-    const { at, size, state } = restTarget;
-    restTarget = null;
-    if (rest && rest.byteLength === size) {
-      HEAPU8.set(new Uint8Array(rest), at);
-      Module['fcPacks'].rest = null;  // the program's copy is the one read
+  // The packs into the places the program makes for them
+  // (platform/web_packs.cpp); each place's state word says when its pack is
+  // there (1) or lost (2). Module.fcPacks holds what the page has downloaded
+  // (null once handed over, or when its download failed); a pack the page
+  // has not asked for yet is fetched when the program first wants it.
+  const packTargets = new Map();  // name -> { at, size, state }
+  const packDeliver = (name) => {
+    const target = packTargets.get(name);
+    const packs = Module['fcPacks'];
+    if (!target || !(name in packs)) return;
+    const bytes = packs[name];
+    if (bytes === undefined) return;  // still downloading
+    packTargets.delete(name);
+    const { at, size, state } = target;
+    if (bytes && bytes.byteLength === size) {
+      HEAPU8.set(new Uint8Array(bytes), at);
+      packs[name] = null;  // the program's copy is the one read
       Atomics.store(HEAP32, state >> 2, 1);
     } else {
       Atomics.store(HEAP32, state >> 2, 2);
     }
     Atomics.notify(HEAP32, state >> 2);
   };
-  Module['fcRestInto'] = (at, size, state) => {
-    restTarget = { at, size, state };
-    restDeliver();
+  // Whether the page has, or is downloading, that pack.
+  Module['fcPackFetching'] = (name) => name in Module['fcPacks'];
+  Module['fcPackInto'] = (name, at, size, state) => {
+    packTargets.set(name, { at, size, state });
+    if (!Module['fcPackFetching'](name)) Module['fcFetchPack'](name);
+    packDeliver(name);
   };
-  Module['fcRestArrived'] = restDeliver;
+  Module['fcPackArrived'] = packDeliver;
 
   // The window loop sleeps on a word of its own (platform/web_loop_wait.cpp):
   // after each input event, once SDL's handlers have handed it over, the

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the browser page into OUT/page: only static files (index.html,
 # loader.js, style.css, sw.js, flitcatch.js, flitcatch.wasm,
-# flitcatch.worker.js, menu.pack, rest.pack and the fonts' licences).
+# flitcatch.worker.js, menu.pack, rest.pack, a lang-CODE.pack per translated
+# language and the fonts' licences).
 # Prints OUT/page as its last line.
 #
 # On the way: the libraries for the browser (scripts/web/libs.sh, cached),
@@ -43,6 +44,7 @@ if [ ! -f "$out/tunes/start.ogg" ] || [ -n "$(find "$root/data/data/music" -newe
   mv "$out/tunes.partial" "$out/tunes"
 fi
 
+rm -rf "$out/packs"
 "$out/host/flitcatch-pack" --out "$out/packs" --menu-list "$root/web/menu-blocks.txt" --tunes "$out/tunes" >&2
 
 # The program for the browser.
@@ -60,7 +62,7 @@ rm -rf "$page.partial"
 mkdir -p "$page.partial/licences"
 cp "$root"/web/index.html "$root"/web/loader.js "$root"/web/style.css "$root"/web/sw.js "$page.partial/"
 cp "$out"/web/flitcatch.js "$out"/web/flitcatch.wasm "$out"/web/flitcatch.worker.js "$page.partial/"
-cp "$out"/packs/menu.pack "$out"/packs/rest.pack "$page.partial/"
+cp "$out"/packs/*.pack "$page.partial/"
 # Each font file's licence, from the Debian package that ships it.
 while read -r font; do
   [ -n "$font" ] || continue

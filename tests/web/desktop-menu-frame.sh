@@ -5,17 +5,19 @@
 # (the menu drawn at its first update, then held still) in a 640 x 480
 # window on an 800 x 600 X screen, as 640 x 480 RGB bytes. The window
 # surface path, so the pixels are the game's own RGB565 conversion, read
-# back off the X server unchanged. Run under xvfb-run.
-# Usage: desktop-menu-frame.sh FLITCATCH OUT.rgb
+# back off the X server unchanged. Run under xvfb-run. Options after OUT
+# go to the game (--language de).
+# Usage: desktop-menu-frame.sh FLITCATCH OUT.rgb [OPTION...]
 set -euo pipefail
 bin="$1" out="$2"
+shift 2
 here="$(cd "$(dirname "$0")" && pwd)"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_CACHE_HOME="$tmp/cache"
 export SDL_AUDIODRIVER=dummy FLITCATCH_LOG=1 FLITCATCH_RENDERER=software FLITCATCH_SOUNDFONT=/nonexistent
 unset SDL_VIDEODRIVER
-"$bin" --replay "$here/fixtures/menu-still.rec" 2>"$tmp/log" &
+"$bin" --replay "$here/fixtures/menu-still.rec" "$@" 2>"$tmp/log" &
 pid=$!
 wid=""
 for _ in $(seq 1 200); do

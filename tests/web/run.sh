@@ -38,6 +38,8 @@ stop() {
 trap stop EXIT
 
 xvfb-run -a -s "-screen 0 800x600x24" "$here/desktop-menu-frame.sh" "$build/flitcatch" "$work/desktop-menu.rgb"
+xvfb-run -a -s "-screen 0 800x600x24" "$here/desktop-menu-frame.sh" "$build/flitcatch" "$work/desktop-menu-de.rgb" \
+  --language de
 
 # What ?timedemo= and ?replay= fetch: the committed recordings and the tests' own.
 mkdir "$work/recordings"
@@ -64,7 +66,7 @@ serve plain --no-isolation
 FC_WEB_URL="$(address isolated)"
 FC_WEB_URL_PLAIN="$(address plain)"
 export FC_WEB_URL FC_WEB_URL_PLAIN
-export FC_WEB_DESKTOP_MENU="$work/desktop-menu.rgb"
+export FC_WEB_DESKTOP_MENU="$work/desktop-menu.rgb" FC_WEB_DESKTOP_MENU_DE="$work/desktop-menu-de.rgb"
 export FC_WEB_RECORDINGS="$root/tests/recordings" FC_WEB_EXPECTED="$root/tests/recordings/expected.txt"
 export FC_WEB_ARTIFACTS="$build/web-artifacts"
 export CHROMIUM="${CHROMIUM:-$(command -v chromium)}"
