@@ -42,6 +42,32 @@
     return new Promise(() => {});
   };
 
+  // ---- offline play and updates (sw.js) ----
+  // Every visit registers the worker that keeps the page for offline play.
+  // A newer version that it fetched in the background on an earlier visit
+  // waits, installed: it takes over now, before anything of the game loads,
+  // and the page reloads once into it.
+  const useWaitingVersion = async () => {
+    if (!('serviceWorker' in navigator)) return;
+    let registration;
+    try {
+      registration = await navigator.serviceWorker.register('sw.js');
+    } catch (e) {
+      return;
+    }
+    const waiting = registration.waiting;
+    if (!waiting || !navigator.serviceWorker.controller) return;
+    const changed = await Promise.race([
+      new Promise((resolve) => {
+        navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
+        waiting.postMessage('take-over');
+      }),
+      new Promise((resolve) => setTimeout(() => resolve(false), 5000))]);
+    if (!changed) return;
+    location.reload();
+    await new Promise(() => {});
+  };
+
   // ---- downloads ----
   const downloads = new Map();  // name -> [received, total]
   const showProgress = () => {
@@ -125,6 +151,7 @@
   document.getElementById('play-again').addEventListener('click', () => location.reload());
 
   const start = async () => {
+    await useWaitingVersion();
     const isolated = await isolate();
     if (!isolated) {
       progress.hidden = true;
