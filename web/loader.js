@@ -42,30 +42,13 @@
     return new Promise(() => {});
   };
 
-  // ---- offline play and updates (sw.js) ----
-  // Every visit registers the worker that keeps the page for offline play.
-  // A newer version that it fetched in the background on an earlier visit
-  // waits, installed: it takes over now, before anything of the game loads,
-  // and the page reloads once into it.
-  const useWaitingVersion = async () => {
+  // ---- offline play (sw.js) ----
+  // Every visit registers the worker that keeps the page for offline play,
+  // on a host that sends the isolation headers too. A newer version it
+  // fetches in the background is used once every page of this one is closed.
+  const keepForOffline = async () => {
     if (!('serviceWorker' in navigator)) return;
-    let registration;
-    try {
-      registration = await navigator.serviceWorker.register('sw.js');
-    } catch (e) {
-      return;
-    }
-    const waiting = registration.waiting;
-    if (!waiting || !navigator.serviceWorker.controller) return;
-    const changed = await Promise.race([
-      new Promise((resolve) => {
-        navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
-        waiting.postMessage('take-over');
-      }),
-      new Promise((resolve) => setTimeout(() => resolve(false), 5000))]);
-    if (!changed) return;
-    location.reload();
-    await new Promise(() => {});
+    await navigator.serviceWorker.register('sw.js').catch(() => {});
   };
 
   // ---- downloads ----
@@ -151,7 +134,7 @@
   document.getElementById('play-again').addEventListener('click', () => location.reload());
 
   const start = async () => {
-    await useWaitingVersion();
+    keepForOffline();
     const isolated = await isolate();
     if (!isolated) {
       progress.hidden = true;

@@ -10,9 +10,9 @@
 //   Language packs fetched on demand (lang-*.pack) join that cache.
 // - Updates: a changed page has a changed sw.js (scripts/web/stamp-sw.py
 //   writes the version and the file list below), which the browser fetches
-//   in the background; the new worker caches its files and waits. The page's
-//   loader asks it to take over at the next start, before the game loads,
-//   and its activation removes the older caches.
+//   in the background; the new worker caches its files and waits until the
+//   old version's pages are closed: the next start is the new version. Its
+//   activation removes the older caches.
 'use strict';
 
 const VERSION = 'unstamped';
@@ -41,13 +41,10 @@ const precache = async () => {
 };
 
 self.addEventListener('install', (event) => {
-  // The first worker has nothing to wait for; a later one waits for the
-  // loader's word (below) or for every page of the old version to close.
+  // The first worker has nothing to wait for; a later one waits until every
+  // page of the old version has closed, so that a running game never gets
+  // a file of another version.
   event.waitUntil(precache());
-});
-
-self.addEventListener('message', (event) => {
-  if (event.data === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {
