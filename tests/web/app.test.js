@@ -141,8 +141,10 @@ test('a new version is fetched in the background and used at the next start', as
     assert.equal(await marker(), false, 'the new version was used at once, not at the next start');
     await waitFor('the new version installed and waiting', async () => (await registrationFacts(game.page)).waiting);
 
-    // The next start: the app closed and opened again.
+    // The next start: the app closed and, a little later, opened again (the
+    // waiting version activates once the last page of the old one is gone).
     await game.page.close();
+    await g.sleep(2000);
     game.page = await game.browser.newPage();
     await game.page.setViewport({ width: 800, height: 600 });
     game.log = new g.ConsoleLog(game.page);
