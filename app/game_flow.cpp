@@ -47,6 +47,9 @@ uint32_t g_loggedState = ~0u;
 // What the last trace line said (FLITCATCH_TRACE).
 uint32_t g_tracedState = ~0u;
 uint32_t g_tracedLevel = ~0u;
+// Where the boy stood at his last trace line.
+uint32_t g_tracedBoyX = ~0u;
+constexpr uint32_t kBoyTraceStep = 16;
 // LanguageChanges() when the run's pictures were last loaded.
 uint32_t g_languageLoaded = 0;
 // RGB565 of a pale cream.
@@ -322,6 +325,15 @@ bool GameFrame() {
     TraceLine("[fc] state %u level %u", uint32_t(s.State), s.Level);
     g_tracedState = s.State;
     g_tracedLevel = s.Level;
+  }
+  // The page's tests see the boy walk by these: a line each time he has
+  // moved a step from where the last one saw him.
+  if (TraceLinesOn() && s.Boy) {
+    const uint32_t x = s.Boy->Machine().x;
+    if (g_tracedBoyX == ~0u || x >= g_tracedBoyX + kBoyTraceStep || x + kBoyTraceStep <= g_tracedBoyX) {
+      TraceLine("[fc] boy x %u", x);
+      g_tracedBoyX = x;
+    }
   }
   s.ScreenPixels = DOB_ImageLock(s.ScreenImage);
   if (s.CameraMoved) {

@@ -5,8 +5,11 @@
 butterfly's first frame (magenta becomes transparent): a PNG at every size
 the desktops look for, and a scalable SVG that draws the same pixels as
 squares. Large sizes keep the hard pixels of the art (a whole-step enlargement
-smoothed once), small ones are scaled down smoothly. Run after the art
-generator; a second run writes the same bytes."""
+smoothed once), small ones are scaled down smoothly. It also writes the web
+page's app icons under web/icons/: 192 and 512 px on transparency, and a
+maskable 512 px one with the butterfly inside the middle 80 % on the page's
+meadow green, so that a launcher's round or squircle mask cuts no wing. Run
+after the art generator; a second run writes the same bytes."""
 import os
 from PIL import Image
 
@@ -15,6 +18,9 @@ SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 icons = os.path.join(root, "packaging", "icons", "hicolor")
+web_icons = os.path.join(root, "web", "icons")
+# The manifest's background colour: a launcher's mask shows it round the butterfly.
+MASKABLE_BACKGROUND = (0x3c, 0x8d, 0x2f, 255)
 
 
 def butterfly_square():
@@ -64,6 +70,22 @@ def svg_of(square):
             % (square.width, square.height, "\n".join(rects)))
 
 
+def maskable_at(square, size):
+    """The butterfly in the safe zone (a circle of 80 % of the side) on an opaque background."""
+    inner = png_at(square, size * 7 // 10)
+    tile = Image.new("RGBA", (size, size), MASKABLE_BACKGROUND)
+    at = (size - inner.width) // 2
+    tile.alpha_composite(inner, (at, at))
+    return tile
+
+
+def write_web_icons(square):
+    os.makedirs(web_icons, exist_ok=True)
+    for size in (192, 512):
+        png_at(square, size).save(os.path.join(web_icons, "icon-%d.png" % size), optimize=False)
+    maskable_at(square, 512).save(os.path.join(web_icons, "icon-maskable-512.png"), optimize=False)
+
+
 def main():
     square = butterfly_square()
     for size in SIZES:
@@ -74,7 +96,8 @@ def main():
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, APP_ID + ".svg"), "w", encoding="utf-8") as out:
         out.write(svg_of(square))
-    print("wrote", icons)
+    write_web_icons(square)
+    print("wrote", icons, "and", web_icons)
 
 
 if __name__ == "__main__":

@@ -45,6 +45,15 @@
     return new Promise(() => {});
   };
 
+  // ---- offline play (sw.js) ----
+  // Every visit registers the worker that keeps the page for offline play,
+  // on a host that sends the isolation headers too. A newer version it
+  // fetches in the background is used once every page of this one is closed.
+  const keepForOffline = async () => {
+    if (!('serviceWorker' in navigator)) return;
+    await navigator.serviceWorker.register('sw.js').catch(() => {});
+  };
+
   // ---- downloads ----
   const downloads = new Map();  // name -> [received, total]
   const showProgress = () => {
@@ -181,6 +190,7 @@
   document.getElementById('play-again').addEventListener('click', () => location.reload());
 
   const start = async () => {
+    keepForOffline();
     const isolated = await isolate();
     if (!isolated) {
       progress.hidden = true;

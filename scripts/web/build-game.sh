@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: Flitcatch contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the browser page into OUT/page: only static files (index.html,
-# loader.js, style.css, sw.js, flitcatch.js, flitcatch.wasm,
-# flitcatch.worker.js, menu.pack, rest.pack, a lang-CODE.pack per translated
-# language and the fonts' licences).
+# loader.js, style.css, sw.js, manifest.webmanifest, icons/, flitcatch.js,
+# flitcatch.wasm, flitcatch.worker.js, menu.pack, rest.pack, a lang-CODE.pack
+# per translated language and the fonts' licences).
 # Prints OUT/page as its last line.
 #
 # On the way: the libraries for the browser (scripts/web/libs.sh, cached),
@@ -60,7 +60,9 @@ cmake --build "$out/web" -j"$jobs" --target flitcatch >&2
 page="$out/page"
 rm -rf "$page.partial"
 mkdir -p "$page.partial/licences"
-cp "$root"/web/index.html "$root"/web/loader.js "$root"/web/style.css "$root"/web/sw.js "$page.partial/"
+cp "$root"/web/index.html "$root"/web/loader.js "$root"/web/style.css "$root"/web/sw.js \
+  "$root"/web/manifest.webmanifest "$page.partial/"
+cp -r "$root"/web/icons "$page.partial/icons"
 cp "$out"/web/flitcatch.js "$out"/web/flitcatch.wasm "$out"/web/flitcatch.worker.js "$page.partial/"
 cp "$out"/packs/*.pack "$page.partial/"
 # Each font file's licence, from the Debian package that ships it.
@@ -73,6 +75,8 @@ while read -r font; do
     log "no licence found for $font"
   fi
 done < "$out/packs/font-files.txt"
+# Last: the service worker's version and list are made from every other file.
+log "page version $("$root/scripts/web/stamp-sw.py" "$page.partial")"
 rm -rf "$page"
 mv "$page.partial" "$page"
 echo "$page"

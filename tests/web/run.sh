@@ -66,6 +66,7 @@ serve plain --no-isolation
 FC_WEB_URL="$(address isolated)"
 FC_WEB_URL_PLAIN="$(address plain)"
 export FC_WEB_URL FC_WEB_URL_PLAIN
+export FC_WEB_PAGE_DIR="$page"
 export FC_WEB_DESKTOP_MENU="$work/desktop-menu.rgb" FC_WEB_DESKTOP_MENU_DE="$work/desktop-menu-de.rgb"
 export FC_WEB_RECORDINGS="$root/tests/recordings" FC_WEB_EXPECTED="$root/tests/recordings/expected.txt"
 export FC_WEB_ARTIFACTS="$build/web-artifacts"
