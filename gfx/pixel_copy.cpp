@@ -305,7 +305,7 @@ const char* CopyKernelName(CopyKernel kernel) {
 }
 
 void CopyPixels(const uint16_t* src, size_t srcPitch, uint16_t* dst, size_t dstPitch, int width, int height,
-                CopyKernel kernel) {
+                [[maybe_unused]] CopyKernel kernel) {
   if (width <= 0 || height <= 0) return;
   if (BlocksOverlap(src, srcPitch, dst, dstPitch, width, height))
     return CopyOverlapping(src, srcPitch, dst, dstPitch, width, height);
@@ -326,7 +326,7 @@ void CopyPixels(const uint16_t* src, size_t srcPitch, uint16_t* dst, size_t dstP
 }
 
 void CopyPixelsKeyed(const uint16_t* src, size_t srcPitch, uint16_t* dst, size_t dstPitch, int width,
-                     int height, uint16_t key, CopyKernel kernel) {
+                     int height, uint16_t key, [[maybe_unused]] CopyKernel kernel) {
   if (width <= 0 || height <= 0) return;
   if (BlocksOverlap(src, srcPitch, dst, dstPitch, width, height))
     return KeyedOverlapping(src, srcPitch, dst, dstPitch, width, height, key);
