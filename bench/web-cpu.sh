@@ -43,9 +43,9 @@ stop() {
 trap stop EXIT
 pages=()
 for arg in "$@"; do
-  name="${arg%%=*}" spec="${arg#*=}" size=""
-  case "$spec" in *@*) size="@${spec##*@}" spec="${spec%@*}" ;; esac
-  dir="$(cd "$spec" && pwd)"
+  name="${arg%%=*}" folder="${arg#*=}" size=""
+  case "$folder" in *@*) size="@${folder##*@}" folder="${folder%@*}" ;; esac
+  dir="$(cd "$folder" && pwd)"
   python3 "$root/scripts/web/serve.py" --root "$dir" --port 0 --extra "recordings=$root/tests/recordings" >"$work/$name.out" 2>"$work/$name.log" &
   servers+=($!)
   url=""
