@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "core/window_messages.h"
 #include "app/game_flow.h"
 #include "game/game_session.h"
@@ -132,10 +132,10 @@ void ShowLoadingPicture() {
   // the building that follows draws nothing to the screen: wait there for a
   // moment so the notice is seen while the level loads. The request goes
   // out once the game is there, or the window finds it busy and skips it.
-  GameHold().EnterSafe();
+  BoundCore().hold.EnterSafe();
   PostWindowMessage(WindowMessage::PresentRequest);
   DOB_Sleep(kLoadingShowMs);
-  GameHold().LeaveSafe();
+  BoundCore().hold.LeaveSafe();
 }
 
 void InitGame(bool withMenu) {

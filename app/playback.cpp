@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
@@ -130,7 +130,7 @@ bool StartPlayback(PlaybackKind kind, const std::string& path, std::string& erro
   if (timedemo) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SetSystemClock(&g_timedemoClock);
+    UseClock(&g_timedemoClock);
     SetTapeEndHandler([](const TapeFigures& figures) {
       std::printf("%s\n", TimedemoLine(figures, Session()).c_str());
       std::fflush(stdout);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "res/ini_reader.h"
@@ -335,7 +336,7 @@ int HoverAtPointer(bool moved) {
   if (!EngineRunning()) return -1;
   // The event lock before the screen lock, always: a hover posts its word
   // under both, and a window that lost focus already holds the event lock.
-  std::lock_guard<std::recursive_mutex> events(EventLock());
+  std::lock_guard<std::recursive_mutex> events(BoundCore().eventLock);
   std::lock_guard<std::recursive_mutex> lock(g_lock);
   const ResponseScreen* screen = ActiveScreen();
   if (!screen) {
@@ -371,7 +372,7 @@ int32_t DOB_MouseClick(int32_t x, int32_t y) {
   SetMousePosition(x, y);
   if (!EngineRunning()) return -1;
   // The event lock before the screen lock, as in a hover.
-  std::lock_guard<std::recursive_mutex> events(EventLock());
+  std::lock_guard<std::recursive_mutex> events(BoundCore().eventLock);
   std::lock_guard<std::recursive_mutex> lock(g_lock);
   const ResponseScreen* screen = ActiveScreen();
   if (!screen) return -1;

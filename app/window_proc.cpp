@@ -8,7 +8,7 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "platform/message_box.h"
@@ -106,8 +106,8 @@ void WindowProc::FocusLost() {
   ClearHeldKeys();
   lastKeyDown_ = -1;
   if (!DOB_PauseAcknowledged() && !textMode_) DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_KEYB);
-  for (int i = 0; i < kPauseAckTries && !DOB_PauseAcknowledged(); ++i) SystemClock().SleepMs(1);
-  EventLock().lock();
+  for (int i = 0; i < kPauseAckTries && !DOB_PauseAcknowledged(); ++i) BoundCore().clock().SleepMs(1);
+  BoundCore().eventLock.lock();
   eventLockReleased_ = false;
 }
 
@@ -123,7 +123,7 @@ void WindowProc::FocusGained() {
   focused_ = true;
   if (!eventLockReleased_ && EngineRunning()) {
     eventLockReleased_ = true;
-    EventLock().unlock();
+    BoundCore().eventLock.unlock();
   }
 }
 
@@ -132,7 +132,7 @@ void WindowProc::Minimised() {
   minimised_ = true;
   host_.StopPresentTimer();
   UpdateGamePresents();
-  GameHold().SetMinimised(true);
+  BoundCore().hold.SetMinimised(true);
 }
 
 void WindowProc::Restored() {
@@ -140,7 +140,7 @@ void WindowProc::Restored() {
   minimised_ = false;
   if (!host_.PresentTimerRunning()) host_.StartPresentTimer();
   UpdateGamePresents();
-  GameHold().SetMinimised(false);
+  BoundCore().hold.SetMinimised(false);
 }
 
 void WindowProc::MouseMove(int32_t x, int32_t y) {
@@ -202,12 +202,12 @@ bool WindowProc::TimedPresent() {
   if (!presentGateOpen_ || presenting_ || minimised_) return true;
   // The game may be drawing into the back buffer; it is caught only at its
   // hold point, so a busy frame is simply shown on the next request.
-  if (!GameHold().TryHoldForPresent()) return true;
+  if (!BoundCore().hold.TryHoldForPresent()) return true;
   presenting_ = true;
   std::string error;
   bool ok = host_.PresentFrame(error);
   presenting_ = false;
-  GameHold().EndPresent();
+  BoundCore().hold.EndPresent();
   if (ok && !firstFrameShown_) {
     firstFrameShown_ = true;
     LogLine("first frame presented %u ms after start", MsSinceProcessStart());
@@ -249,14 +249,14 @@ void WindowProc::Destroy() {
   DOB_PostEvent(DOB_EVENT_SYSTEM, DOB_SYS_QUIT);
   host_.StopPresentTimer();
   if (minimised_) minimised_ = false;
-  GameHold().SetMinimised(false);
+  BoundCore().hold.SetMinimised(false);
   if (!eventLockReleased_) {
     eventLockReleased_ = true;
-    EventLock().unlock();
+    BoundCore().eventLock.unlock();
   }
   if (!EngineShutDown() && link_.waitForGameThread && !link_.waitForGameThread(kGameThreadWaitMs)) {
     WarnLine("flitcatch: the game did not stop within %u ms", kGameThreadWaitMs);
-    GameHold().ReleaseAll();
+    BoundCore().hold.ReleaseAll();
     if (link_.forceEngineShutdown) link_.forceEngineShutdown();
   }
   host_.QuitLoop(exitCode_);

@@ -65,10 +65,6 @@ constexpr uint32_t kKeyRight = 4;
 constexpr uint32_t kKeyUp = 8;
 constexpr uint32_t kKeyDown = 16;
 
-// The event lock: recursive, because the window thread keeps it for the
-// whole time the window has no focus and still posts events meanwhile.
-std::recursive_mutex& EventLock();
-
 // Appends type | code (or a ready-made word) while the engine runs.
 void DOB_PostEvent(uint32_t type, uint32_t code);
 void DOB_PostEventWord(DobEvent word);

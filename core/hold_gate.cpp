@@ -51,9 +51,4 @@ void HoldGate::Reset() {
   safe_ = presenting_ = minimised_ = released_ = false;
 }
 
-HoldGate& GameHold() {
-  static HoldGate gate;
-  return gate;
-}
-
 }  // namespace fc

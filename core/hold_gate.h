@@ -42,6 +42,4 @@ class HoldGate {
   bool released_ = false;
 };
 
-HoldGate& GameHold();
-
 }  // namespace fc

@@ -22,7 +22,7 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "core/window_messages.h"
 #include "game/game_session.h"
 #include "gfx/image_store.h"
@@ -44,9 +44,9 @@ void BM_LevelBuild(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     VirtualClock clock{1000};
-    SetSystemClock(&clock);
+    UseClock(&clock);
     ResetEventsForTest();
-    GameHold().Reset();
+    BoundCore().hold.Reset();
     Session() = GameSession{};
     Scene() = SceneView{};
     SetEngineRunning(true);
@@ -75,7 +75,7 @@ void BM_LevelBuild(benchmark::State& state) {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
     state.ResumeTiming();
   }
 }

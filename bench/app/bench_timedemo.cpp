@@ -19,7 +19,7 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
@@ -48,9 +48,9 @@ void BM_Timedemo(benchmark::State& state) {
   TapeFigures last;
   for (auto _ : state) {
     VirtualClock clock{1000};
-    SetSystemClock(&clock);
+    UseClock(&clock);
     ResetEventsForTest();
-    GameHold().Reset();
+    BoundCore().hold.Reset();
     SetMousePosition(0, 0);
     Session() = GameSession{};
     Scene() = SceneView{};
@@ -66,7 +66,7 @@ void BM_Timedemo(benchmark::State& state) {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
   }
   state.counters["frames"] = last.frames;
   state.counters["fps"] = last.wallSeconds > 0 ? last.frames / last.wallSeconds : 0;

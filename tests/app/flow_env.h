@@ -18,7 +18,7 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "app/response_screens.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
@@ -41,9 +41,9 @@ inline std::vector<DobEvent> DrainEvents() {
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    UseClock(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
+    BoundCore().hold.Reset();
     StartGameClock();
     TakeWindowMessages();
     SetHandCursor(false);
@@ -61,7 +61,7 @@ class EngineTest : public ::testing::Test {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
   }
   VirtualClock clock_{5000};
   std::string dataDir_;

@@ -491,9 +491,9 @@ TEST_F(FlowTest, PresentRequestsFindTheGameAtItsHoldPoint) {
     SetWindowMessageWaker([&held] {
       for (WindowMessage m : TakeWindowMessages()) {
         if (m != WindowMessage::PresentRequest) continue;
-        const bool got = GameHold().TryHoldForPresent();
+        const bool got = BoundCore().hold.TryHoldForPresent();
         held.push_back(got);
-        if (got) GameHold().EndPresent();
+        if (got) BoundCore().hold.EndPresent();
       }
     });
     c.run();

@@ -20,7 +20,7 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "core/window_messages.h"
 #include "game/game_session.h"
 #include "game/map_collect.h"
@@ -130,9 +130,9 @@ bool FrameThenCompareView() {
 class FrameRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    UseClock(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
+    BoundCore().hold.Reset();
     StartGameClock();
     ClearHeldKeys();
     ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
@@ -153,7 +153,7 @@ class FrameRecordTest : public ::testing::Test {
     Display().DestroyObjects();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
     TakeWindowMessages();
   }
   PresentingClock clock_{5000};

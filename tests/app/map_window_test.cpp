@@ -21,7 +21,7 @@
 #include "app/shell.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "game/game_session.h"
 #include "game/map_collect.h"
 #include "gfx/scene_view.h"
@@ -67,7 +67,7 @@ void Fresh() {
   Session() = GameSession{};
   Scene() = SceneView{};
   ResetEventsForTest();
-  GameHold().Reset();
+  BoundCore().hold.Reset();
   SetEngineShutDown(false);
 }
 

@@ -35,7 +35,7 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
@@ -154,9 +154,9 @@ GameMix ReplayMix(const std::string& path) {
       rendered += kChunk;
     }
   });
-  SetSystemClock(&clock);
+  UseClock(&clock);
   ResetEventsForTest();
-  GameHold().Reset();
+  BoundCore().hold.Reset();
   TakeWindowMessages();
   SetMousePosition(0, 0);
   Session() = GameSession{};
@@ -179,7 +179,7 @@ GameMix ReplayMix(const std::string& path) {
   DOB_ImageReleaseAll();
   ResetEventsForTest();
   SetEngineRunning(false);
-  SetSystemClock(nullptr);
+  UseClock(nullptr);
   SetGroupGains(1.0f, 1.0f);
   Session() = GameSession{};
   Scene() = SceneView{};

@@ -32,7 +32,7 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
@@ -289,9 +289,9 @@ Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {
   const char* oldHome = std::getenv("XDG_DATA_HOME");
   const std::string previous = oldHome ? oldHome : "";
   setenv("XDG_DATA_HOME", store, 1);
-  SetSystemClock(&clock);
+  UseClock(&clock);
   ResetEventsForTest();
-  GameHold().Reset();
+  BoundCore().hold.Reset();
   TakeWindowMessages();
   SetMousePosition(0, 0);
   SetHandCursor(false);
@@ -312,7 +312,7 @@ Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {
   DOB_ImageReleaseAll();
   ResetEventsForTest();
   SetEngineRunning(false);
-  SetSystemClock(nullptr);
+  UseClock(nullptr);
   Session() = GameSession{};
   Scene() = SceneView{};
   if (oldHome) setenv("XDG_DATA_HOME", previous.c_str(), 1);

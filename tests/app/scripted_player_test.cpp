@@ -23,7 +23,7 @@
 #include "core/events.h"
 #include "app/game_flow.h"
 #include "game/game_session.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "app/level_lifecycle.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
@@ -47,9 +47,9 @@ using test::ScriptedPlayer;
 class ScriptedPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    UseClock(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
+    BoundCore().hold.Reset();
     StartGameClock();
     ClearHeldKeys();
     GameStartUp();
@@ -59,7 +59,7 @@ class ScriptedPlayerTest : public ::testing::Test {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
   }
   VirtualClock clock_{5000};
 };
@@ -230,9 +230,9 @@ class WholeGameTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(data), nullptr);
     dataDir_ = data;
     setenv("XDG_DATA_HOME", data, 1);
-    SetSystemClock(&clock_);
+    UseClock(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
+    BoundCore().hold.Reset();
     StartGameClock();
     ClearHeldKeys();
     ASSERT_EQ(DOB_LoadResponseScreens(), 0);
@@ -245,7 +245,7 @@ class WholeGameTest : public ::testing::Test {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
     unsetenv("XDG_DATA_HOME");
     std::filesystem::remove_all(dataDir_);
   }

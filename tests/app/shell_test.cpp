@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "app/shell.h"
 #include "core/window_messages.h"
@@ -18,14 +18,14 @@ namespace {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    UseClock(&clock_);
     SetEngineShutDown(false);
     TakeWindowMessages();
   }
   void TearDown() override {
     SetEngineRunning(false);
     SetEngineShutDown(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
   }
   static bool DestroyPosted() {
     auto m = TakeWindowMessages();

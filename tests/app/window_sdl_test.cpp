@@ -17,7 +17,7 @@
 
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "app/window_proc.h"
 #include "platform/shutdown_signals.h"
 #include "core/frame_fit.h"
@@ -130,7 +130,7 @@ struct ScriptRun {
 ScriptRun RunScript(const std::function<void(GameSide&)>& script,
                     const std::function<void(GameLink&)>& setUpLink = nullptr) {
   ResetEventsForTest();
-  GameHold().Reset();
+  BoundCore().hold.Reset();
   ScriptRun run;
   std::promise<void> gameDone;
   std::future<void> gameEnded = gameDone.get_future();
@@ -176,7 +176,7 @@ constexpr DobEvent Up(uint32_t code) { return DOB_EVENT_KEYUP | code; }
 
 TEST(SdlWindow, InputBecomesEventWordsAndCloseEndsTheLoop) {
   ResetEventsForTest();
-  GameHold().Reset();
+  BoundCore().hold.Reset();
   std::vector<DobEvent> words;
   std::promise<void> gameDone;
   std::future<void> gameEnded = gameDone.get_future();
@@ -257,7 +257,7 @@ TEST(SdlWindow, TermIntAndHupEndTheLoopLikeClosingTheWindow) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     ResetEventsForTest();
-    GameHold().Reset();
+    BoundCore().hold.Reset();
     ClearShutdownSignal();
     QuitWaiter waiter;
     WindowCallbacks cb;

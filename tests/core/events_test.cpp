@@ -10,7 +10,7 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "core/window_messages.h"
 
 namespace fc {
@@ -19,15 +19,15 @@ namespace {
 class EventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    UseClock(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
+    BoundCore().hold.Reset();
     StartGameClock();
     TakeWindowMessages();
   }
   void TearDown() override {
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
   }
   VirtualClock clock_{5000};
 };
@@ -61,7 +61,7 @@ TEST_F(EventsTest, TheFrameWaitSleepsOnceToTheFramesEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "drawing " << c.drawingMs << " ms");
     CountingClock clock(5000);
-    SetSystemClock(&clock);
+    UseClock(&clock);
     StartGameClock();
     DOB_WaitFrame();
     const uint32_t start = clock.NowMs();
@@ -70,7 +70,7 @@ TEST_F(EventsTest, TheFrameWaitSleepsOnceToTheFramesEnd) {
     DOB_WaitFrame();
     EXPECT_EQ(clock.sleeps, 1);
     EXPECT_EQ(clock.NowMs() - start, c.frameMs);
-    SetSystemClock(&clock_);
+    UseClock(&clock_);
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(EventsTest, TimeBlockedOnTheEventLockIsNotCounted) {
   uint32_t frameStart = clock_.NowMs();
   std::atomic<bool> locked{false};
   std::thread window([&] {
-    std::lock_guard<std::recursive_mutex> lock(EventLock());
+    std::lock_guard<std::recursive_mutex> lock(BoundCore().eventLock);
     locked = true;
     // Wait until the game has slept out its frame (its virtual sleeps move
     // the clock), give it a moment to reach the lock, then hold the lock
@@ -184,7 +184,7 @@ TEST_F(EventsTest, ReadyNoticeIsPostedOnce) {
 
 TEST_F(EventsTest, MinimisedGameWaitsAtItsHoldPointAndThatTimeIsNotCounted) {
   DOB_WaitFrame();
-  GameHold().SetMinimised(true);
+  BoundCore().hold.SetMinimised(true);
   std::atomic<bool> atFetch{false}, done{false};
   SetFrameFetchHook([&] { atFetch = true; });
   uint32_t before = DOB_GameClock();
@@ -199,7 +199,7 @@ TEST_F(EventsTest, MinimisedGameWaitsAtItsHoldPointAndThatTimeIsNotCounted) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(done);
   clock_.Advance(60000);  // a minute minimised
-  GameHold().SetMinimised(false);
+  BoundCore().hold.SetMinimised(false);
   game.join();
   SetFrameFetchHook({});
   EXPECT_LE(DOB_GameClock() - before, 2 * kFramePeriodMs);

@@ -14,7 +14,7 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "core/window_messages.h"
 
 namespace fc {
@@ -24,15 +24,15 @@ class FrameWaitTest : public ::testing::Test {
  protected:
   void Start(uint32_t clockMs) {
     clock_ = std::make_unique<VirtualClock>(clockMs);
-    SetSystemClock(clock_.get());
+    UseClock(clock_.get());
     ResetEventsForTest();
-    GameHold().Reset();
+    BoundCore().hold.Reset();
     StartGameClock();
     TakeWindowMessages();
   }
   void TearDown() override {
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
     TakeWindowMessages();
   }
   std::unique_ptr<VirtualClock> clock_;
@@ -79,7 +79,7 @@ class SlowClock : public VirtualClock {
 TEST_F(FrameWaitTest, APresentNeverOverlapsTheGamesDrawing) {
   Start(5000);
   SlowClock clock;
-  SetSystemClock(&clock);
+  UseClock(&clock);
   StartGameClock();
   std::atomic<bool> drawing{false};
   std::atomic<bool> done{false};
@@ -98,13 +98,13 @@ TEST_F(FrameWaitTest, APresentNeverOverlapsTheGamesDrawing) {
         continue;
       }
       SlowClock::SpinFor(int(random() % 300));
-      if (!GameHold().TryHoldForPresent()) continue;
+      if (!BoundCore().hold.TryHoldForPresent()) continue;
       const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
       while (std::chrono::steady_clock::now() < until) {
         if (drawing.load()) ++overlaps;
       }
       ++presents;
-      GameHold().EndPresent();
+      BoundCore().hold.EndPresent();
     }
   });
   for (int frame = 0; frame < 500; ++frame) {

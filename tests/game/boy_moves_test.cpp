@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/game_random.h"
@@ -27,7 +27,7 @@ constexpr uint32_t kStandY = 419;  // ground line - standing frame height
 class BoyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    UseClock(&clock_);
     StartGameClock();
     s.CameraX = 0;
     s.CameraY = 224;
@@ -41,7 +41,7 @@ class BoyTest : public ::testing::Test {
   }
   void TearDown() override {
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
   }
 
   // One frame like the frame loop runs it: clock, command, the boy, his

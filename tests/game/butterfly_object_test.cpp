@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "game/game_session.h"
@@ -25,7 +25,7 @@ namespace {
 class PictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    UseClock(&clock_);
     StartGameClock();
     s.Level = 3;
     s.OtherImg = new APOtherImgObj(2, 4, 0xFF00FF, "data/coin.tga", 1, 0);
@@ -36,7 +36,7 @@ class PictureTest : public ::testing::Test {
     delete s.OtherImg;
     DOB_ImageReleaseAll();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
   }
 
   static std::vector<uint16_t> Pixels(ImageHandle image) {

@@ -16,7 +16,7 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "game/flow_calls.h"
 #include "game/game_session.h"
 #include "game/map_collect.h"
@@ -67,9 +67,9 @@ class ScreensSeen : public FlowCalls {
 class MapCollectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    UseClock(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
+    BoundCore().hold.Reset();
     StartGameClock();
     Session() = GameSession{};
     Scene() = SceneView{};
@@ -95,7 +95,7 @@ class MapCollectTest : public ::testing::Test {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
   }
 
   uint16_t WorldAt(int32_t x, int32_t y) const { return world_->pixels[size_t(y) * world_->width + size_t(x)]; }

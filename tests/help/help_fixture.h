@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "gfx/image_store.h"
@@ -27,7 +27,7 @@ namespace fc::test {
 class HelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    UseClock(&clock_);
     ResetEventsForTest();
     StartGameClock();
     DOB_ImageReleaseAll();
@@ -44,7 +44,7 @@ class HelpTest : public ::testing::Test {
     Scene() = SceneView{};
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
   }
 
   void Write(const std::string& name, const std::string& text) const {

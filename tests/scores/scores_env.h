@@ -18,7 +18,7 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "core/window_messages.h"
 #include "gfx/font_store.h"
 #include "gfx/image_store.h"
@@ -48,9 +48,9 @@ class WatchedClock : public VirtualClock {
 class ScoresTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    UseClock(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
+    BoundCore().hold.Reset();
     StartGameClock();
     TakeWindowMessages();
     std::string tmpl = (std::filesystem::temp_directory_path() / "fc_scores_XXXXXX").string();
@@ -68,7 +68,7 @@ class ScoresTest : public ::testing::Test {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    UseClock(nullptr);
     if (hadXdg_) ::setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");
     std::error_code ec;
