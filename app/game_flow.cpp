@@ -26,7 +26,7 @@
 #include "game/message.h"
 #include "game/start.h"
 #include "game/time_score.h"
-#include "gfx/display.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/font_obj.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
@@ -288,12 +288,12 @@ void GameStartUp() {
   static GameFlowCalls flowCalls;
   s.Flow = &flowCalls;
   // A frame that drew nothing into the back buffer asks for no present.
-  SetPresentWantedHook([] { return Display().WrittenSinceCopy(Display().BackBuffer()); });
+  SetPresentWantedHook([] { return BoundGfx().display.WrittenSinceCopy(BoundGfx().display.BackBuffer()); });
   s.LevelButterflies.fill(nullptr);
   s.Cues = new SoundCueTable();
   s.Cues->LoadConfig("Flitcatcher.cfg");
   s.World = new Framebuffer(1280, 610);
-  Scene().World = s.World;
+  BoundGfx().scene.World = s.World;
   if (!s.Message) s.Message = new APMessageObj(7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0);
   s.Panel = new APTimeScoreObj(4, 1, 0xFF00FF, "data/clock.tga", 1, 0, 1);
   s.PanelX = s.Panel->CoinX();
@@ -303,7 +303,7 @@ void GameStartUp() {
   s.ScreenImage = DOB_ImageRegisterBackBuffer();
   s.ScreenPixels = DOB_ImageLock(s.ScreenImage);
   DOB_ImageUnlock(s.ScreenImage);
-  Display().Clear(0);
+  BoundGfx().display.Clear(0);
   g_languageLoaded = LanguageChanges();
   TraceLine("[fc] language %s", GameLanguage().c_str());
   LogLine("GameStartScreen launch...");
@@ -428,7 +428,7 @@ void GameLeave() {
 
   if (s.World) {
     if (s.Level > 0 && !mapOwnsBackground) DOB_ImageRelease(s.World->background);
-    if (Scene().World == s.World) Scene().World = nullptr;
+    if (BoundGfx().scene.World == s.World) BoundGfx().scene.World = nullptr;
     delete s.World;
     s.World = nullptr;
   }

@@ -27,7 +27,7 @@
 #include "gfx/image_decoders.h"
 #include "gfx/image_preload.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 
 namespace fc {
 
@@ -105,7 +105,7 @@ void SetViewOrigin() {
   GameSession& s = Session();
   // The image objects clip against the scene view; it follows the camera
   // exactly when the world buffer's view origin does.
-  SceneView& view = Scene();
+  SceneView& view = BoundGfx().scene;
   view.CameraX = s.CameraX;
   view.CameraY = s.CameraY;
   view.ViewWidth = s.ViewWidth;

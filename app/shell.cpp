@@ -17,7 +17,7 @@
 #include "audio/mixer.h"
 #include "audio/sound.h"
 #include "audio/sound_preload.h"
-#include "gfx/display.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/font_store.h"
 #include "gfx/image_preload.h"
 #include "gfx/image_store.h"
@@ -122,7 +122,7 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     if constexpr (kInBrowser) PageLanguageChosen(GameLanguage());
   };
   callbacks.start = [&](VideoOutput& output) {
-    CDisplay& display = Display();
+    CDisplay& display = BoundGfx().display;
     if (display.CreateWindowedDisplay(kScreenWidth, kScreenHeight) != kDisplayOk ||
         !display.BackBuffer()) {
       ShowErrorBox("Flitcatch", Tr("The display could not be initialised."));
@@ -143,8 +143,8 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     return true;
   };
   callbacks.present = [](VideoOutput&, std::string& error) {
-    std::lock_guard<std::recursive_mutex> lock(DisplayLock());
-    CDisplay& display = Display();
+    std::lock_guard<std::recursive_mutex> lock(BoundGfx().displayLock);
+    CDisplay& display = BoundGfx().display;
     if (display.CopyToDesktopSurface(display.BackBuffer()) != kDisplayOk ||
         display.ShowDesktopSurface() != kDisplayOk) {
       error = display.LastPresentError();
@@ -160,10 +160,10 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     return static_cast<uint32_t>(DOB_MouseClick(x, y));
   };
   callbacks.finish = [] {
-    std::lock_guard<std::recursive_mutex> lock(DisplayLock());
-    Display().SetVideoOutput(nullptr);
-    Display().DestroyBackBuffer();
-    Display().DestroyObjects();
+    std::lock_guard<std::recursive_mutex> lock(BoundGfx().displayLock);
+    BoundGfx().display.SetVideoOutput(nullptr);
+    BoundGfx().display.DestroyBackBuffer();
+    BoundGfx().display.DestroyObjects();
   };
   link.waitForGameThread = [&](uint32_t timeoutMs) {
     if (!gameStatus.valid()) return true;

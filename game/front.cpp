@@ -7,7 +7,7 @@
 #include "core/events.h"
 #include "game/game_session.h"
 #include "game/scene_drawing.h"
-#include "gfx/display.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/framebuffer.h"
 #include "gfx/scene_view.h"
 
@@ -48,7 +48,7 @@ bool APFrontObj::Reset() {
 }
 
 APFrontObj::ViewAt APFrontObj::CurrentView() {
-  const SceneView& v = Scene();
+  const SceneView& v = BoundGfx().scene;
   return ViewAt{v.World, v.CameraX, v.CameraY, v.ViewWidth, v.ViewHeight};
 }
 
@@ -66,7 +66,7 @@ uint32_t APFrontObj::RestoreDrawn() {
 }
 
 APFrontObj::DrawnItem APFrontObj::Placed() const {
-  return DrawnItem{Scene().World, strip, frame, targetAddress, skipX, skipY, visibleWidth & ~1u, visibleHeight};
+  return DrawnItem{BoundGfx().scene.World, strip, frame, targetAddress, skipX, skipY, visibleWidth & ~1u, visibleHeight};
 }
 
 int APFrontObj::Update(int, int) {
@@ -106,7 +106,7 @@ int APFrontObj::Update(int, int) {
 }
 
 void APFrontObj::DrawWrittenOver(uint64_t since) {
-  const Framebuffer* world = Scene().World;
+  const Framebuffer* world = BoundGfx().scene.World;
   const DisplaySurface* surface = world ? ImageSurface(world->image) : nullptr;
   const uint32_t width = visibleWidth & ~1u;
   if (!surface || !world->pixels || !targetAddress || width == 0 || world->width == 0) return;

@@ -11,7 +11,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 
 namespace fc {
 
@@ -116,7 +116,7 @@ void APMapCollectObj::DrawPiece(uint32_t stripIndex, uint32_t frameIndex, uint32
 }
 
 void APMapCollectObj::Darken() {
-  Framebuffer* world = Scene().World;
+  Framebuffer* world = BoundGfx().scene.World;
   if (!world || !world->pixels) return;
   const size_t count = size_t(world->width) * world->height;
   for (size_t i = 0; i < count; ++i) world->pixels[i] = DarkenPixel(world->pixels[i], kMapFadeStep);

@@ -5,8 +5,9 @@
 // output. Surfaces own zero-filled RGB565 pixels with a pitch of exactly
 // 2 x width bytes, so sprite code reads and writes them directly.
 //
-// One recursive lock, DisplayLock(), guards the device and every surface
-// operation: the game thread takes it to draw, the window thread to present.
+// One recursive lock, the display lock beside it in gfx/gfx_parts.h, guards
+// the device and every surface operation: the game thread takes it to draw,
+// the window thread to present.
 #pragma once
 
 #include <algorithm>
@@ -23,8 +24,6 @@ namespace fc {
 
 class DecodedPicture;
 class FontFace;
-
-std::recursive_mutex& DisplayLock();
 
 // Results of display and surface operations: 0 success, negative failure.
 constexpr int32_t kDisplayOk = 0;
@@ -213,7 +212,7 @@ inline uint64_t BlocksCovering(int left, int right, int block) {
 class CDisplay {
  public:
   CDisplay();
-  ~CDisplay();  // not virtual, as the one display of the process
+  ~CDisplay();  // not virtual, as the one display of the engine
   CDisplay(const CDisplay&) = delete;
   CDisplay& operator=(const CDisplay&) = delete;
 
@@ -294,8 +293,5 @@ class CDisplay {
   std::unique_ptr<DisplaySurface> backBuffer_;
   std::string presentError_;
 };
-
-// The one display device of the process.
-CDisplay& Display();
 
 }  // namespace fc

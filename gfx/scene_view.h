@@ -22,6 +22,4 @@ struct SceneView {
   Framebuffer* World = nullptr;
 };
 
-SceneView& Scene();
-
 }  // namespace fc

@@ -9,14 +9,12 @@
 #include "game/game_session.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 #include "help/help_viewer.h"
 
 namespace fc {
 
 namespace {
-
-constexpr uint32_t kScreenWidth = 640, kScreenHeight = 480;
 
 // The whole help world into the back buffer.
 void CopyWorldToScreen(const Framebuffer& world) {
@@ -24,7 +22,7 @@ void CopyWorldToScreen(const Framebuffer& world) {
   uint16_t* screen = DOB_ImageLock(screenImage);
   if (!screen || !world.pixels) return;
   DOB_CopyRaw(world.pixels, world.pitch, screen, uint32_t(DOB_ImageGetPitch(screenImage)),
-              std::min(world.width, kScreenWidth), std::min(world.height, kScreenHeight));
+              std::min(world.width, uint32_t(kScreenWidth)), std::min(world.height, uint32_t(kScreenHeight)));
   DOB_ImageUnlock(screenImage);
 }
 
@@ -41,9 +39,9 @@ void RunHelpScreen(const std::string& firstPage, const HelpScreenHost& host) {
   if (frame > 0) world->SetBackground(frame);
   GameSession& s = Session();
   Framebuffer* keptSessionWorld = s.World;
-  Framebuffer* keptSceneWorld = Scene().World;
+  Framebuffer* keptSceneWorld = BoundGfx().scene.World;
   s.World = world.get();
-  Scene().World = world.get();
+  BoundGfx().scene.World = world.get();
 
   {
     uint16_t* view = world->pixels ? world->pixels + size_t(kHelpViewY) * world->width + kHelpViewX : nullptr;
@@ -62,7 +60,7 @@ void RunHelpScreen(const std::string& firstPage, const HelpScreenHost& host) {
   }
 
   s.World = keptSessionWorld;
-  Scene().World = keptSceneWorld;
+  BoundGfx().scene.World = keptSceneWorld;
   if (world->image > 0) DOB_ImageRelease(world->image);
   world.reset();
   if (frame > 0) DOB_ImageRelease(frame);

@@ -26,7 +26,7 @@
 #include "core/window_messages.h"
 #include "game/game_session.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 
 namespace fc {
 namespace {
@@ -48,7 +48,7 @@ void BM_LevelBuild(benchmark::State& state) {
     ResetEventsForTest();
     BoundCore().hold.Reset();
     Session() = GameSession{};
-    Scene() = SceneView{};
+    BoundGfx().scene = SceneView{};
     SetEngineRunning(true);
     SoundInitOffline(48000, nullptr);
     StartGameClock();

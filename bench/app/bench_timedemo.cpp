@@ -25,7 +25,7 @@
 #include "core/window_messages.h"
 #include "game/game_session.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 
 namespace fc {
 namespace {
@@ -53,7 +53,7 @@ void BM_Timedemo(benchmark::State& state) {
     BoundCore().hold.Reset();
     SetMousePosition(0, 0);
     Session() = GameSession{};
-    Scene() = SceneView{};
+    BoundGfx().scene = SceneView{};
     SetTapeEndHandler([&](const TapeFigures& f) { last = f; });
     StartReplay(recording, true);
     StartGameClock();

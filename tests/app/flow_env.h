@@ -94,7 +94,7 @@ class ScratchDir {
 #include "app/game_flow.h"
 #include "core/game_random.h"
 #include "game/game_session.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 
 namespace fc::test {
 
@@ -106,7 +106,7 @@ class GameTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Session() = GameSession{};
-    Scene() = SceneView{};
+    BoundGfx().scene = SceneView{};
     ASSERT_EQ(DOB_LoadResponseScreens(), 0);
     GameSrand(1234);
     GameStartUp();
@@ -117,7 +117,7 @@ class GameTest : public EngineTest {
   void TearDown() override {
     if (!left_) GameLeave();
     Session() = GameSession{};
-    Scene() = SceneView{};
+    BoundGfx().scene = SceneView{};
     EngineTest::TearDown();
   }
 

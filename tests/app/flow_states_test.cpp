@@ -19,6 +19,7 @@
 #include "game/message.h"
 #include "game/start.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 #include "scores/player_list.h"
@@ -149,7 +150,7 @@ TEST_F(FlowTest, StateTransitions) {
     // Each case from a fresh game.
     GameLeave();
     Session() = GameSession{};
-    Scene() = SceneView{};
+    BoundGfx().scene = SceneView{};
     GameStartUp();
     GameSrand(1234);
     Pump();
@@ -244,7 +245,7 @@ TEST_F(FlowTest, LeavingOnTheMapScreenFreesItsPicturesOnce) {
   // What a run quit in play leaves behind it, in pictures.
   GameLeave();
   Session() = GameSession{};
-  Scene() = SceneView{};
+  BoundGfx().scene = SceneView{};
   size_t before = ImageStoreLiveCount();
   GameStartUp();
   ToPlaying();
@@ -255,7 +256,7 @@ TEST_F(FlowTest, LeavingOnTheMapScreenFreesItsPicturesOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Session() = GameSession{};
-    Scene() = SceneView{};
+    BoundGfx().scene = SceneView{};
     before = ImageStoreLiveCount();
     GameStartUp();
     GameSrand(1234);
@@ -286,7 +287,7 @@ TEST_F(FlowTest, LeavingOnTheMapScreenFreesItsPicturesOnce) {
     EXPECT_EQ(ImageStoreLiveCount() - before, leftByARun);
   }
   Session() = GameSession{};
-  Scene() = SceneView{};
+  BoundGfx().scene = SceneView{};
   GameStartUp();
 }
 

@@ -24,7 +24,7 @@
 #include "core/window_messages.h"
 #include "game/game_session.h"
 #include "game/map_collect.h"
-#include "gfx/display.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_store.h"
 #include "platform/video_output.h"
@@ -85,7 +85,7 @@ Check g_check;
 ScreenOutput* g_output = nullptr;
 
 void PresentAndCompare() {
-  CDisplay& display = Display();
+  CDisplay& display = BoundGfx().display;
   DisplaySurface* back = display.BackBuffer();
   ASSERT_EQ(display.CopyToDesktopSurface(back), kDisplayOk);
   ASSERT_EQ(display.ShowDesktopSurface(), kDisplayOk);
@@ -99,7 +99,7 @@ void PresentAndCompare() {
 // A frame wait asked for no present: the screen must show the back buffer.
 void CompareUnpresented() {
   ++g_check.skipped;
-  const DisplaySurface* back = Display().BackBuffer();
+  const DisplaySurface* back = BoundGfx().display.BackBuffer();
   if (std::memcmp(g_output->shown.data(), back->Pixels(), back->ByteSize()) != 0) {
     ++g_check.skippedWrong;
     if (g_check.firstWrongFrame < 0) g_check.firstWrongFrame = g_check.frames;
@@ -114,7 +114,7 @@ bool FrameThenCompareView() {
   const bool more = GameFrame();
   const GameSession& s = Session();
   const Framebuffer* world = s.World;
-  const uint16_t* back = Display().BackBuffer()->Pixels();
+  const uint16_t* back = BoundGfx().display.BackBuffer()->Pixels();
   if (!world || !world->pixels) return more;
   for (uint32_t row = 0; row < s.ViewHeight; ++row) {
     const uint16_t* full = world->pixels + size_t(s.CameraY + row) * world->width + s.CameraX;
@@ -135,8 +135,8 @@ class FrameRecordTest : public ::testing::Test {
     BoundCore().hold.Reset();
     StartGameClock();
     ClearHeldKeys();
-    ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
-    Display().SetVideoOutput(&output_);
+    ASSERT_EQ(BoundGfx().display.CreateWindowedDisplay(640, 480), kDisplayOk);
+    BoundGfx().display.SetVideoOutput(&output_);
     g_output = &output_;
     g_check = Check{};
     GameStartUp();
@@ -149,8 +149,8 @@ class FrameRecordTest : public ::testing::Test {
     clock_.unrequested = nullptr;
     GameLeave();
     DOB_ImageReleaseAll();
-    Display().SetVideoOutput(nullptr);
-    Display().DestroyObjects();
+    BoundGfx().display.SetVideoOutput(nullptr);
+    BoundGfx().display.DestroyObjects();
     ResetEventsForTest();
     SetEngineRunning(false);
     UseClock(nullptr);

@@ -24,7 +24,7 @@
 #include "core/core_parts.h"
 #include "game/game_session.h"
 #include "game/map_collect.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 
 namespace fc {
 namespace {
@@ -65,7 +65,7 @@ struct Ending {
 
 void Fresh() {
   Session() = GameSession{};
-  Scene() = SceneView{};
+  BoundGfx().scene = SceneView{};
   ResetEventsForTest();
   BoundCore().hold.Reset();
   SetEngineShutDown(false);

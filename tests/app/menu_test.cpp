@@ -11,7 +11,7 @@
 #include "game/game_session.h"
 #include "app/response_screens.h"
 #include "game/start.h"
-#include "gfx/display.h"
+#include "gfx/gfx_parts.h"
 #include "tests/app/flow_env.h"
 
 namespace fc {
@@ -120,9 +120,9 @@ TEST_F(MenuTest, HeldArrowMovesOncePer200Ms) {
 // uses is shown at once. Ten seconds of menu, a key every 105 ms, with the
 // test playing the window: each present request copies the frame.
 TEST_F(MenuTest, KeysTheMenuHasNoUseForAskForNoPresent) {
-  ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
+  ASSERT_EQ(BoundGfx().display.CreateWindowedDisplay(640, 480), kDisplayOk);
   struct DisplayGone {
-    ~DisplayGone() { Display().DestroyObjects(); }
+    ~DisplayGone() { BoundGfx().display.DestroyObjects(); }
   } displayGone;
   struct Case {
     const char* what;
@@ -163,7 +163,7 @@ TEST_F(MenuTest, KeysTheMenuHasNoUseForAskForNoPresent) {
         ++presents;
         // The word is taken at the end of a frame and drawn in the next.
         if (pressedAt >= 0 && frame - pressedAt == 1) ++pressesShownAtOnce;
-        Display().CopyToDesktopSurface(Display().BackBuffer());
+        BoundGfx().display.CopyToDesktopSurface(BoundGfx().display.BackBuffer());
       }
     }
     if (!c.press) {
@@ -322,7 +322,7 @@ TEST_F(MenuTest, ClosingTheWindowDuringTheHelpEndsTheGameLoop) {
   bool going = true;
   for (int i = 0; i < 10 && going; ++i) going = Frame();
   EXPECT_FALSE(going);
-  EXPECT_EQ(s().World, Scene().World);
+  EXPECT_EQ(s().World, BoundGfx().scene.World);
   EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");
 }
 

@@ -41,7 +41,7 @@
 #include "core/window_messages.h"
 #include "game/game_session.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 #include "platform/music_synth.h"
 
 namespace fc {
@@ -160,7 +160,7 @@ GameMix ReplayMix(const std::string& path) {
   TakeWindowMessages();
   SetMousePosition(0, 0);
   Session() = GameSession{};
-  Scene() = SceneView{};
+  BoundGfx().scene = SceneView{};
   StartReplay(std::move(rec), true);
   StartGameClock();
   std::unique_ptr<MusicSynth> synth = OpenMusicSynth(kRate);
@@ -182,7 +182,7 @@ GameMix ReplayMix(const std::string& path) {
   UseClock(nullptr);
   SetGroupGains(1.0f, 1.0f);
   Session() = GameSession{};
-  Scene() = SceneView{};
+  BoundGfx().scene = SceneView{};
   if (oldHome) setenv("XDG_DATA_HOME", previous.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
   std::filesystem::remove_all(store);

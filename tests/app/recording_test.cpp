@@ -37,7 +37,7 @@
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
 #include "game/game_session.h"
-#include "gfx/display.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_store.h"
 #include "gfx/scene_view.h"
 #include "tests/app/scripted_player.h"
@@ -296,7 +296,7 @@ Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {
   SetMousePosition(0, 0);
   SetHandCursor(false);
   Session() = GameSession{};
-  Scene() = SceneView{};
+  BoundGfx().scene = SceneView{};
   StartGameClock();
   EXPECT_EQ(DOB_LoadResponseScreens(), 0);
   GameStartUp();
@@ -314,7 +314,7 @@ Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {
   SetEngineRunning(false);
   UseClock(nullptr);
   Session() = GameSession{};
-  Scene() = SceneView{};
+  BoundGfx().scene = SceneView{};
   if (oldHome) setenv("XDG_DATA_HOME", previous.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
   std::filesystem::remove_all(store);
@@ -407,16 +407,16 @@ TEST(Recording, DrawingOnlyWhatChangedShowsTheSameFrames) {
   };
   auto play = [&](const std::string& path, bool changedOnly) {
     SetChangedColumnsOnly(changedOnly);
-    EXPECT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
+    EXPECT_EQ(BoundGfx().display.CreateWindowedDisplay(640, 480), kDisplayOk);
     Frames frames;
     Replay(path, [&] {
       DisplaySurface* back = ImageSurface(Session().ScreenImage);
       ASSERT_NE(back, nullptr);
       frames.screen.push_back(hash(back->Pixels()));
-      ASSERT_EQ(Display().CopyToDesktopSurface(back), kDisplayOk);
-      frames.desktop.push_back(hash(Display().DesktopPixels()));
+      ASSERT_EQ(BoundGfx().display.CopyToDesktopSurface(back), kDisplayOk);
+      frames.desktop.push_back(hash(BoundGfx().display.DesktopPixels()));
     });
-    Display().DestroyObjects();
+    BoundGfx().display.DestroyObjects();
     SetChangedColumnsOnly(true);
     return frames;
   };

@@ -23,7 +23,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 #include "platform/music_synth.h"
 
 namespace fc {
@@ -72,9 +72,9 @@ class MapCollectTest : public ::testing::Test {
     BoundCore().hold.Reset();
     StartGameClock();
     Session() = GameSession{};
-    Scene() = SceneView{};
+    BoundGfx().scene = SceneView{};
     world_ = new Framebuffer(1280, 610);
-    Scene().World = world_;
+    BoundGfx().scene.World = world_;
     // Ten different kinds, not in order, so a card shows its own.
     const uint32_t kinds[] = {7, 2, 29, 0, 13, 5, 21, 9, 17, 26};
     for (uint32_t k = 0; k < kMapPieceCount; ++k) Session().LevelKinds[k] = kinds[k];
@@ -88,7 +88,7 @@ class MapCollectTest : public ::testing::Test {
   }
   void TearDown() override {
     delete map_;
-    Scene() = SceneView{};
+    BoundGfx().scene = SceneView{};
     DOB_ImageRelease(world_->image);
     delete world_;
     Session() = GameSession{};

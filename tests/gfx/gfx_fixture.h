@@ -18,7 +18,7 @@
 #include "core/engine.h"
 #include "gfx/font_store.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 
 namespace fc::test {
 
@@ -27,10 +27,10 @@ class GfxTest : public ::testing::Test {
   void SetUp() override {
     SetEngineRunning(true);
     DOB_ImageReleaseAll();
-    Scene() = SceneView{};
+    BoundGfx().scene = SceneView{};
   }
   void TearDown() override {
-    Scene() = SceneView{};
+    BoundGfx().scene = SceneView{};
     DOB_FontReleaseAll();
     DOB_ImageReleaseAll();
   }

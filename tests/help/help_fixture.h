@@ -19,7 +19,7 @@
 #include "core/engine.h"
 #include "core/events.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 #include "tests/core/bmp_file.h"
 
 namespace fc::test {
@@ -31,7 +31,7 @@ class HelpTest : public ::testing::Test {
     ResetEventsForTest();
     StartGameClock();
     DOB_ImageReleaseAll();
-    Scene() = SceneView{};
+    BoundGfx().scene = SceneView{};
     char pattern[] = "/tmp/flitcatch_help_XXXXXX";
     dir_ = mkdtemp(pattern);
     previous_ = std::filesystem::current_path();
@@ -41,7 +41,7 @@ class HelpTest : public ::testing::Test {
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(dir_);
     DOB_ImageReleaseAll();
-    Scene() = SceneView{};
+    BoundGfx().scene = SceneView{};
     ResetEventsForTest();
     SetEngineRunning(false);
     UseClock(nullptr);

@@ -11,6 +11,7 @@
 
 #include "game/game_session.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_decoders.h"
 #include "help/help_screen.h"
 #include "help/help_viewer.h"
@@ -27,7 +28,7 @@ class HelpScreenTest : public test::HelpTest {
     Session().ScreenImage = DOB_ImageRegisterBackBuffer();
     ASSERT_GT(Session().ScreenImage, 0);
     Session().World = &menuWorld_;
-    Scene().World = &menuWorld_;
+    BoundGfx().scene.World = &menuWorld_;
     host_.activeScreenName = [this] { return active_; };
     host_.activateScreen = [this](const std::string& name) {
       active_ = name;
@@ -56,7 +57,7 @@ TEST_F(HelpScreenTest, LeavesWithSelectOrBackAndPutsEverythingBack) {
     Run();
     EXPECT_EQ(activations_, (std::vector<std::string>{"Help_Scr", "Menu_Scr"}));
     EXPECT_EQ(Session().World, &menuWorld_);
-    EXPECT_EQ(Scene().World, &menuWorld_);
+    EXPECT_EQ(BoundGfx().scene.World, &menuWorld_);
     EXPECT_EQ(ImageStoreLiveCount(), images);
     EXPECT_EQ(PendingEventCount(), 0u);
   }
