@@ -13,7 +13,7 @@
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/game_random.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "app/level_lifecycle.h"
 #include "app/response_screens.h"
 #include "audio/music.h"
@@ -173,7 +173,7 @@ void CopyViewToScreen(GameSession& s) {
 }  // namespace
 
 void ShowNotice(const char* line1, const char* line2) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   uint16_t* screen = DOB_ImageLock(s.ScreenImage);
   if (!screen) return;
   constexpr int32_t kBoxX = 160, kBoxY = 180, kBoxWidth = 320, kBoxHeight = 120;
@@ -231,7 +231,7 @@ void RunHelpViewer(const char* page) {
 }
 
 void TogglePause() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   FormatLevelLoop(s);
   if (s.PauseFlag) {
     if (s.State == StatePaused) {
@@ -254,7 +254,7 @@ void TogglePause() {
 }
 
 void GoBack() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   s.BoyCommand = cmd::None;
   if (s.State != StateMenu) {
     s.State = StateLeaving;
@@ -274,7 +274,7 @@ void GoBack() {
 }
 
 void GameStartUp() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   LogLine("GameEnter. General resources loading...");
   TuneHandles tunes;
   LoadTunes(tunes);
@@ -285,8 +285,7 @@ void GameStartUp() {
   s.TuneGameOver = tunes.TuneGameOver;
   s.TunePause = tunes.TunePause;
 
-  static GameFlowCalls flowCalls;
-  s.Flow = &flowCalls;
+  BoundGame().flow = std::make_unique<GameFlowCalls>();
   // A frame that drew nothing into the back buffer asks for no present.
   SetPresentWantedHook([] { return BoundGfx().display.WrittenSinceCopy(BoundGfx().display.BackBuffer()); });
   s.LevelButterflies.fill(nullptr);
@@ -313,7 +312,7 @@ void GameStartUp() {
 }
 
 bool GameFrame() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   s.FrameTime = DOB_GameClock();
   if (s.State != g_loggedState) {
     // The real-window checks follow the game through these lines.
@@ -392,7 +391,7 @@ bool GameFrame() {
 }
 
 void GameLeave() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   // Darken the picture in 64 passes, each blackening every s-th pixel.
   if (uint16_t* screen = DOB_ImageLock(s.ScreenImage)) {
     const size_t count = size_t(s.ViewHeight) * 640;

@@ -9,7 +9,7 @@
 #include "core/core_parts.h"
 #include "core/window_messages.h"
 #include "app/game_flow.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "app/response_screens.h"
 #include "audio/music.h"
 #include "audio/sound_cues.h"
@@ -102,7 +102,7 @@ void GameEnd(GameSession& s) {
 }  // namespace
 
 void SetViewOrigin() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   // The image objects clip against the scene view; it follows the camera
   // exactly when the world buffer's view origin does.
   SceneView& view = BoundGfx().scene;
@@ -114,7 +114,7 @@ void SetViewOrigin() {
 }
 
 void ShowLoadingPicture() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   uint16_t* screen = DOB_ImageLock(s.ScreenImage);
   if (!screen) return;
   BlendRect(screen, 0, 0, 640, 480, 640, 200, kLoadingShade);
@@ -139,7 +139,7 @@ void ShowLoadingPicture() {
 }
 
 void InitGame(bool withMenu) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   if (!withMenu) DOB_ActivateScreen(kNoRegion, true);
   if (!s.Start) {
     if (s.Cues && DOB_MusicIsPlaying(s.TuneStart) != 1) {
@@ -188,7 +188,7 @@ void InitGame(bool withMenu) {
 }
 
 void GameLevel() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   ShowLoadingPicture();
   delete s.Start;
   s.Start = nullptr;
@@ -233,7 +233,7 @@ void GameLevel() {
 }
 
 void InitLevel(bool intro) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   s.TimeLeft = s.LevelTable[s.Level].seconds;
   s.ToCatch = s.LevelTable[s.Level].toCatch;
   s.FrameTime = 0;
@@ -288,7 +288,7 @@ void InitLevel(bool intro) {
 }
 
 void LevelTransition() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   switch (s.State) {
     case StateIntro:
       if (s.Message) s.Message->RemoveLastStrip();
@@ -321,7 +321,7 @@ void LevelTransition() {
 }
 
 void IntroStep() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   if (DOB_GameClock() - s.IntroStepTime < 5) return;
   auto restore = [&s] {
     if (s.Front) s.Front->RestoreDrawn();
@@ -352,7 +352,7 @@ void IntroStep() {
 }
 
 void StartIntro() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   SetViewOrigin();
   IntroStep();
   SetViewOrigin();
@@ -362,7 +362,7 @@ void StartIntro() {
 }
 
 void ReloadForLanguage() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   delete s.Message;
   s.Message = new APMessageObj(7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0);
   if (s.State != StateMenu || !s.Start) return;
@@ -377,7 +377,7 @@ void ReloadForLanguage() {
 }
 
 void RedrawMenu() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   SetViewOrigin();
   s.BoyCommand = cmd::None;
   if (s.Start) s.Start->Update(0, 0);
@@ -387,7 +387,7 @@ void RedrawMenu() {
 }
 
 void FirstPlayFrame() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   SetViewOrigin();
   if (s.Bar) s.Bar->JudgeCatches();
   if (s.Boy) s.Boy->Update(0, 0);
@@ -403,7 +403,7 @@ void FirstPlayFrame() {
 }
 
 void FirstMapFrame() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   s.BoyCommand = cmd::None;
   s.CameraY = 0;
   s.CameraX = 0;
@@ -420,19 +420,19 @@ void FirstMapFrame() {
 }
 
 void StartChosenGame() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   InitGame(false);
   GameLevel();
   if (s.State != StateMapScreen) StartIntro();
 }
 
 void MapScreenFrame() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   if (s.Map) s.Map->Update(0, 0);
 }
 
 void DeleteMapScreen() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   delete s.Map;
   s.Map = nullptr;
 }

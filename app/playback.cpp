@@ -15,7 +15,7 @@
 #include "core/engine.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/image_store.h"
 #include "platform/run_folder.h"
 #include "platform/value_store.h"
@@ -51,6 +51,7 @@ class Fnv {
 };
 
 VirtualClock g_timedemoClock{1000};
+bool g_timedemo = false;
 constexpr const char* kReplayFolderPrefix = "flitcatch-replay-";
 RunFolder g_privateStore;
 
@@ -130,14 +131,14 @@ bool StartPlayback(PlaybackKind kind, const std::string& path, std::string& erro
   if (timedemo) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    UseClock(&g_timedemoClock);
+    g_timedemo = true;
     SetTapeEndHandler([](const TapeFigures& figures) {
-      std::printf("%s\n", TimedemoLine(figures, Session()).c_str());
+      std::printf("%s\n", TimedemoLine(figures, BoundGame().session).c_str());
       std::fflush(stdout);
     });
   } else {
     SetTapeEndHandler([](const TapeFigures& figures) {
-      const GameSession& s = Session();
+      const GameSession& s = BoundGame().session;
       WarnLine("flitcatch: the replay ended after frame %u (screen %016" PRIx64 ", session %016" PRIx64
                ", score %u); the keys are yours again",
                figures.frames, BackBufferHash(), SessionHash(s), s.Score);
@@ -147,13 +148,15 @@ bool StartPlayback(PlaybackKind kind, const std::string& path, std::string& erro
   return true;
 }
 
+Clock* PlaybackClock() { return g_timedemo ? &g_timedemoClock : nullptr; }
+
 void FinishPlayback() {
   StopTape();
   g_privateStore.Remove();
 }
 
 uint64_t BackBufferHash() {
-  const GameSession& s = Session();
+  const GameSession& s = BoundGame().session;
   const uint16_t* px = DOB_ImageLock(s.ScreenImage);
   if (!px) return 0;
   Fnv h;

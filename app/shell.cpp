@@ -12,11 +12,13 @@
 
 #include "core/engine.h"
 #include "app/game_flow.h"
+#include "app/playback.h"
 #include "app/player_settings.h"
 #include "app/response_screens.h"
 #include "audio/mixer.h"
 #include "audio/sound.h"
 #include "audio/sound_preload.h"
+#include "game/engine_owner.h"
 #include "gfx/gfx_parts.h"
 #include "gfx/font_store.h"
 #include "gfx/image_preload.h"
@@ -84,6 +86,10 @@ int GameThreadBody(const std::function<void()>& init, const std::function<void()
 
 int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   if (!game) game = GameEnter;
+  // Everything the two threads share; it outlives both (a game thread that
+  // would not stop ends the process before this returns).
+  Engine engine(PlaybackClock());
+  GfxParts& gfx = engine.gfx;
   std::future<int> gameStatus;
   std::thread gameThread;
 
@@ -122,7 +128,7 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     if constexpr (kInBrowser) PageLanguageChosen(GameLanguage());
   };
   callbacks.start = [&](VideoOutput& output) {
-    CDisplay& display = BoundGfx().display;
+    CDisplay& display = gfx.display;
     if (display.CreateWindowedDisplay(kScreenWidth, kScreenHeight) != kDisplayOk ||
         !display.BackBuffer()) {
       ShowErrorBox("Flitcatch", Tr("The display could not be initialised."));
@@ -142,9 +148,9 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     gameThread = std::thread(std::move(task));
     return true;
   };
-  callbacks.present = [](VideoOutput&, std::string& error) {
-    std::lock_guard<std::recursive_mutex> lock(BoundGfx().displayLock);
-    CDisplay& display = BoundGfx().display;
+  callbacks.present = [&gfx](VideoOutput&, std::string& error) {
+    std::lock_guard<std::recursive_mutex> lock(gfx.displayLock);
+    CDisplay& display = gfx.display;
     if (display.CopyToDesktopSurface(display.BackBuffer()) != kDisplayOk ||
         display.ShowDesktopSurface() != kDisplayOk) {
       error = display.LastPresentError();
@@ -159,11 +165,11 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   link.mouseClick = [](int32_t x, int32_t y) {
     return static_cast<uint32_t>(DOB_MouseClick(x, y));
   };
-  callbacks.finish = [] {
-    std::lock_guard<std::recursive_mutex> lock(BoundGfx().displayLock);
-    BoundGfx().display.SetVideoOutput(nullptr);
-    BoundGfx().display.DestroyBackBuffer();
-    BoundGfx().display.DestroyObjects();
+  callbacks.finish = [&gfx] {
+    std::lock_guard<std::recursive_mutex> lock(gfx.displayLock);
+    gfx.display.SetVideoOutput(nullptr);
+    gfx.display.DestroyBackBuffer();
+    gfx.display.DestroyObjects();
   };
   link.waitForGameThread = [&](uint32_t timeoutMs) {
     if (!gameStatus.valid()) return true;
@@ -172,7 +178,8 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   // The stuck game thread may still hold a lock the shutdown needs; run the
   // shutdown aside and give it a bounded time, so the program always ends.
   bool forcedShutdown = false;
-  link.forceEngineShutdown = [&forcedShutdown] {
+  bool shutdownUnfinished = false;
+  link.forceEngineShutdown = [&forcedShutdown, &shutdownUnfinished] {
     forcedShutdown = true;
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
@@ -180,8 +187,10 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
       EngineShutdown();
       done->set_value();
     }).detach();
-    if (finished.wait_for(std::chrono::milliseconds(kForcedShutdownWaitMs)) != std::future_status::ready)
+    if (finished.wait_for(std::chrono::milliseconds(kForcedShutdownWaitMs)) != std::future_status::ready) {
       WarnLine("flitcatch: the engine shutdown did not finish; leaving without it");
+      shutdownUnfinished = true;
+    }
   };
 
   callbacks.makeEvents = [link = std::move(link)](WindowHost& host) {
@@ -203,6 +212,11 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
       std::fflush(nullptr);
       std::_Exit(status == 0 ? 1 : status);
     }
+  }
+  if (shutdownUnfinished) {
+    // The shutdown left running still uses the engine this would destroy.
+    std::fflush(nullptr);
+    std::_Exit(status == 0 ? 1 : status);
   }
   return status;
 }

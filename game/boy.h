@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "game/boy_machine.h"
 #include "gfx/image_obj.h"
 
@@ -20,7 +20,7 @@ class APBoyObj : public APImageObj {
   // The game passes (8, 10, 0xFF00FF, "data/walkboy1.tga", 1, 0); the other
   // strips are loaded and mirrored here. Ends with Reset.
   APBoyObj(uint32_t capacity, uint32_t frameCount, COLORREF key, const char* imageName,
-           uint8_t transparent, uint8_t bufferMode, GameSession& session = Session());
+           uint8_t transparent, uint8_t bufferMode, GameSession& session = BoundGame().session);
   ~APBoyObj() override = default;
 
   // Applies this frame's command at the game clock and draws him when he is

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "game/catch_rules.h"
 #include "gfx/image_obj.h"
 
@@ -21,7 +21,7 @@ class APButterflyBarObj : public APImageObj {
   // The game passes (3, 1, 0, "data/toolbar.jpg", 0, 0); the cell pictures
   // are loaded here. Ends with Reset.
   APButterflyBarObj(uint32_t capacity, uint32_t frameCount, COLORREF key, const char* imageName,
-                    uint8_t transparent, uint8_t bufferMode, GameSession& session = Session());
+                    uint8_t transparent, uint8_t bufferMode, GameSession& session = BoundGame().session);
   ~APButterflyBarObj() override = default;
 
   // Redraws the whole band into the target (the back buffer); returns 1.

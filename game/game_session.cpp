@@ -35,11 +35,6 @@ BoyCommand BoyCommandFromKeys(uint32_t keys) {
   return cmd::None;
 }
 
-GameSession& Session() {
-  static GameSession session;
-  return session;
-}
-
 void FormatLevelLoop(GameSession& s) {
   std::snprintf(s.NameBuffer, sizeof s.NameBuffer, "Level%uFone", s.Level);
 }

@@ -29,7 +29,6 @@ class APOtherImgObj;
 class APGameFontObj;
 class APMapCollectObj;
 class SoundCueTable;
-class FlowCalls;
 
 // The screen the frame loop is running. 4 is not used.
 enum GameState : uint32_t {
@@ -166,9 +165,6 @@ struct GameSession {
   APGameFontObj* Font = nullptr;
   APMapCollectObj* Map = nullptr;
   SoundCueTable* Cues = nullptr;
-  // What the menu and the message object ask of the game flow; handed over
-  // by the flow at start-up.
-  FlowCalls* Flow = nullptr;
 
   // The six tunes (music handles, 0 when not loaded).
   int32_t TuneStart = 0;
@@ -182,9 +178,6 @@ struct GameSession {
   // the view, where the flying coins head.
   uint32_t PanelX = 495;
 };
-
-// The session of this run.
-GameSession& Session();
 
 // Writes the name of the level's looped background cue, "Level<n>Fone",
 // into s.NameBuffer.

@@ -5,7 +5,7 @@
 #include "audio/music.h"
 #include "audio/sound_cues.h"
 #include "core/events.h"
-#include "game/flow_calls.h"
+#include "game/game_parts.h"
 #include "game/message.h"
 #include "game/scene_drawing.h"
 #include "gfx/framebuffer.h"
@@ -135,10 +135,10 @@ void APMapCollectObj::FinalStep() {
       faded_ = 1;
     }
   }
-  if (faded_) Flow().ActivateScreen("TheEnd_Scr", true);
+  if (faded_) BoundGame().flowCalls().ActivateScreen("TheEnd_Scr", true);
   if (s.Message) s.Message->Update(0, 0);
   if (s.BoyCommand == cmd::Net) {
-    Flow().ActivateScreen("NoRegion", true);
+    BoundGame().flowCalls().ActivateScreen("NoRegion", true);
     s.BoyCommand = cmd::None;
     s.State = StateHiScores;
     s.NewHiScore = 1;

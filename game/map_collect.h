@@ -13,7 +13,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/colors.h"
 #include "gfx/image_obj.h"
 
@@ -65,7 +65,7 @@ class APMapCollectObj : public APImageObj {
   // game's hold point after each frame (1.6 s in all). The response screens
   // are switched through the session's FlowCalls.
   APMapCollectObj(uint32_t capacity, uint32_t frames, COLORREF key, const char* picture, uint8_t transparent,
-                  uint8_t bufferMode, uint8_t unused, GameSession& session = Session());
+                  uint8_t bufferMode, uint8_t unused, GameSession& session = BoundGame().session);
   ~APMapCollectObj() override;
 
   // One step of the sequence; returns 1.

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/image_obj.h"
 
 namespace fc {
@@ -30,7 +30,7 @@ class APTimeScoreObj : public APImageObj {
   // score; the last value keeps it fixed to the view.
   APTimeScoreObj(uint32_t capacity, uint32_t frameCount, COLORREF key, const char* imageName,
                  uint8_t transparent, uint8_t bufferMode, uint8_t viewRelative,
-                 GameSession& session = Session());
+                 GameSession& session = BoundGame().session);
   ~APTimeScoreObj() override = default;
 
   // Draws the four pictures at their places in the view; returns 1.

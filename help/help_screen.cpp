@@ -6,7 +6,7 @@
 
 #include "core/engine.h"
 #include "core/events.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
 #include "gfx/gfx_parts.h"
@@ -18,7 +18,7 @@ namespace {
 
 // The whole help world into the back buffer.
 void CopyWorldToScreen(const Framebuffer& world) {
-  const ImageHandle screenImage = Session().ScreenImage;
+  const ImageHandle screenImage = BoundGame().session.ScreenImage;
   uint16_t* screen = DOB_ImageLock(screenImage);
   if (!screen || !world.pixels) return;
   DOB_CopyRaw(world.pixels, world.pitch, screen, uint32_t(DOB_ImageGetPitch(screenImage)),
@@ -37,7 +37,7 @@ void RunHelpScreen(const std::string& firstPage, const HelpScreenHost& host) {
   const ImageHandle frame = DOB_ImageLoad(kHelpFramePicture);
   auto world = std::make_unique<Framebuffer>(kScreenWidth, kScreenHeight);
   if (frame > 0) world->SetBackground(frame);
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   Framebuffer* keptSessionWorld = s.World;
   Framebuffer* keptSceneWorld = BoundGfx().scene.World;
   s.World = world.get();

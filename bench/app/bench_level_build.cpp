@@ -24,7 +24,7 @@
 #include "core/events.h"
 #include "core/core_parts.h"
 #include "core/window_messages.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/image_store.h"
 #include "gfx/gfx_parts.h"
 
@@ -47,14 +47,14 @@ void BM_LevelBuild(benchmark::State& state) {
     UseClock(&clock);
     ResetEventsForTest();
     BoundCore().hold.Reset();
-    Session() = GameSession{};
+    BoundGame().session = GameSession{};
     BoundGfx().scene = SceneView{};
     SetEngineRunning(true);
     SoundInitOffline(48000, nullptr);
     StartGameClock();
     DOB_LoadResponseScreens();
     GameStartUp();
-    GameSession& s = Session();
+    GameSession& s = BoundGame().session;
     s.Mode = mode == 3 ? GameMode::Numeric : GameMode(mode);
     s.Difficulty = mode == 3 ? Difficulty::Super : Difficulty::Easy;
     if (level > 1) {

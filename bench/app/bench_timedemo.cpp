@@ -23,7 +23,7 @@
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/image_store.h"
 #include "gfx/gfx_parts.h"
 
@@ -52,7 +52,7 @@ void BM_Timedemo(benchmark::State& state) {
     ResetEventsForTest();
     BoundCore().hold.Reset();
     SetMousePosition(0, 0);
-    Session() = GameSession{};
+    BoundGame().session = GameSession{};
     BoundGfx().scene = SceneView{};
     SetTapeEndHandler([&](const TapeFigures& f) { last = f; });
     StartReplay(recording, true);

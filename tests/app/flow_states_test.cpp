@@ -12,7 +12,7 @@
 
 #include "app/game_flow.h"
 #include "app/level_lifecycle.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "app/response_screens.h"
 #include "game/butterfly.h"
 #include "game/map_collect.h"
@@ -149,7 +149,7 @@ TEST_F(FlowTest, StateTransitions) {
     SCOPED_TRACE(c.what);
     // Each case from a fresh game.
     GameLeave();
-    Session() = GameSession{};
+    BoundGame().session = GameSession{};
     BoundGfx().scene = SceneView{};
     GameStartUp();
     GameSrand(1234);
@@ -244,7 +244,7 @@ TEST_F(FlowTest, LeavingOnTheMapScreenFreesItsPicturesOnce) {
   const Case cases[] = {{"the back key", kBackPressed}, {"the quit word", kQuitEvent}};
   // What a run quit in play leaves behind it, in pictures.
   GameLeave();
-  Session() = GameSession{};
+  BoundGame().session = GameSession{};
   BoundGfx().scene = SceneView{};
   size_t before = ImageStoreLiveCount();
   GameStartUp();
@@ -255,7 +255,7 @@ TEST_F(FlowTest, LeavingOnTheMapScreenFreesItsPicturesOnce) {
   const size_t leftByARun = ImageStoreLiveCount() - before;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Session() = GameSession{};
+    BoundGame().session = GameSession{};
     BoundGfx().scene = SceneView{};
     before = ImageStoreLiveCount();
     GameStartUp();
@@ -286,7 +286,7 @@ TEST_F(FlowTest, LeavingOnTheMapScreenFreesItsPicturesOnce) {
     EXPECT_EQ(s().Map, nullptr);
     EXPECT_EQ(ImageStoreLiveCount() - before, leftByARun);
   }
-  Session() = GameSession{};
+  BoundGame().session = GameSession{};
   BoundGfx().scene = SceneView{};
   GameStartUp();
 }

@@ -22,7 +22,7 @@
 #include "core/events.h"
 #include "core/core_parts.h"
 #include "core/window_messages.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "game/map_collect.h"
 #include "gfx/gfx_parts.h"
 #include "gfx/framebuffer.h"
@@ -112,7 +112,7 @@ void CompareUnpresented() {
 // rather than in the present).
 bool FrameThenCompareView() {
   const bool more = GameFrame();
-  const GameSession& s = Session();
+  const GameSession& s = BoundGame().session;
   const Framebuffer* world = s.World;
   const uint16_t* back = BoundGfx().display.BackBuffer()->Pixels();
   if (!world || !world->pixels) return more;
@@ -161,7 +161,7 @@ class FrameRecordTest : public ::testing::Test {
 };
 
 TEST_F(FrameRecordTest, EveryPresentedFrameOfMenuAndPlayEqualsAFullCopy) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   // The menu for ten seconds: the buttons tremble every 200 ms.
   for (int i = 0; i < 300; ++i) ASSERT_TRUE(FrameThenCompareView());
   ASSERT_EQ(s.State, StateMenu);

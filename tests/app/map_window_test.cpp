@@ -22,7 +22,7 @@
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/core_parts.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "game/map_collect.h"
 #include "gfx/gfx_parts.h"
 
@@ -48,7 +48,7 @@ void Shot(const std::string& dir, const std::string& name) {
 // button's transition builds the map screen.
 void ToTheMapScreen() {
   GameStartUp();
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   s.Mode = GameMode::Arcade;
   s.Difficulty = Difficulty::Easy;
   StartChosenGame();
@@ -64,7 +64,7 @@ struct Ending {
 };
 
 void Fresh() {
-  Session() = GameSession{};
+  BoundGame().session = GameSession{};
   BoundGfx().scene = SceneView{};
   ResetEventsForTest();
   BoundCore().hold.Reset();
@@ -93,7 +93,7 @@ TEST(MapWindow, ScreenshotsAndClosingInTheMiddle) {
     std::thread helper;
     const int status = RunApplication([&] {
       ToTheMapScreen();
-      GameSession& s = Session();
+      GameSession& s = BoundGame().session;
       bool squares = false, turning = false, finished = false, faded = false;
       while (GameFrame()) {
         APMapCollectObj* map = s.State == StateMapScreen ? s.Map : nullptr;

@@ -120,10 +120,6 @@ TEST_F(MenuTest, HeldArrowMovesOncePer200Ms) {
 // uses is shown at once. Ten seconds of menu, a key every 105 ms, with the
 // test playing the window: each present request copies the frame.
 TEST_F(MenuTest, KeysTheMenuHasNoUseForAskForNoPresent) {
-  ASSERT_EQ(BoundGfx().display.CreateWindowedDisplay(640, 480), kDisplayOk);
-  struct DisplayGone {
-    ~DisplayGone() { BoundGfx().display.DestroyObjects(); }
-  } displayGone;
   struct Case {
     const char* what;
     DobEvent press;    // 0: nothing pressed
@@ -144,6 +140,8 @@ TEST_F(MenuTest, KeysTheMenuHasNoUseForAskForNoPresent) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
+    // The case's own engine has its own display.
+    ASSERT_EQ(engine_->gfx.display.CreateWindowedDisplay(640, 480), kDisplayOk);
     int presents = 0, pressesShownAtOnce = 0, presses = 0;
     int pressedAt = -1;
     for (int frame = 0; frame < kFrames; ++frame) {

@@ -39,7 +39,7 @@
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/image_store.h"
 #include "gfx/gfx_parts.h"
 #include "platform/music_synth.h"
@@ -125,7 +125,7 @@ GameMix ReplayMix(const std::string& path) {
   MixingClock clock([&](uint32_t nowMs) {
     if (!SoundMixer()) return;
     const uint64_t until = uint64_t(nowMs - startMs) * kRate / 1000;
-    const std::string part = PartName(Session());
+    const std::string part = PartName(BoundGame().session);
     while (rendered + kChunk <= until) {
       SoundRenderOffline(chunk.data(), kChunk);
       Stretch& s = mix.parts[part];
@@ -148,7 +148,7 @@ GameMix ReplayMix(const std::string& path) {
       const double rms = std::sqrt(std::max(0.0, window) / (recent.size() * chunk.size()));
       if (rms > mix.loudestRms) {
         mix.loudestRms = rms;
-        mix.loudestWhere = part + " on level " + std::to_string(Session().Level) + " at " +
+        mix.loudestWhere = part + " on level " + std::to_string(BoundGame().session.Level) + " at " +
                            std::to_string(rendered / kRate) + " s";
       }
       rendered += kChunk;
@@ -159,7 +159,7 @@ GameMix ReplayMix(const std::string& path) {
   BoundCore().hold.Reset();
   TakeWindowMessages();
   SetMousePosition(0, 0);
-  Session() = GameSession{};
+  BoundGame().session = GameSession{};
   BoundGfx().scene = SceneView{};
   StartReplay(std::move(rec), true);
   StartGameClock();
@@ -181,7 +181,7 @@ GameMix ReplayMix(const std::string& path) {
   SetEngineRunning(false);
   UseClock(nullptr);
   SetGroupGains(1.0f, 1.0f);
-  Session() = GameSession{};
+  BoundGame().session = GameSession{};
   BoundGfx().scene = SceneView{};
   if (oldHome) setenv("XDG_DATA_HOME", previous.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");

@@ -36,7 +36,7 @@
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/gfx_parts.h"
 #include "gfx/image_store.h"
 #include "gfx/scene_view.h"
@@ -66,7 +66,7 @@ struct Outcome {
 
 // Where the game is now: the back buffer and the session.
 Outcome Snapshot() {
-  const GameSession& s = Session();
+  const GameSession& s = BoundGame().session;
   Outcome out;
   out.screen = BackBufferHash();
   out.session = SessionHash(s);
@@ -100,7 +100,7 @@ class Director {
       stopNext_ = false;
     }
     if (std::getenv("FLITCATCH_RECORD_TRACE")) {
-      const GameSession& s = Session();
+      const GameSession& s = BoundGame().session;
       const std::string screen = DOB_ActiveScreenName();
       if (s.State != lastState_ || s.Level != lastLevel_ || screen != lastScreen_)
         std::fprintf(stderr, "frame %u: state %u level %u score %u screen %s\n", frames_, s.State, s.Level,
@@ -112,7 +112,7 @@ class Director {
     // The whole game ends on the hi-score screen: a name typed into the new
     // place (text mode sends raw virtual keys), Enter, and the window closed
     // while the table shows.
-    if (goal_ == Goal::Arcade && Session().State == StateHiScores && !quit_) {
+    if (goal_ == Goal::Arcade && BoundGame().session.State == StateHiScores && !quit_) {
       script_.clear();
       Wait(20);
       for (char c : std::string("ANNA")) Press(DOB_EVENT_KEYDOWN | static_cast<uint32_t>(c), 4);
@@ -231,7 +231,7 @@ class Director {
   }
 
   void Plan() {
-    GameSession& s = Session();
+    GameSession& s = BoundGame().session;
     if (frames_ > kMaxFrames && !quit_) return Quit();
     const std::string screen = DOB_ActiveScreenName();
     // The lost game ends with the window closed on its game-over screen.
@@ -295,7 +295,7 @@ Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {
   TakeWindowMessages();
   SetMousePosition(0, 0);
   SetHandCursor(false);
-  Session() = GameSession{};
+  BoundGame().session = GameSession{};
   BoundGfx().scene = SceneView{};
   StartGameClock();
   EXPECT_EQ(DOB_LoadResponseScreens(), 0);
@@ -313,7 +313,7 @@ Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {
   ResetEventsForTest();
   SetEngineRunning(false);
   UseClock(nullptr);
-  Session() = GameSession{};
+  BoundGame().session = GameSession{};
   BoundGfx().scene = SceneView{};
   if (oldHome) setenv("XDG_DATA_HOME", previous.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
@@ -348,11 +348,11 @@ Outcome Replay(const std::string& path, const std::function<void()>& afterFrame 
   Outcome atEnd;
   SetTapeEndHandler([&](const TapeFigures& f) {
     atEnd.screen = BackBufferHash();
-    atEnd.session = SessionHash(Session());
-    atEnd.score = Session().Score;
-    atEnd.shown = Session().ShownScore;
-    atEnd.state = Session().State;
-    atEnd.level = Session().Level;
+    atEnd.session = SessionHash(BoundGame().session);
+    atEnd.score = BoundGame().session.Score;
+    atEnd.shown = BoundGame().session.ShownScore;
+    atEnd.state = BoundGame().session.State;
+    atEnd.level = BoundGame().session.Level;
     atEnd.frames = f.frames;
   });
   StartReplay(std::move(rec), true);
@@ -410,7 +410,7 @@ TEST(Recording, DrawingOnlyWhatChangedShowsTheSameFrames) {
     EXPECT_EQ(BoundGfx().display.CreateWindowedDisplay(640, 480), kDisplayOk);
     Frames frames;
     Replay(path, [&] {
-      DisplaySurface* back = ImageSurface(Session().ScreenImage);
+      DisplaySurface* back = ImageSurface(BoundGame().session.ScreenImage);
       ASSERT_NE(back, nullptr);
       frames.screen.push_back(hash(back->Pixels()));
       ASSERT_EQ(BoundGfx().display.CopyToDesktopSurface(back), kDisplayOk);

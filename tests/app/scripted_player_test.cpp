@@ -22,7 +22,7 @@
 #include "core/engine.h"
 #include "core/events.h"
 #include "app/game_flow.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "core/core_parts.h"
 #include "app/level_lifecycle.h"
 #include "game/boy.h"
@@ -85,7 +85,7 @@ void SaveScreen(const GameSession& s, const std::string& path) {
 // `expected` what the rules owe for every counted coin. With a shot name the
 // screen is saved while the second coin of the level is on its way.
 void PlayLevel(const ModeCase& c, uint32_t& expected, const std::string& shot = {}) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   ASSERT_EQ(s.State, StateIntro);
   // Select skips the intro.
   for (int i = 0; i < 5 && s.State == StateIntro; ++i) {
@@ -126,7 +126,7 @@ void PlayLevel(const ModeCase& c, uint32_t& expected, const std::string& shot = 
 }
 
 void NextLevel() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   const uint32_t level = s.Level;
   DOB_PostEventWord(kSelectPressed);
   for (int i = 0; i < 400 && !(s.State == StateIntro && s.Level == level + 1); ++i) ASSERT_TRUE(GameFrame());
@@ -134,7 +134,7 @@ void NextLevel() {
 }
 
 void BackToMenu() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   GoBack();
   for (int i = 0; i < 50 && s.State != StateMenu; ++i) ASSERT_TRUE(GameFrame());
   ASSERT_EQ(s.State, StateMenu);
@@ -146,7 +146,7 @@ TEST_F(ScriptedPlayerTest, WinsTheFirstThreeLevelsOfThreeModes) {
       {"Numeric Hard", GameMode::Numeric, Difficulty::Hard},
       {"Super", GameMode::Numeric, Difficulty::Super},
   };
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);
     s.Mode = c.mode;
@@ -166,7 +166,7 @@ TEST_F(ScriptedPlayerTest, WinsTheFirstThreeLevelsOfThreeModes) {
 
 // A player who never sweeps loses the level when its 80 seconds are up.
 TEST_F(ScriptedPlayerTest, IdlePlayerRunsOutOfTime) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   s.Mode = GameMode::Arcade;
   s.Difficulty = Difficulty::Easy;
   StartChosenGame();
@@ -204,7 +204,7 @@ TEST_F(ScriptedPlayerTest, PlayFramesOfEveryMode) {
       {"numeric-hard", GameMode::Numeric, Difficulty::Hard},
       {"super", GameMode::Numeric, Difficulty::Super},
   };
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);
     s.Mode = c.mode;
@@ -261,7 +261,7 @@ class WholeGameTest : public ::testing::Test {
   // On the hi-score screen: the name in raw keys (the keyboard is in text
   // mode there), Enter, then select on the OK button; back on the menu.
   void EnterName(const std::string& name) {
-    GameSession& s = Session();
+    GameSession& s = BoundGame().session;
     for (char c : name) DOB_PostEventWord(DOB_EVENT_KEYDOWN | uint32_t(c));
     DOB_PostEventWord(DOB_EVENT_KEYDOWN | 13u);
     DOB_PostEventWord(kSelectPressed);
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WholeGame>& info) { return std::string(info.param.mode.name); });
 
 TEST_P(EveryMode, TenLevelsThenTheMapThenTheTable) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   // Twice in one run: the second game must go exactly like the first.
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(testing::Message() << "game " << round);
@@ -381,7 +381,7 @@ TEST_P(EveryMode, TenLevelsThenTheMapThenTheTable) {
 // A player who stops catching on level 3 runs out of time: game over, then
 // the hi-score screen with the score reached.
 TEST_F(WholeGameTest, ALevelLostInTheMiddleEndsAtTheTableWithTheScoreReached) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   const ModeCase c{"Arcade", GameMode::Arcade, Difficulty::Easy};
   s.Mode = c.mode;
   s.Difficulty = c.difficulty;

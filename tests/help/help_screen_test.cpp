@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/framebuffer.h"
 #include "gfx/gfx_parts.h"
 #include "gfx/image_decoders.h"
@@ -24,10 +24,10 @@ class HelpScreenTest : public test::HelpTest {
  protected:
   void SetUp() override {
     HelpTest::SetUp();
-    Session() = GameSession{};
-    Session().ScreenImage = DOB_ImageRegisterBackBuffer();
-    ASSERT_GT(Session().ScreenImage, 0);
-    Session().World = &menuWorld_;
+    BoundGame().session = GameSession{};
+    BoundGame().session.ScreenImage = DOB_ImageRegisterBackBuffer();
+    ASSERT_GT(BoundGame().session.ScreenImage, 0);
+    BoundGame().session.World = &menuWorld_;
     BoundGfx().scene.World = &menuWorld_;
     host_.activeScreenName = [this] { return active_; };
     host_.activateScreen = [this](const std::string& name) {
@@ -36,7 +36,7 @@ class HelpScreenTest : public test::HelpTest {
     };
   }
   void TearDown() override {
-    Session() = GameSession{};
+    BoundGame().session = GameSession{};
     HelpTest::TearDown();
   }
   void Run() { RunHelpScreen(kHelpFirstPage, host_); }
@@ -56,7 +56,7 @@ TEST_F(HelpScreenTest, LeavesWithSelectOrBackAndPutsEverythingBack) {
     DOB_PostEventWord(leave);
     Run();
     EXPECT_EQ(activations_, (std::vector<std::string>{"Help_Scr", "Menu_Scr"}));
-    EXPECT_EQ(Session().World, &menuWorld_);
+    EXPECT_EQ(BoundGame().session.World, &menuWorld_);
     EXPECT_EQ(BoundGfx().scene.World, &menuWorld_);
     EXPECT_EQ(ImageStoreLiveCount(), images);
     EXPECT_EQ(PendingEventCount(), 0u);
@@ -67,7 +67,7 @@ TEST_F(HelpScreenTest, BackBufferShowsTheFrameWithThePageInItsView) {
   DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_RIGHT);
   DOB_PostEventWord(kBackPressed);
   Run();
-  const uint16_t* screen = DOB_ImageLock(Session().ScreenImage);
+  const uint16_t* screen = DOB_ImageLock(BoundGame().session.ScreenImage);
   ASSERT_NE(screen, nullptr);
 
   // The same page drawn alone, and the frame picture itself.
@@ -109,13 +109,13 @@ TEST_F(HelpScreenTest, WhiteErrorViewIsLeftWithEscape) {
   DOB_PostEventWord(kBackPressed);
   RunHelpScreen("data/help/none.hvl", host_);
   EXPECT_EQ(PendingEventCount(), 0u);
-  EXPECT_EQ(DOB_ImageLock(Session().ScreenImage)[(kHelpViewY + 10) * 640 + kHelpViewX + 10], 0xFFFF);
+  EXPECT_EQ(DOB_ImageLock(BoundGame().session.ScreenImage)[(kHelpViewY + 10) * 640 + kHelpViewX + 10], 0xFFFF);
 }
 
 TEST_F(HelpScreenTest, StoppedEngineEndsIt) {
   SetEngineRunning(false);
   Run();  // returns instead of waiting for frames that never come
-  EXPECT_EQ(Session().World, &menuWorld_);
+  EXPECT_EQ(BoundGame().session.World, &menuWorld_);
 }
 
 }  // namespace
