@@ -12,12 +12,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "app/game_flow.h"
 #include "app/level_lifecycle.h"
 #include "app/response_screens.h"
 #include "audio/sound.h"
+#include "game/engine_owner.h"
 #include "platform/music_synth.h"
 #include "core/clock.h"
 #include "core/engine.h"
@@ -44,11 +46,8 @@ void BM_LevelBuild(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     VirtualClock clock{1000};
-    UseClock(&clock);
+    auto engine = std::make_unique<Engine>(&clock);
     ResetEventsForTest();
-    BoundCore().hold.Reset();
-    BoundGame().session = GameSession{};
-    BoundGfx().scene = SceneView{};
     SetEngineRunning(true);
     SoundInitOffline(48000, nullptr);
     StartGameClock();
@@ -75,7 +74,7 @@ void BM_LevelBuild(benchmark::State& state) {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    UseClock(nullptr);
+    engine.reset();
     state.ResumeTiming();
   }
 }

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
+#include "game/engine_owner.h"
 #include "game/game_parts.h"
 #include "gfx/image_store.h"
 #include "gfx/gfx_parts.h"
@@ -48,12 +50,9 @@ void BM_Timedemo(benchmark::State& state) {
   TapeFigures last;
   for (auto _ : state) {
     VirtualClock clock{1000};
-    UseClock(&clock);
+    auto engine = std::make_unique<Engine>(&clock);
     ResetEventsForTest();
-    BoundCore().hold.Reset();
     SetMousePosition(0, 0);
-    BoundGame().session = GameSession{};
-    BoundGfx().scene = SceneView{};
     SetTapeEndHandler([&](const TapeFigures& f) { last = f; });
     StartReplay(recording, true);
     StartGameClock();
@@ -66,7 +65,7 @@ void BM_Timedemo(benchmark::State& state) {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    UseClock(nullptr);
+    engine.reset();
   }
   state.counters["frames"] = last.frames;
   state.counters["fps"] = last.wallSeconds > 0 ? last.frames / last.wallSeconds : 0;

@@ -120,6 +120,12 @@ class GameTest : public EngineTest {
   }
 
   GameSession& s() { return engine_->game.session; }
+  // The session and the scene as a new run of GameStartUp finds them, on
+  // the same engine (for counting what one run leaves behind).
+  void FreshGame() {
+    engine_->game.session = GameSession{};
+    engine_->gfx.scene = SceneView{};
+  }
 
   // The window's side of a frame: the hover re-check after a screen change.
   void Pump() {

@@ -147,13 +147,9 @@ TEST_F(FlowTest, StateTransitions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Each case from a fresh game.
-    GameLeave();
-    BoundGame().session = GameSession{};
-    BoundGfx().scene = SceneView{};
-    GameStartUp();
-    GameSrand(1234);
-    Pump();
+    // Each case from a fresh engine and game.
+    TearDown();
+    SetUp();
     c.setup(*this);
     c.act(*this);
     EXPECT_EQ(s().State, c.state);
@@ -244,8 +240,7 @@ TEST_F(FlowTest, LeavingOnTheMapScreenFreesItsPicturesOnce) {
   const Case cases[] = {{"the back key", kBackPressed}, {"the quit word", kQuitEvent}};
   // What a run quit in play leaves behind it, in pictures.
   GameLeave();
-  BoundGame().session = GameSession{};
-  BoundGfx().scene = SceneView{};
+  FreshGame();
   size_t before = ImageStoreLiveCount();
   GameStartUp();
   ToPlaying();
@@ -255,8 +250,7 @@ TEST_F(FlowTest, LeavingOnTheMapScreenFreesItsPicturesOnce) {
   const size_t leftByARun = ImageStoreLiveCount() - before;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BoundGame().session = GameSession{};
-    BoundGfx().scene = SceneView{};
+    FreshGame();
     before = ImageStoreLiveCount();
     GameStartUp();
     GameSrand(1234);
@@ -286,8 +280,7 @@ TEST_F(FlowTest, LeavingOnTheMapScreenFreesItsPicturesOnce) {
     EXPECT_EQ(s().Map, nullptr);
     EXPECT_EQ(ImageStoreLiveCount() - before, leftByARun);
   }
-  BoundGame().session = GameSession{};
-  BoundGfx().scene = SceneView{};
+  FreshGame();
   GameStartUp();
 }
 

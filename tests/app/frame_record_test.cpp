@@ -22,6 +22,7 @@
 #include "core/events.h"
 #include "core/core_parts.h"
 #include "core/window_messages.h"
+#include "game/engine_owner.h"
 #include "game/game_parts.h"
 #include "game/map_collect.h"
 #include "gfx/gfx_parts.h"
@@ -130,13 +131,11 @@ bool FrameThenCompareView() {
 class FrameRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseClock(&clock_);
     ResetEventsForTest();
-    BoundCore().hold.Reset();
     StartGameClock();
     ClearHeldKeys();
-    ASSERT_EQ(BoundGfx().display.CreateWindowedDisplay(640, 480), kDisplayOk);
-    BoundGfx().display.SetVideoOutput(&output_);
+    ASSERT_EQ(engine_.gfx.display.CreateWindowedDisplay(640, 480), kDisplayOk);
+    engine_.gfx.display.SetVideoOutput(&output_);
     g_output = &output_;
     g_check = Check{};
     GameStartUp();
@@ -149,14 +148,13 @@ class FrameRecordTest : public ::testing::Test {
     clock_.unrequested = nullptr;
     GameLeave();
     DOB_ImageReleaseAll();
-    BoundGfx().display.SetVideoOutput(nullptr);
-    BoundGfx().display.DestroyObjects();
+    engine_.gfx.display.SetVideoOutput(nullptr);
     ResetEventsForTest();
     SetEngineRunning(false);
-    UseClock(nullptr);
     TakeWindowMessages();
   }
   PresentingClock clock_{5000};
+  Engine engine_{&clock_};
   ScreenOutput output_;
 };
 

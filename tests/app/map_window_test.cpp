@@ -63,11 +63,9 @@ struct Ending {
   const char* command;  // ends the game among the cards; empty: play it out
 };
 
+// The run makes its own engine; what lies outside it starts afresh too.
 void Fresh() {
-  BoundGame().session = GameSession{};
-  BoundGfx().scene = SceneView{};
   ResetEventsForTest();
-  BoundCore().hold.Reset();
   SetEngineShutDown(false);
 }
 

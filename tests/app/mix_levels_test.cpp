@@ -10,6 +10,8 @@
 // screen are printed). And sounds at full scale, which the limiter must hold
 // below it without pumping.
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +41,7 @@
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
+#include "game/engine_owner.h"
 #include "game/game_parts.h"
 #include "gfx/image_store.h"
 #include "gfx/gfx_parts.h"
@@ -154,13 +157,10 @@ GameMix ReplayMix(const std::string& path) {
       rendered += kChunk;
     }
   });
-  UseClock(&clock);
+  auto engine = std::make_unique<Engine>(&clock);
   ResetEventsForTest();
-  BoundCore().hold.Reset();
   TakeWindowMessages();
   SetMousePosition(0, 0);
-  BoundGame().session = GameSession{};
-  BoundGfx().scene = SceneView{};
   StartReplay(std::move(rec), true);
   StartGameClock();
   std::unique_ptr<MusicSynth> synth = OpenMusicSynth(kRate);
@@ -179,10 +179,8 @@ GameMix ReplayMix(const std::string& path) {
   DOB_ImageReleaseAll();
   ResetEventsForTest();
   SetEngineRunning(false);
-  UseClock(nullptr);
+  engine.reset();
   SetGroupGains(1.0f, 1.0f);
-  BoundGame().session = GameSession{};
-  BoundGfx().scene = SceneView{};
   if (oldHome) setenv("XDG_DATA_HOME", previous.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
   std::filesystem::remove_all(store);

@@ -36,6 +36,7 @@
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
+#include "game/engine_owner.h"
 #include "game/game_parts.h"
 #include "gfx/gfx_parts.h"
 #include "gfx/image_store.h"
@@ -280,8 +281,9 @@ class Director {
 
 // The game thread's life as the program runs it, on the test thread: the
 // start-up, the frame loop to the quit, the leave. The window's side of a
-// frame is the hover re-check.
-Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {}) {
+// frame is the hover re-check. `withEngine` sees the run's engine first.
+Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {},
+                const std::function<void(Engine&)>& withEngine = {}) {
   // An empty store of saved values, as a replay starts with (the program
   // gives a replay a store of its own).
   char store[] = "/tmp/flitcatch_store_XXXXXX";
@@ -289,14 +291,12 @@ Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {
   const char* oldHome = std::getenv("XDG_DATA_HOME");
   const std::string previous = oldHome ? oldHome : "";
   setenv("XDG_DATA_HOME", store, 1);
-  UseClock(&clock);
+  auto engine = std::make_unique<Engine>(&clock);
+  if (withEngine) withEngine(*engine);
   ResetEventsForTest();
-  BoundCore().hold.Reset();
   TakeWindowMessages();
   SetMousePosition(0, 0);
   SetHandCursor(false);
-  BoundGame().session = GameSession{};
-  BoundGfx().scene = SceneView{};
   StartGameClock();
   EXPECT_EQ(DOB_LoadResponseScreens(), 0);
   GameStartUp();
@@ -312,9 +312,7 @@ Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {
   DOB_ImageReleaseAll();
   ResetEventsForTest();
   SetEngineRunning(false);
-  UseClock(nullptr);
-  BoundGame().session = GameSession{};
-  BoundGfx().scene = SceneView{};
+  engine.reset();
   if (oldHome) setenv("XDG_DATA_HOME", previous.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
   std::filesystem::remove_all(store);
@@ -340,7 +338,8 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-Outcome Replay(const std::string& path, const std::function<void()>& afterFrame = {}) {
+Outcome Replay(const std::string& path, const std::function<void()>& afterFrame = {},
+               const std::function<void(Engine&)>& withEngine = {}) {
   Recording rec;
   std::string error;
   EXPECT_TRUE(ParseRecording(ReadFile(path), rec, error)) << error;
@@ -357,7 +356,7 @@ Outcome Replay(const std::string& path, const std::function<void()>& afterFrame 
   });
   StartReplay(std::move(rec), true);
   VirtualClock clock{1000};  // another start than the recording's: only game time counts
-  RunGame(clock, afterFrame);
+  RunGame(clock, afterFrame, withEngine);
   StopTape();
   SetTapeEndHandler({});
   return atEnd;
@@ -407,16 +406,21 @@ TEST(Recording, DrawingOnlyWhatChangedShowsTheSameFrames) {
   };
   auto play = [&](const std::string& path, bool changedOnly) {
     SetChangedColumnsOnly(changedOnly);
-    EXPECT_EQ(BoundGfx().display.CreateWindowedDisplay(640, 480), kDisplayOk);
     Frames frames;
-    Replay(path, [&] {
-      DisplaySurface* back = ImageSurface(BoundGame().session.ScreenImage);
-      ASSERT_NE(back, nullptr);
-      frames.screen.push_back(hash(back->Pixels()));
-      ASSERT_EQ(BoundGfx().display.CopyToDesktopSurface(back), kDisplayOk);
-      frames.desktop.push_back(hash(BoundGfx().display.DesktopPixels()));
-    });
-    BoundGfx().display.DestroyObjects();
+    CDisplay* display = nullptr;
+    Replay(
+        path,
+        [&] {
+          DisplaySurface* back = ImageSurface(BoundGame().session.ScreenImage);
+          ASSERT_NE(back, nullptr);
+          frames.screen.push_back(hash(back->Pixels()));
+          ASSERT_EQ(display->CopyToDesktopSurface(back), kDisplayOk);
+          frames.desktop.push_back(hash(display->DesktopPixels()));
+        },
+        [&](Engine& engine) {
+          display = &engine.gfx.display;
+          EXPECT_EQ(display->CreateWindowedDisplay(640, 480), kDisplayOk);
+        });
     SetChangedColumnsOnly(true);
     return frames;
   };

@@ -22,18 +22,20 @@
 
 namespace fc::test {
 
+// Fresh gfx parts (display, display lock, scene view) bound per case.
 class GfxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetEngineRunning(true);
     DOB_ImageReleaseAll();
-    BoundGfx().scene = SceneView{};
+    BindGfx(&gfx_);
   }
   void TearDown() override {
-    BoundGfx().scene = SceneView{};
     DOB_FontReleaseAll();
     DOB_ImageReleaseAll();
+    BindGfx(nullptr);
   }
+  GfxParts gfx_;
 };
 
 // Runs a test in the fixture folder, so that names without a data block are

@@ -24,20 +24,15 @@ class HelpScreenTest : public test::HelpTest {
  protected:
   void SetUp() override {
     HelpTest::SetUp();
-    BoundGame().session = GameSession{};
-    BoundGame().session.ScreenImage = DOB_ImageRegisterBackBuffer();
-    ASSERT_GT(BoundGame().session.ScreenImage, 0);
-    BoundGame().session.World = &menuWorld_;
-    BoundGfx().scene.World = &menuWorld_;
+    engine_->game.session.ScreenImage = DOB_ImageRegisterBackBuffer();
+    ASSERT_GT(engine_->game.session.ScreenImage, 0);
+    engine_->game.session.World = &menuWorld_;
+    engine_->gfx.scene.World = &menuWorld_;
     host_.activeScreenName = [this] { return active_; };
     host_.activateScreen = [this](const std::string& name) {
       active_ = name;
       activations_.push_back(name);
     };
-  }
-  void TearDown() override {
-    BoundGame().session = GameSession{};
-    HelpTest::TearDown();
   }
   void Run() { RunHelpScreen(kHelpFirstPage, host_); }
 
@@ -56,8 +51,8 @@ TEST_F(HelpScreenTest, LeavesWithSelectOrBackAndPutsEverythingBack) {
     DOB_PostEventWord(leave);
     Run();
     EXPECT_EQ(activations_, (std::vector<std::string>{"Help_Scr", "Menu_Scr"}));
-    EXPECT_EQ(BoundGame().session.World, &menuWorld_);
-    EXPECT_EQ(BoundGfx().scene.World, &menuWorld_);
+    EXPECT_EQ(engine_->game.session.World, &menuWorld_);
+    EXPECT_EQ(engine_->gfx.scene.World, &menuWorld_);
     EXPECT_EQ(ImageStoreLiveCount(), images);
     EXPECT_EQ(PendingEventCount(), 0u);
   }
@@ -67,7 +62,7 @@ TEST_F(HelpScreenTest, BackBufferShowsTheFrameWithThePageInItsView) {
   DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_RIGHT);
   DOB_PostEventWord(kBackPressed);
   Run();
-  const uint16_t* screen = DOB_ImageLock(BoundGame().session.ScreenImage);
+  const uint16_t* screen = DOB_ImageLock(engine_->game.session.ScreenImage);
   ASSERT_NE(screen, nullptr);
 
   // The same page drawn alone, and the frame picture itself.
@@ -109,13 +104,13 @@ TEST_F(HelpScreenTest, WhiteErrorViewIsLeftWithEscape) {
   DOB_PostEventWord(kBackPressed);
   RunHelpScreen("data/help/none.hvl", host_);
   EXPECT_EQ(PendingEventCount(), 0u);
-  EXPECT_EQ(DOB_ImageLock(BoundGame().session.ScreenImage)[(kHelpViewY + 10) * 640 + kHelpViewX + 10], 0xFFFF);
+  EXPECT_EQ(DOB_ImageLock(engine_->game.session.ScreenImage)[(kHelpViewY + 10) * 640 + kHelpViewX + 10], 0xFFFF);
 }
 
 TEST_F(HelpScreenTest, StoppedEngineEndsIt) {
   SetEngineRunning(false);
   Run();  // returns instead of waiting for frames that never come
-  EXPECT_EQ(BoundGame().session.World, &menuWorld_);
+  EXPECT_EQ(engine_->game.session.World, &menuWorld_);
 }
 
 }  // namespace
