@@ -46,9 +46,4 @@ void HoldGate::ReleaseAll() {
   changed_.notify_all();
 }
 
-void HoldGate::Reset() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  safe_ = presenting_ = minimised_ = released_ = false;
-}
-
 }  // namespace fc

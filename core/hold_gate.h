@@ -31,7 +31,6 @@ class HoldGate {
 
   // Shutdown: releases every hold for good.
   void ReleaseAll();
-  void Reset();
 
  private:
   std::mutex mutex_;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include <cmath>
 #include <cstdio>
@@ -23,7 +24,7 @@
 #include "core/events.h"
 #include "app/game_flow.h"
 #include "game/game_parts.h"
-#include "core/core_parts.h"
+#include "game/engine_owner.h"
 #include "app/level_lifecycle.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
@@ -47,9 +48,8 @@ using test::ScriptedPlayer;
 class ScriptedPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseClock(&clock_);
+    owner_.emplace(&clock_);
     ResetEventsForTest();
-    BoundCore().hold.Reset();
     StartGameClock();
     ClearHeldKeys();
     GameStartUp();
@@ -59,9 +59,11 @@ class ScriptedPlayerTest : public ::testing::Test {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    UseClock(nullptr);
+    owner_.reset();
   }
   VirtualClock clock_{5000};
+  // Fresh per case.
+  std::optional<Engine> owner_;
 };
 
 struct ModeCase {
@@ -230,9 +232,8 @@ class WholeGameTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(data), nullptr);
     dataDir_ = data;
     setenv("XDG_DATA_HOME", data, 1);
-    UseClock(&clock_);
+    owner_.emplace(&clock_);
     ResetEventsForTest();
-    BoundCore().hold.Reset();
     StartGameClock();
     ClearHeldKeys();
     ASSERT_EQ(DOB_LoadResponseScreens(), 0);
@@ -245,7 +246,7 @@ class WholeGameTest : public ::testing::Test {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    UseClock(nullptr);
+    owner_.reset();
     unsetenv("XDG_DATA_HOME");
     std::filesystem::remove_all(dataDir_);
   }
@@ -278,6 +279,8 @@ class WholeGameTest : public ::testing::Test {
   }
 
   VirtualClock clock_{5000};
+  // Fresh per case.
+  std::optional<Engine> owner_;
   std::string dataDir_;
   ImageHandle kinds_ = -1;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/core_parts.h"
 #include "core/engine.h"
@@ -18,20 +19,22 @@ namespace {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseClock(&clock_);
+    owner_.emplace(&clock_);
     SetEngineShutDown(false);
     TakeWindowMessages();
   }
   void TearDown() override {
     SetEngineRunning(false);
     SetEngineShutDown(false);
-    UseClock(nullptr);
+    owner_.reset();
   }
   static bool DestroyPosted() {
     auto m = TakeWindowMessages();
     return std::find(m.begin(), m.end(), WindowMessage::Destroy) != m.end();
   }
   VirtualClock clock_;
+  // Fresh per case.
+  std::optional<ScopedCoreParts> owner_;
 };
 
 TEST_F(ShellTest, FatalErrorEndsWithStatusOneAndSkipsTheShutdown) {

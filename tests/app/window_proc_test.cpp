@@ -6,13 +6,14 @@
 
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/core_parts.h"
+#include "game/engine_owner.h"
 #include "core/recording.h"
 #include "app/language_flag.h"
 #include "app/window_proc.h"
@@ -56,14 +57,13 @@ class FakeHost : public WindowHost {
 class WindowProcTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseClock(&clock_);
+    owner_.emplace(&clock_);
     ResetEventsForTest();
-    BoundCore().hold.Reset();
     StartGameClock();
   }
   void TearDown() override {
     SetEngineRunning(false);
-    UseClock(nullptr);
+    owner_.reset();
   }
   std::deque<DobEvent> Drain() {
     std::deque<DobEvent> out;
@@ -72,6 +72,8 @@ class WindowProcTest : public ::testing::Test {
     return out;
   }
   VirtualClock clock_;
+  // Fresh per case.
+  std::optional<Engine> owner_;
   FakeHost host_;
 };
 

@@ -130,7 +130,7 @@ struct ScriptRun {
 ScriptRun RunScript(const std::function<void(GameSide&)>& script,
                     const std::function<void(GameLink&)>& setUpLink = nullptr) {
   ResetEventsForTest();
-  BoundCore().hold.Reset();
+  ScopedCoreParts core(nullptr);  // a fresh hold point
   ScriptRun run;
   std::promise<void> gameDone;
   std::future<void> gameEnded = gameDone.get_future();
@@ -176,7 +176,7 @@ constexpr DobEvent Up(uint32_t code) { return DOB_EVENT_KEYUP | code; }
 
 TEST(SdlWindow, InputBecomesEventWordsAndCloseEndsTheLoop) {
   ResetEventsForTest();
-  BoundCore().hold.Reset();
+  ScopedCoreParts core(nullptr);  // a fresh hold point
   std::vector<DobEvent> words;
   std::promise<void> gameDone;
   std::future<void> gameEnded = gameDone.get_future();
@@ -257,7 +257,7 @@ TEST(SdlWindow, TermIntAndHupEndTheLoopLikeClosingTheWindow) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     ResetEventsForTest();
-    BoundCore().hold.Reset();
+    ScopedCoreParts core(nullptr);  // a fresh hold point
     ClearShutdownSignal();
     QuitWaiter waiter;
     WindowCallbacks cb;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "core/clock.h"
@@ -19,17 +20,18 @@ namespace {
 class EventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseClock(&clock_);
+    owner_.emplace(&clock_);
     ResetEventsForTest();
-    BoundCore().hold.Reset();
     StartGameClock();
     TakeWindowMessages();
   }
   void TearDown() override {
     SetEngineRunning(false);
-    UseClock(nullptr);
+    owner_.reset();
   }
   VirtualClock clock_{5000};
+  // Fresh per case.
+  std::optional<ScopedCoreParts> owner_;
 };
 
 TEST_F(EventsTest, EmptyQueueGivesNoEventAfterTheFramePeriod) {
@@ -61,7 +63,7 @@ TEST_F(EventsTest, TheFrameWaitSleepsOnceToTheFramesEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "drawing " << c.drawingMs << " ms");
     CountingClock clock(5000);
-    UseClock(&clock);
+    owner_->parts().UseClock(&clock);
     StartGameClock();
     DOB_WaitFrame();
     const uint32_t start = clock.NowMs();
@@ -70,7 +72,7 @@ TEST_F(EventsTest, TheFrameWaitSleepsOnceToTheFramesEnd) {
     DOB_WaitFrame();
     EXPECT_EQ(clock.sleeps, 1);
     EXPECT_EQ(clock.NowMs() - start, c.frameMs);
-    UseClock(&clock_);
+    owner_->parts().UseClock(&clock_);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -24,18 +25,19 @@ class FrameWaitTest : public ::testing::Test {
  protected:
   void Start(uint32_t clockMs) {
     clock_ = std::make_unique<VirtualClock>(clockMs);
-    UseClock(clock_.get());
+    owner_.emplace(clock_.get());
     ResetEventsForTest();
-    BoundCore().hold.Reset();
     StartGameClock();
     TakeWindowMessages();
   }
   void TearDown() override {
     SetEngineRunning(false);
-    UseClock(nullptr);
+    owner_.reset();
     TakeWindowMessages();
   }
   std::unique_ptr<VirtualClock> clock_;
+  // Fresh per case.
+  std::optional<ScopedCoreParts> owner_;
 };
 
 // Started a little before the count wraps: every frame still lasts one frame
@@ -79,7 +81,7 @@ class SlowClock : public VirtualClock {
 TEST_F(FrameWaitTest, APresentNeverOverlapsTheGamesDrawing) {
   Start(5000);
   SlowClock clock;
-  UseClock(&clock);
+  owner_->parts().UseClock(&clock);
   StartGameClock();
   std::atomic<bool> drawing{false};
   std::atomic<bool> done{false};

@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
-#include "core/core_parts.h"
+#include "game/engine_owner.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/game_random.h"
@@ -27,7 +28,7 @@ constexpr uint32_t kStandY = 419;  // ground line - standing frame height
 class BoyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseClock(&clock_);
+    owner_.emplace(&clock_);
     StartGameClock();
     s.CameraX = 0;
     s.CameraY = 224;
@@ -41,7 +42,7 @@ class BoyTest : public ::testing::Test {
   }
   void TearDown() override {
     SetEngineRunning(false);
-    UseClock(nullptr);
+    owner_.reset();
   }
 
   // One frame like the frame loop runs it: clock, command, the boy, his
@@ -72,6 +73,8 @@ class BoyTest : public ::testing::Test {
   }
 
   VirtualClock clock_{5000};
+  // Fresh per case.
+  std::optional<Engine> owner_;
   GameSession s;
   BoyMachine boy;
   FakeScene scene{s};

@@ -5,9 +5,10 @@
 // wing frame, and the panel's digits.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
-#include "core/core_parts.h"
+#include "game/engine_owner.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "game/game_session.h"
@@ -25,7 +26,7 @@ namespace {
 class PictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseClock(&clock_);
+    owner_.emplace(&clock_);
     StartGameClock();
     s.Level = 3;
     s.OtherImg = new APOtherImgObj(2, 4, 0xFF00FF, "data/coin.tga", 1, 0);
@@ -36,7 +37,7 @@ class PictureTest : public ::testing::Test {
     delete s.OtherImg;
     DOB_ImageReleaseAll();
     SetEngineRunning(false);
-    UseClock(nullptr);
+    owner_.reset();
   }
 
   static std::vector<uint16_t> Pixels(ImageHandle image) {
@@ -48,6 +49,8 @@ class PictureTest : public ::testing::Test {
   }
 
   VirtualClock clock_{5000};
+  // Fresh per case.
+  std::optional<Engine> owner_;
   GameSession s;
 };
 
