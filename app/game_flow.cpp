@@ -94,7 +94,7 @@ void UpdateHiScores(GameSession& s) {
 // Everything a level screen shows, erased, advanced and drawn again, then
 // the game-wide timers.
 void LevelFrame(GameSession& s) {
-  for (APButterflyObj* b : s.Butterflies) {
+  for (const std::unique_ptr<APButterflyObj>& b : s.Butterflies) {
     if (b) b->RestoreDrawn();
   }
   if (s.Boy) s.Boy->RestoreDrawn();
@@ -128,8 +128,7 @@ void LevelFrame(GameSession& s) {
     // Play ends on the tick that reaches 0, with 00:00 on the clock.
     if (s.TimeLeft == 0) {
       s.State = StateTimeOver;
-      FormatLevelLoop(s);
-      if (s.Cues) s.Cues->StopCueByName(s.NameBuffer);
+      if (s.Cues) s.Cues->StopCueByName(LevelLoopCue(s.Level));
       PlayMusic(s.TuneGameOver);
       DOB_ActivateScreen("GameOver_Scr", true);
     }
@@ -146,8 +145,7 @@ void LevelFrame(GameSession& s) {
 
   if (s.TimeLeft == 0 && s.State == StateLevelWon && s.ShownScore == s.Score) {
     s.State = StateLevelDone;
-    FormatLevelLoop(s);
-    if (s.Cues) s.Cues->StopCueByName(s.NameBuffer);
+    if (s.Cues) s.Cues->StopCueByName(LevelLoopCue(s.Level));
     PlayMusic(s.TuneWinLevel);
     DOB_ActivateScreen("NextLevel_Scr", true);
   }
@@ -179,7 +177,7 @@ void ShowNotice(const char* line1, const char* line2) {
   constexpr int32_t kBoxX = 160, kBoxY = 180, kBoxWidth = 320, kBoxHeight = 120;
   // A light card, so the font's blue letters read well on it.
   BlendRect(screen, kBoxX, kBoxY, kBoxWidth, kBoxHeight, 640, 240, kNoticeCard);
-  if (APGameFontObj* font = s.Font) {
+  if (APGameFontObj* font = s.Font.get()) {
     FontBorrow borrow(*font);
     font->SetTextArea(screen, 640, 480, 1280);
     font->SelectFont(0);
@@ -232,20 +230,19 @@ void RunHelpViewer(const char* page) {
 
 void TogglePause() {
   GameSession& s = BoundGame().session;
-  FormatLevelLoop(s);
   if (s.PauseFlag) {
     if (s.State == StatePaused) {
       s.State = StatePlaying;
       s.PauseFlag = 0;
       StopMusic(s.TunePause);
-      if (s.Cues) s.Cues->PlayCueLoopedByName(s.NameBuffer);
+      if (s.Cues) s.Cues->PlayCueLoopedByName(LevelLoopCue(s.Level));
     }
     DOB_SetPauseAcknowledged(false);
   } else {
     s.PauseFlag = 1;
     if (s.State == StatePlaying) {
       s.State = StatePaused;
-      if (s.Cues) s.Cues->StopCueByName(s.NameBuffer);
+      if (s.Cues) s.Cues->StopCueByName(LevelLoopCue(s.Level));
       PlayMusic(s.TunePause);
       if (s.Message) s.Message->Update(0, 0);
     }
@@ -289,15 +286,15 @@ void GameStartUp() {
   // A frame that drew nothing into the back buffer asks for no present.
   SetPresentWantedHook([] { return BoundGfx().display.WrittenSinceCopy(BoundGfx().display.BackBuffer()); });
   s.LevelButterflies.fill(nullptr);
-  s.Cues = new SoundCueTable();
+  s.Cues = std::make_unique<SoundCueTable>();
   s.Cues->LoadConfig("Flitcatcher.cfg");
-  s.World = new Framebuffer(1280, 610);
-  BoundGfx().scene.World = s.World;
-  if (!s.Message) s.Message = new APMessageObj(7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0);
-  s.Panel = new APTimeScoreObj(4, 1, 0xFF00FF, "data/clock.tga", 1, 0, 1);
+  s.World = std::make_unique<Framebuffer>(1280, 610);
+  BoundGfx().scene.World = s.World.get();
+  if (!s.Message) s.Message = std::make_unique<APMessageObj>(7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0);
+  s.Panel = std::make_unique<APTimeScoreObj>(4, 1, 0xFF00FF, "data/clock.tga", 1, 0, 1);
   s.PanelX = s.Panel->CoinX();
-  s.OtherImg = new APOtherImgObj(2, 4, 0xFF00FF, "data/coin.tga", 1, 0);
-  s.Font = new APGameFontObj(3, 95, -6, 0xFFFFFF, "data/font1.tga", 1, 0, 0);
+  s.OtherImg = std::make_unique<APOtherImgObj>(2, 4, 0xFF00FF, "data/coin.tga", 1, 0);
+  s.Font = std::make_unique<APGameFontObj>(3, 95, -6, 0xFFFFFF, "data/font1.tga", 1, nullptr, 0);
   s.Panel->PointFontAtScore(*s.Font);
   s.ScreenImage = DOB_ImageRegisterBackBuffer();
   s.ScreenPixels = DOB_ImageLock(s.ScreenImage);
@@ -404,22 +401,14 @@ void GameLeave() {
 
   SetPresentWantedHook({});
   if (s.ButterfliesBuilt) DeleteButterflies(s);
-  delete s.Font;
-  s.Font = nullptr;
-  delete s.Panel;
-  s.Panel = nullptr;
-  delete s.Boy;
-  s.Boy = nullptr;
-  delete s.Front;
-  s.Front = nullptr;
-  delete s.Bar;
-  s.Bar = nullptr;
-  delete s.OtherImg;
-  s.OtherImg = nullptr;
-  delete s.Message;
-  s.Message = nullptr;
-  delete s.Start;
-  s.Start = nullptr;
+  s.Font.reset();
+  s.Panel.reset();
+  s.Boy.reset();
+  s.Front.reset();
+  s.Bar.reset();
+  s.OtherImg.reset();
+  s.Message.reset();
+  s.Start.reset();
   // A game closed on its map screen: the map picture, the world's background
   // then, goes with the map screen.
   const bool mapOwnsBackground = s.Map != nullptr && s.Level > static_cast<uint32_t>(kLevelCount);
@@ -427,14 +416,12 @@ void GameLeave() {
 
   if (s.World) {
     if (s.Level > 0 && !mapOwnsBackground) DOB_ImageRelease(s.World->background);
-    if (BoundGfx().scene.World == s.World) BoundGfx().scene.World = nullptr;
-    delete s.World;
-    s.World = nullptr;
+    if (BoundGfx().scene.World == s.World.get()) BoundGfx().scene.World = nullptr;
+    s.World.reset();
   }
   if (s.Cues) {
     s.Cues->Clear();
-    delete s.Cues;
-    s.Cues = nullptr;
+    s.Cues.reset();
   }
 }
 

@@ -91,7 +91,7 @@ void GameEnd(GameSession& s) {
   s.Level = 11;
   s.State = StateMapScreen;
   DeleteMapScreen();
-  s.Map = new APMapCollectObj(13, 1, 0, "data/map.jpg", 0, 0, 0);
+  s.Map = std::make_unique<APMapCollectObj>(13, 1, 0, "data/map.jpg", 0, 0, 0);
   if (s.World) s.World->SetBackground(s.Map->strips[kMapStripMap].image);
   if (s.Cues) s.Cues->LoadForLevel(11);
   s.CameraMoved = 1;
@@ -147,16 +147,14 @@ void InitGame(bool withMenu) {
       s.Cues->StopAllCues();
     }
     ShowLoadingPicture();
-    delete s.Boy;
-    s.Boy = nullptr;
-    delete s.Bar;
-    s.Bar = nullptr;
+    s.Boy.reset();
+    s.Bar.reset();
     DeleteMapScreen();
     // The last level's butterflies too: a game over or a finished game
     // leaves nothing of itself behind the menu.
     DeleteButterflies(s);
     s.ButterfliesBuilt = false;
-    s.Start = new APStartObj(13, 1, 0, "data/start_screen.jpg", 0, 0);
+    s.Start = std::make_unique<APStartObj>(13, 1, 0, "data/start_screen.jpg", 0, 0);
   }
   s.Level = 0;
   s.ShownScore = 0;
@@ -179,8 +177,7 @@ void InitGame(bool withMenu) {
   }
   if (s.World) s.World->SetBackground(s.Start->strips[0].image);
   BuildLevelTable(s);
-  delete s.Front;
-  s.Front = nullptr;
+  s.Front.reset();
   ChooseGameContent(s);
   s.Start->Reset();
   PreloadLevel(s, 1);
@@ -190,13 +187,12 @@ void InitGame(bool withMenu) {
 void GameLevel() {
   GameSession& s = BoundGame().session;
   ShowLoadingPicture();
-  delete s.Start;
-  s.Start = nullptr;
+  s.Start.reset();
   if (s.Level == 0) {
-    delete s.Bar;
-    delete s.Boy;
-    s.Bar = new APButterflyBarObj(3, 1, 0, "data/toolbar.jpg", 0, 0);
-    s.Boy = new APBoyObj(8, 10, 0xFF00FF, "data/walkboy1.tga", 1, 0);
+    s.Bar.reset();
+    s.Boy.reset();
+    s.Bar = std::make_unique<APButterflyBarObj>(3, 1, 0, "data/toolbar.jpg", 0, 0);
+    s.Boy = std::make_unique<APBoyObj>(8, 10, 0xFF00FF, "data/walkboy1.tga", 1, 0);
   }
   ++s.Level;
   DOB_MusicStop(s.TuneWinLevel);
@@ -211,19 +207,18 @@ void GameLevel() {
     GameEnd(s);
     return;
   }
-  std::snprintf(s.NameBuffer, sizeof s.NameBuffer, "data/backgnd%u.jpg", s.Level);
-  int32_t background = DOB_ImageLoad(s.NameBuffer);
+  int32_t background = DOB_ImageLoad("data/backgnd" + std::to_string(s.Level) + ".jpg");
   if (s.World) s.World->SetBackground(background);
   if (s.Cues) s.Cues->LoadForLevel(s.Level);
   if (s.Message) {
     // A title left behind by a game that was left during its intro goes
     // first, so the new level shows its own.
     s.Message->DropLevelTitle();
-    std::snprintf(s.NameBuffer, sizeof s.NameBuffer, "data/msg_level%u.tga", s.Level);
-    s.Message->LoadStrip(1, 0xFF00FF, s.NameBuffer, 1);
+    const std::string title = "data/msg_level" + std::to_string(s.Level) + ".tga";
+    s.Message->LoadStrip(1, 0xFF00FF, title.c_str(), 1);
   }
   if (s.ButterfliesBuilt) DeleteButterflies(s);
-  delete s.Front;
+  s.Front.reset();
   s.Front = BuildFrontForLevel(s.Level);
   CreateLevelButterflies(s);
   CreateExtraButterflies(s);
@@ -274,7 +269,7 @@ void InitLevel(bool intro) {
   s.CameraX = 0;
   s.CameraMoved = 1;
   for (uint32_t k = 0; k < toPlace && k < kButterflySlots; ++k) {
-    if (APButterflyObj* b = s.Butterflies[k]) {
+    if (APButterflyObj* b = s.Butterflies[k].get()) {
       b->Place(margin);
       b->Reset();
     }
@@ -294,9 +289,8 @@ void LevelTransition() {
       if (s.Message) s.Message->RemoveLastStrip();
       InitLevel(false);
       FirstPlayFrame();
-      FormatLevelLoop(s);
       DOB_MusicStop(s.TuneNextLevel);
-      if (s.Cues) s.Cues->PlayCueLoopedByName(s.NameBuffer);
+      if (s.Cues) s.Cues->PlayCueLoopedByName(LevelLoopCue(s.Level));
       break;
     case StateTimeOver:
       ReleaseLevelBackground(s);
@@ -363,14 +357,14 @@ void StartIntro() {
 
 void ReloadForLanguage() {
   GameSession& s = BoundGame().session;
-  delete s.Message;
-  s.Message = new APMessageObj(7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0);
+  s.Message.reset();
+  s.Message = std::make_unique<APMessageObj>(7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0);
   if (s.State != StateMenu || !s.Start) return;
   // The world shows the old menu's background until the new one replaces it.
-  auto* fresh = new APStartObj(13, 1, 0, "data/start_screen.jpg", 0, 0);
+  auto fresh = std::make_unique<APStartObj>(13, 1, 0, "data/start_screen.jpg", 0, 0);
   if (s.World) s.World->SetBackground(fresh->strips[0].image);
-  delete s.Start;
-  s.Start = fresh;
+  s.Start.reset();
+  s.Start = std::move(fresh);
   s.Start->Reset();
   s.CameraMoved = 1;
   RedrawMenu();
@@ -433,8 +427,7 @@ void MapScreenFrame() {
 
 void DeleteMapScreen() {
   GameSession& s = BoundGame().session;
-  delete s.Map;
-  s.Map = nullptr;
+  s.Map.reset();
 }
 
 }  // namespace fc

@@ -187,7 +187,7 @@ uint64_t SessionHash(const GameSession& s) {
     h.Word(b.y);
     h.Word(b.state);
   }
-  for (const APButterflyObj* b : s.Butterflies) {
+  for (const std::unique_ptr<APButterflyObj>& b : s.Butterflies) {
     if (!b) continue;
     h.Word(b->Machine().x);
     h.Word(b->Machine().y);

@@ -174,10 +174,10 @@ std::vector<std::string> FrontPicturesForLevel(uint32_t level) {
   return names;
 }
 
-APFrontObj* BuildFrontForLevel(uint32_t level) {
+std::unique_ptr<APFrontObj> BuildFrontForLevel(uint32_t level) {
   for (const Scenery& sc : kScenery) {
     if (sc.level != level) continue;
-    auto* front = new APFrontObj(sc.count, sc.count, 1, kKeyMagenta, sc.items[0].picture, 1, 0);
+    auto front = std::make_unique<APFrontObj>(sc.count, sc.count, 1, kKeyMagenta, sc.items[0].picture, 1, 0);
     for (uint32_t i = 1; i < sc.count; ++i) front->AddPicture(1, kKeyMagenta, sc.items[i].picture, 1);
     for (uint32_t i = 0; i < sc.count; ++i) front->SetPlace(i, sc.items[i].x, sc.items[i].y);
     return front;

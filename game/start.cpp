@@ -52,7 +52,7 @@ constexpr uint32_t kPressShowsMs = 100;
 constexpr const char* kMouseOff = "NoRegion";
 
 void Cue(const char* name) {
-  if (SoundCueTable* cues = BoundGame().session.Cues) cues->PlayCueByName(name);
+  if (SoundCueTable* cues = BoundGame().session.Cues.get()) cues->PlayCueByName(name);
 }
 
 // A user event word's number n (10..21), or 0 for any other word.

@@ -37,15 +37,17 @@ void RunHelpScreen(const std::string& firstPage, const HelpScreenHost& host) {
   const ImageHandle frame = DOB_ImageLoad(kHelpFramePicture);
   auto world = std::make_unique<Framebuffer>(kScreenWidth, kScreenHeight);
   if (frame > 0) world->SetBackground(frame);
+  // The help's world stands in for the session's while the pages show; the
+  // session's own waits in `world` meanwhile and comes back after.
+  Framebuffer& help = *world;
   GameSession& s = BoundGame().session;
-  Framebuffer* keptSessionWorld = s.World;
   Framebuffer* keptSceneWorld = BoundGfx().scene.World;
-  s.World = world.get();
-  BoundGfx().scene.World = world.get();
+  s.World.swap(world);
+  BoundGfx().scene.World = &help;
 
   {
-    uint16_t* view = world->pixels ? world->pixels + size_t(kHelpViewY) * world->width + kHelpViewX : nullptr;
-    HelpViewer viewer(view, world->width, kHelpViewWidth, kHelpViewHeight, kHelpCacheBudget, firstPage, true);
+    uint16_t* view = help.pixels ? help.pixels + size_t(kHelpViewY) * help.width + kHelpViewX : nullptr;
+    HelpViewer viewer(view, help.width, kHelpViewWidth, kHelpViewHeight, kHelpCacheBudget, firstPage, true);
     for (;;) {
       const DobEvent event = DOB_WaitFrame();
       // The frame wait returns at once once the engine has stopped.
@@ -55,13 +57,13 @@ void RunHelpScreen(const std::string& firstPage, const HelpScreenHost& host) {
         break;
       }
       if (viewer.Step(HelpCommandFromEvent(event))) break;
-      CopyWorldToScreen(*world);
+      CopyWorldToScreen(help);
     }
   }
 
-  s.World = keptSessionWorld;
+  s.World.swap(world);
   BoundGfx().scene.World = keptSceneWorld;
-  if (world->image > 0) DOB_ImageRelease(world->image);
+  if (help.image > 0) DOB_ImageRelease(help.image);
   world.reset();
   if (frame > 0) DOB_ImageRelease(frame);
   s.BoyCommand = cmd::None;

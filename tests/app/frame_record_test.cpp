@@ -114,7 +114,7 @@ void CompareUnpresented() {
 bool FrameThenCompareView() {
   const bool more = GameFrame();
   const GameSession& s = BoundGame().session;
-  const Framebuffer* world = s.World;
+  const Framebuffer* world = s.World.get();
   const uint16_t* back = BoundGfx().display.BackBuffer()->Pixels();
   if (!world || !world->pixels) return more;
   for (uint32_t row = 0; row < s.ViewHeight; ++row) {

@@ -94,7 +94,7 @@ TEST(MapWindow, ScreenshotsAndClosingInTheMiddle) {
       GameSession& s = BoundGame().session;
       bool squares = false, turning = false, finished = false, faded = false;
       while (GameFrame()) {
-        APMapCollectObj* map = s.State == StateMapScreen ? s.Map : nullptr;
+        APMapCollectObj* map = s.State == StateMapScreen ? s.Map.get() : nullptr;
         if (!map) continue;
         if (!squares && map->SquaresLeft() == 0 && map->CurrentPiece() == 0 && !map->CardsPlaced()) {
           squares = true;

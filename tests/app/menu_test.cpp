@@ -320,7 +320,7 @@ TEST_F(MenuTest, ClosingTheWindowDuringTheHelpEndsTheGameLoop) {
   bool going = true;
   for (int i = 0; i < 10 && going; ++i) going = Frame();
   EXPECT_FALSE(going);
-  EXPECT_EQ(s().World, BoundGfx().scene.World);
+  EXPECT_EQ(s().World.get(), BoundGfx().scene.World);
   EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");
 }
 

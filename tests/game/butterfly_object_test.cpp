@@ -29,12 +29,12 @@ class PictureTest : public ::testing::Test {
     owner_.emplace(&clock_);
     StartGameClock();
     s.Level = 3;
-    s.OtherImg = new APOtherImgObj(2, 4, 0xFF00FF, "data/coin.tga", 1, 0);
-    s.Font = new APGameFontObj(3, 95, -6, 0xFFFFFF, "data/font1.tga", 1);
+    s.OtherImg = std::make_unique<APOtherImgObj>(2, 4, 0xFF00FF, "data/coin.tga", 1, 0);
+    s.Font = std::make_unique<APGameFontObj>(3, 95, -6, 0xFFFFFF, "data/font1.tga", 1);
   }
   void TearDown() override {
-    delete s.Font;
-    delete s.OtherImg;
+    s.Font.reset();
+    s.OtherImg.reset();
     DOB_ImageReleaseAll();
     SetEngineRunning(false);
     owner_.reset();

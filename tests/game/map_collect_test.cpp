@@ -257,7 +257,8 @@ TEST_F(MapCollectTest, TheTurningSoundStartsWithEachPiecesFirstFrame) {
   SetEngineRunning(true);
   SoundInitOffline(48000, nullptr);  // sound without music
   ASSERT_NE(SoundMixer(), nullptr);
-  SoundCueTable cues;
+  engine_.game.session.Cues = std::make_unique<SoundCueTable>();
+  SoundCueTable& cues = *engine_.game.session.Cues;
   cues.LoadConfig("Flitcatcher.cfg");
   cues.LoadForLevel(11);
   const SoundCue* turn = cues.Cue(cues.FindCue("MapPiece"));
@@ -271,7 +272,6 @@ TEST_F(MapCollectTest, TheTurningSoundStartsWithEachPiecesFirstFrame) {
     mix();
     return SoundMixer()->VoicePlaying(SoundHandleVoice(turn->handle));
   };
-  engine_.game.session.Cues = &cues;
   UpdateUntil(&APMapCollectObj::CardsPlaced);
   std::vector<uint32_t> started;  // step numbers of the turning
   for (uint32_t step = 0; step < kMapPieceCount * (kMapTurnFrames + 1) && !map_->AllTurned(); ++step) {
@@ -280,8 +280,8 @@ TEST_F(MapCollectTest, TheTurningSoundStartsWithEachPiecesFirstFrame) {
     map_->Update(0, 0);
     if (playing()) started.push_back(step);
   }
-  engine_.game.session.Cues = nullptr;
   cues.Clear();
+  engine_.game.session.Cues.reset();
   DOB_SoundShutdown();
   std::vector<uint32_t> expected;
   for (uint32_t k = 0; k < kMapPieceCount; ++k) expected.push_back(k * (kMapTurnFrames + 1));

@@ -26,8 +26,9 @@ class HelpScreenTest : public test::HelpTest {
     HelpTest::SetUp();
     engine_->game.session.ScreenImage = DOB_ImageRegisterBackBuffer();
     ASSERT_GT(engine_->game.session.ScreenImage, 0);
-    engine_->game.session.World = &menuWorld_;
-    engine_->gfx.scene.World = &menuWorld_;
+    engine_->game.session.World = std::make_unique<Framebuffer>(2, 2);
+    menuWorld_ = engine_->game.session.World.get();
+    engine_->gfx.scene.World = menuWorld_;
     host_.activeScreenName = [this] { return active_; };
     host_.activateScreen = [this](const std::string& name) {
       active_ = name;
@@ -36,7 +37,7 @@ class HelpScreenTest : public test::HelpTest {
   }
   void Run() { RunHelpScreen(kHelpFirstPage, host_); }
 
-  Framebuffer menuWorld_{2, 2};
+  Framebuffer* menuWorld_ = nullptr;  // the session's
   HelpScreenHost host_;
   std::string active_ = "Menu_Scr";
   std::vector<std::string> activations_;
@@ -51,8 +52,8 @@ TEST_F(HelpScreenTest, LeavesWithSelectOrBackAndPutsEverythingBack) {
     DOB_PostEventWord(leave);
     Run();
     EXPECT_EQ(activations_, (std::vector<std::string>{"Help_Scr", "Menu_Scr"}));
-    EXPECT_EQ(engine_->game.session.World, &menuWorld_);
-    EXPECT_EQ(engine_->gfx.scene.World, &menuWorld_);
+    EXPECT_EQ(engine_->game.session.World.get(), menuWorld_);
+    EXPECT_EQ(engine_->gfx.scene.World, menuWorld_);
     EXPECT_EQ(ImageStoreLiveCount(), images);
     EXPECT_EQ(PendingEventCount(), 0u);
   }
@@ -110,7 +111,7 @@ TEST_F(HelpScreenTest, WhiteErrorViewIsLeftWithEscape) {
 TEST_F(HelpScreenTest, StoppedEngineEndsIt) {
   SetEngineRunning(false);
   Run();  // returns instead of waiting for frames that never come
-  EXPECT_EQ(engine_->game.session.World, &menuWorld_);
+  EXPECT_EQ(engine_->game.session.World.get(), menuWorld_);
 }
 
 }  // namespace
