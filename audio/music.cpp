@@ -75,9 +75,8 @@ MusicStream::Recordings RecordingsFor(int rate) {
 // New tunes start at volume 0 until LoadTunes sets theirs.
 constexpr int kDefaultVolume = 0;
 
-bool Ready(const AudioState& a) {
-  return EngineRunning() && a.soundEnabled.load() && a.musicEnabled.load() && a.mixer;
-}
+// Asked only under UnderAudioLock, which has found the engine running.
+bool Ready(const AudioState& a) { return a.soundEnabled.load() && a.musicEnabled.load() && a.mixer; }
 
 TuneEntry* Entry(int handle) {
   TuneEntry* e = Music().table.Get(handle);
