@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one record of the running game: which screen is up, the level, mode and
 // difficulty, score and time, camera and view, the content chosen for this
-// game and the scene objects. The frame loop owns it; the level lifecycle,
-// the start menu, the catch rules, the boy, the butterflies, the panel, the
-// message object and the map screen read and write it. Game thread only.
+// game and the scene objects. The engine owner holds it (game/game_parts.h);
+// the frame loop, the level lifecycle, the start menu, the catch rules, the
+// boy, the butterflies, the panel, the message object and the map screen
+// read and write it. Game thread only.
 //
 // Fields keep the names the rest of the game uses for them (State, Level,
 // ShownScore, CameraX ...), so the code reads like the rules it follows.
