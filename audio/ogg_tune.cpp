@@ -65,10 +65,14 @@ std::shared_ptr<OggTune> OggTune::Open(const uint8_t* data, size_t size, int rat
     why = "it is the recording of another tune";
     return nullptr;
   }
+  // Compared without adding the two counts, which a damaged tag could make
+  // wrap around to the frames held.
   const int64_t total = file.TotalFrames();
-  if (total < 0 || static_cast<uint64_t>(total) != tune->headFrames_ + tune->loopFrames_) {
-    std::snprintf(text, sizeof text, "it holds %lld frames where its rounds take %llu", static_cast<long long>(total),
-                  static_cast<unsigned long long>(tune->headFrames_ + tune->loopFrames_));
+  if (total < 0 || tune->headFrames_ > static_cast<uint64_t>(total) ||
+      static_cast<uint64_t>(total) - tune->headFrames_ != tune->loopFrames_) {
+    std::snprintf(text, sizeof text, "it holds %lld frames where its rounds take %llu and %llu",
+                  static_cast<long long>(total), static_cast<unsigned long long>(tune->headFrames_),
+                  static_cast<unsigned long long>(tune->loopFrames_));
     why = text;
     return nullptr;
   }
