@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/stereo_frames.h"
 #include "platform/vorbis_file.h"
 
 namespace fc {
@@ -97,7 +98,7 @@ void OggTune::MixInto(float* stereo, int round, uint64_t at, int frames, float g
     const float* pcm = Frames(from, n);
     if (!pcm) return;
     for (int i = 0; i < 2 * n; ++i) stereo[i] += gain * pcm[i];
-    stereo += 2 * n;
+    stereo = FrameAt(stereo, n);
     at += static_cast<uint64_t>(n);
     frames -= n;
   }
