@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/engine.h"
 #include "audio/music_stream.h"
 #include "audio/stereo_frames.h"
+#include "core/engine.h"
 
 namespace fc {
 
