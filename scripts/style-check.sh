@@ -36,7 +36,8 @@ CLANG_TIDY_DIFF="${CLANG_TIDY_DIFF:-/usr/bin/clang-tidy-diff-14.py}"
 # The C++ files the change adds or modifies, as they are at HEAD.
 files=()
 while IFS= read -r -d '' f; do
-  if git show "HEAD:$f" | head -n 5 | grep -q 'edit the script, not this file'; then continue; fi
+  opening="$(git show "HEAD:$f" | sed -n 1,5p)"
+  if [[ "$opening" == *"edit the script, not this file"* ]]; then continue; fi
   files+=("$f")
 done < <(git diff -z --name-only --diff-filter=AM "$base" HEAD -- '*.cpp' '*.cc' '*.h' '*.hpp')
 
