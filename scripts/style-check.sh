@@ -71,8 +71,9 @@ if [ ${#cpp[@]} -gt 0 ]; then
   case "$build" in /*) ;; *) build="$top/$build" ;; esac
   if [ ! -f "$build/compile_commands.json" ]; then
     echo "style-check: configuring $build for its compile commands" >&2
-    cmake -S "$top" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DFC_BUILD_BENCH=OFF >"$build.log" 2>&1 || {
-      cat "$build.log" >&2
+    mkdir -p "$build"
+    cmake -S "$top" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DFC_BUILD_BENCH=OFF >"$build/configure.log" 2>&1 || {
+      cat "$build/configure.log" >&2
       echo "style-check: cmake could not configure $build" >&2
       exit 2
     }
