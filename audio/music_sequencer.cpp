@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "audio/midi_file.h"
+#include "audio/stereo_frames.h"
 #include "platform/music_synth.h"
 
 namespace fc {
@@ -182,7 +183,7 @@ void MusicSequencer::RenderChunk(float* stereo, int frames) {
     if (held < frames) {
       if (held > 0) RenderChunk(stereo, held);
       GoLive();
-      RenderChunk(stereo + 2 * held, frames - held);
+      RenderChunk(FrameAt(stereo, held), frames - held);
       return;
     }
   }
@@ -198,8 +199,9 @@ void MusicSequencer::RenderChunk(float* stereo, int frames) {
       gain_ += gainStep_;
       if (--gainRampLeft_ == 0) gain_ = gainTarget_;
     }
-    stereo[2 * i] *= gain_;
-    stereo[2 * i + 1] *= gain_;
+    float* frame = FrameAt(stereo, i);
+    frame[0] *= gain_;
+    frame[1] *= gain_;
   }
   frames_ += static_cast<uint64_t>(frames);
 }
@@ -209,7 +211,7 @@ void MusicSequencer::Render(float* stereo, int frames) {
   int steps = 0;
   while (done < frames) {
     if (!tune_ || steps >= kMaxStepsPerRender) {
-      RenderChunk(stereo + 2 * done, frames - done);
+      RenderChunk(FrameAt(stereo, done), frames - done);
       done = frames;
       break;
     }
@@ -232,7 +234,7 @@ void MusicSequencer::Render(float* stereo, int frames) {
     }
     const int n = std::min(needFrames, left);
     if (n > 0) {
-      RenderChunk(stereo + 2 * done, n);
+      RenderChunk(FrameAt(stereo, done), n);
       done += n;
     }
     if (n < needFrames) {

@@ -12,6 +12,7 @@
 
 #include "audio/midi_file.h"
 #include "audio/ogg_tune.h"
+#include "audio/stereo_frames.h"
 #include "audio/tune_recording.h"
 #include "core/engine.h"
 #include "platform/music_synth.h"
@@ -97,8 +98,10 @@ class MusicStream::RecordedSound final : public TuneSound {
       tail_.recording->MixInto(scratch_.data(), tail_.round, tail_.at, n, 1.0f);
       for (int i = 0; i < n; ++i) {
         tailGain_ *= fadeStep_;
-        stereo[2 * i] += tailGain_ * scratch_[2 * i];
-        stereo[2 * i + 1] += tailGain_ * scratch_[2 * i + 1];
+        float* frame = FrameAt(stereo, i);
+        const float* tail = FrameAt(scratch_.data(), i);
+        frame[0] += tailGain_ * tail[0];
+        frame[1] += tailGain_ * tail[1];
       }
       tail_.at += static_cast<uint64_t>(n);
       tailLeft_ -= n;
@@ -365,7 +368,7 @@ bool MusicStream::RecordSome(int frames) {
     const int n = static_cast<int>(recorder_->RepeatFrame(1) - start);
     ok = n <= 0 || making_->Append(block, n);
     making_->EndFirstRound();
-    block += 2 * std::max(n, 0);
+    block = FrameAt(block, std::max(n, 0));
     left -= std::max(n, 0);
   }
   if (ok && making_->InLoop() && recorder_->Repeats() >= 2) {
@@ -562,9 +565,9 @@ void MusicStream::Render(float* stereo, int frames) {
   const size_t at = static_cast<size_t>(read % kRingFrames);
   const int first = std::min(n, static_cast<int>(kRingFrames - at));
   std::memcpy(stereo, ring_.data() + 2 * at, sizeof(float) * 2 * static_cast<size_t>(first));
-  std::memcpy(stereo + 2 * first, ring_.data(), sizeof(float) * 2 * static_cast<size_t>(n - first));
+  std::memcpy(FrameAt(stereo, first), ring_.data(), sizeof(float) * 2 * static_cast<size_t>(n - first));
   if (n < frames) {
-    std::memset(stereo + 2 * n, 0, sizeof(float) * 2 * static_cast<size_t>(frames - n));
+    std::memset(FrameAt(stereo, n), 0, sizeof(float) * 2 * static_cast<size_t>(frames - n));
     if (synthReady_.load(std::memory_order_relaxed)) {
       underruns_.fetch_add(static_cast<uint64_t>(frames - n), std::memory_order_relaxed);
     }
