@@ -10,7 +10,6 @@ namespace fc::boy {
 
 namespace {
 
-constexpr uint8_t kStandFrames[2] = {0, 1};
 constexpr uint8_t kSquatFrames[2] = {1, 0};
 
 // Frames are {facing right, facing left}: the left strips are mirror images,
