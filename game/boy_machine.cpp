@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/boy_machine.h"
 
+#include "core/frame_size.h"
 #include "game/boy_moves.h"
 #include "game/game_session.h"
 #include "game/play_scene.h"
@@ -24,9 +25,9 @@ constexpr uint32_t kRightEdgeRoom = 12;
 constexpr int32_t kAirMirrorShift = 10;
 // Below the view's top the falling boy pulls the camera down with him.
 constexpr uint32_t kFallFollowBand = 68;
-constexpr uint32_t kScreenHeight = 480;
-constexpr uint32_t kHalfScreen = 320;
-constexpr uint32_t kScreenWidth = 640;
+constexpr uint32_t kScreenHeight = kFrameHeight;
+constexpr uint32_t kScreenWidth = kFrameWidth;
+constexpr uint32_t kHalfScreen = kScreenWidth / 2;
 
 uint32_t Facing(uint32_t state) { return state & (Left | Right); }
 

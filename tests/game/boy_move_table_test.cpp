@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "core/frame_size.h"
 #include "game/boy_machine.h"
 #include "game/boy_moves.h"
 #include "game/game_session.h"
@@ -105,7 +106,7 @@ class BoyMoveTableTest : public ::testing::Test {
     s = GameSession{};
     s.CameraX = 200;
     s.CameraY = 224;
-    s.ViewWidth = 640;
+    s.ViewWidth = kFrameWidth;
     s.ViewHeight = 386;
     s.FrameTime = 100000;
     boy = BoyMachine{};
