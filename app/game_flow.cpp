@@ -12,6 +12,7 @@
 #include "app/dialogs.h"
 #include "core/engine.h"
 #include "core/events.h"
+#include "core/frame_size.h"
 #include "core/game_random.h"
 #include "game/game_session.h"
 #include "app/level_lifecycle.h"
@@ -178,17 +179,17 @@ void ShowNotice(const char* line1, const char* line2) {
   if (!screen) return;
   constexpr int32_t kBoxX = 160, kBoxY = 180, kBoxWidth = 320, kBoxHeight = 120;
   // A light card, so the font's blue letters read well on it.
-  BlendRect(screen, kBoxX, kBoxY, kBoxWidth, kBoxHeight, 640, 240, kNoticeCard);
+  BlendRect(screen, kBoxX, kBoxY, kBoxWidth, kBoxHeight, kFrameWidth, 240, kNoticeCard);
   if (APGameFontObj* font = s.Font) {
     FontBorrow borrow(*font);
-    font->SetTextArea(screen, 640, 480, 1280);
+    font->SetTextArea(screen, kFrameWidth, kFrameHeight, kFrameWidth * 2);
     font->SelectFont(0);
     const int32_t advance = int32_t(font->frameWidth) + font->currentSpacing;
     const char* lines[] = {line1, line2};
     for (int i = 0; i < 2; ++i) {
       if (!lines[i]) continue;
       int32_t textWidth = advance * int32_t(std::strlen(lines[i]));
-      int32_t x = (640 - textWidth) / 2;
+      int32_t x = (kFrameWidth - textWidth) / 2;
       if (x < 0) x = 0;
       // The blank glyph is an opaque card colour (it wipes the panel's
       // fields), so blanks are stepped over rather than drawn.
@@ -395,11 +396,11 @@ void GameLeave() {
   GameSession& s = Session();
   // Darken the picture in 64 passes, each blackening every s-th pixel.
   if (uint16_t* screen = DOB_ImageLock(s.ScreenImage)) {
-    const size_t count = size_t(s.ViewHeight) * 640;
+    const size_t count = size_t(s.ViewHeight) * kFrameWidth;
     for (size_t step = 64; step >= 1; --step) {
       for (size_t i = 0; i < count; i += step) screen[i] = 0;
     }
-    DOB_MarkRowsWritten(screen, 640, s.ViewHeight);
+    DOB_MarkRowsWritten(screen, kFrameWidth, s.ViewHeight);
     DOB_ImageUnlock(s.ScreenImage);
   }
 

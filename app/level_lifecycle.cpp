@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/events.h"
+#include "core/frame_size.h"
 #include "core/hold_gate.h"
 #include "core/window_messages.h"
 #include "app/game_flow.h"
@@ -117,12 +118,12 @@ void ShowLoadingPicture() {
   GameSession& s = Session();
   uint16_t* screen = DOB_ImageLock(s.ScreenImage);
   if (!screen) return;
-  BlendRect(screen, 0, 0, 640, 480, 640, 200, kLoadingShade);
+  BlendRect(screen, 0, 0, kFrameWidth, kFrameHeight, kFrameWidth, 200, kLoadingShade);
   if (s.Message) {
     int32_t picture = s.Message->LoadingImage();
     const uint16_t* source = DOB_ImageLock(picture);
     if (source) {
-      BlendImage(source, screen, 210, 370, DOB_ImageGetWidth(picture), DOB_ImageGetHeight(picture), 640, 255,
+      BlendImage(source, screen, 210, 370, DOB_ImageGetWidth(picture), DOB_ImageGetHeight(picture), kFrameWidth, 255,
                  kMaskNoRegion);
       DOB_ImageUnlock(picture);
     }
@@ -166,8 +167,8 @@ void InitGame(bool withMenu) {
   s.WorldHeight = 704;
   s.CameraX = 0;
   s.CameraY = 0;
-  s.ViewWidth = 640;
-  s.ViewHeight = 480;
+  s.ViewWidth = kFrameWidth;
+  s.ViewHeight = kFrameHeight;
   s.GroundY = 580;
   s.CameraMoved = 1;
   if (s.Cues) s.Cues->SwitchToLevel(0);
@@ -251,12 +252,12 @@ void InitLevel(bool intro) {
   if (s.Message) s.Message->Reset();
   if (s.Front) s.Front->Reset();
   if (s.Panel) s.Panel->Reset();
-  s.ViewWidth = 640;
+  s.ViewWidth = kFrameWidth;
   uint32_t margin;
   uint32_t toPlace;
   if (intro) {
     s.State = StateIntro;
-    s.ViewHeight = 480;
+    s.ViewHeight = kFrameHeight;
     margin = 200;
     toPlace = s.Level;
   } else {
@@ -340,7 +341,7 @@ void IntroStep() {
   for (uint32_t k = 0; k < s.Level && k < kButterflySlots; ++k) {
     if (s.Butterflies[k]) s.Butterflies[k]->Update(0, 0);
   }
-  if (s.CameraX + 640 < s.WorldWidth) {
+  if (s.CameraX + kFrameWidth < s.WorldWidth) {
     s.CameraX += 5;
     s.CameraMoved = 1;
     s.IntroStepTime = s.FrameTime;
@@ -407,8 +408,8 @@ void FirstMapFrame() {
   s.BoyCommand = cmd::None;
   s.CameraY = 0;
   s.CameraX = 0;
-  s.ViewWidth = 640;
-  s.ViewHeight = 480;
+  s.ViewWidth = kFrameWidth;
+  s.ViewHeight = kFrameHeight;
   SetViewOrigin();
   if (s.Map) {
     s.Map->Reset();

@@ -12,6 +12,7 @@
 
 #include "core/engine.h"
 #include "core/events.h"
+#include "core/frame_size.h"
 #include "res/ini_reader.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
@@ -307,7 +308,7 @@ int DOB_PlaceDialogMask(const std::string& name, int32_t x, int32_t y) {
   }
   ResponseScreen& screen = g_screens[static_cast<size_t>(index)];
   int32_t picture = DOB_ImageLoad(screen.MaskFile.c_str());
-  const int32_t image = DOB_ImageCreate(640, 480);
+  const int32_t image = DOB_ImageCreate(kFrameWidth, kFrameHeight);
   DOB_ImageFill(image, 0xFF00FF);
   if (picture > 0) {
     DOB_ImageBlitWhole(image, x, y, picture);

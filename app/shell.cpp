@@ -123,7 +123,7 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   };
   callbacks.start = [&](VideoOutput& output) {
     CDisplay& display = Display();
-    if (display.CreateWindowedDisplay(kScreenWidth, kScreenHeight) != kDisplayOk ||
+    if (display.CreateWindowedDisplay(kFrameWidth, kFrameHeight) != kDisplayOk ||
         !display.BackBuffer()) {
       ShowErrorBox("Flitcatch", Tr("The display could not be initialised."));
       return false;

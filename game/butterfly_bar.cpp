@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/frame_size.h"
 #include "game/butterfly_machine.h"
 #include "game/level_content.h"
 #include "game/play_scene.h"
@@ -20,8 +21,8 @@ constexpr uint32_t kCaughtMark = 30;
 constexpr uint32_t kBarFont = 2;
 constexpr uint32_t kLabelY = 405;
 constexpr uint32_t kSumY = 409;
-constexpr uint32_t kScreenW = 640;
-constexpr uint32_t kScreenH = 480;
+constexpr uint32_t kScreenW = kFrameWidth;
+constexpr uint32_t kScreenH = kFrameHeight;
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "core/events.h"
+#include "core/frame_size.h"
 
 namespace fc {
 
@@ -135,8 +136,8 @@ struct GameSession {
   uint32_t CameraX = 0;
   uint32_t CameraY = 0;
   uint8_t CameraMoved = 0;
-  uint32_t ViewWidth = 640;
-  uint32_t ViewHeight = 480;
+  uint32_t ViewWidth = kFrameWidth;
+  uint32_t ViewHeight = kFrameHeight;
   uint32_t WorldWidth = 1280;
   uint32_t WorldHeight = 704;
   uint32_t GroundY = 580;

@@ -560,7 +560,7 @@ int32_t CDisplay::RecreateSurface(DisplaySurface& surface) {
 DisplaySurface* CDisplay::BackBuffer() {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   if (!backBuffer_) {
-    CreateSurface(backBuffer_, kScreenWidth, kScreenHeight);
+    CreateSurface(backBuffer_, kFrameWidth, kFrameHeight);
     if (backBuffer_) backBuffer_->TrackWrites();
   }
   return backBuffer_.get();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_size.h"
 #include "gfx/colors.h"
 #include "platform/video_output.h"
 
@@ -32,9 +33,6 @@ constexpr int32_t kDisplayNoObject = static_cast<int32_t>(0x80004003u);    // mi
 constexpr int32_t kDisplayBadArgument = static_cast<int32_t>(0x80070057u);
 constexpr int32_t kDisplayFailure = static_cast<int32_t>(0x80004005u);
 constexpr int32_t kDisplayOutOfMemory = static_cast<int32_t>(0x8007000Eu);
-
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 
 // A background above this value asks DrawString for a transparent background.
 constexpr uint32_t kTransparentBackground = 0xFFFFFFFFu;

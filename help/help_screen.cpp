@@ -6,6 +6,7 @@
 
 #include "core/engine.h"
 #include "core/events.h"
+#include "core/frame_size.h"
 #include "game/game_session.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
@@ -16,7 +17,7 @@ namespace fc {
 
 namespace {
 
-constexpr uint32_t kScreenWidth = 640, kScreenHeight = 480;
+constexpr uint32_t kScreenWidth = kFrameWidth, kScreenHeight = kFrameHeight;
 
 // The whole help world into the back buffer.
 void CopyWorldToScreen(const Framebuffer& world) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/frame_size.h"
 #include "game/game_session.h"
 #include "app/response_screens.h"
 #include "game/start.h"
@@ -120,7 +121,7 @@ TEST_F(MenuTest, HeldArrowMovesOncePer200Ms) {
 // uses is shown at once. Ten seconds of menu, a key every 105 ms, with the
 // test playing the window: each present request copies the frame.
 TEST_F(MenuTest, KeysTheMenuHasNoUseForAskForNoPresent) {
-  ASSERT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
+  ASSERT_EQ(Display().CreateWindowedDisplay(kFrameWidth, kFrameHeight), kDisplayOk);
   struct DisplayGone {
     ~DisplayGone() { Display().DestroyObjects(); }
   } displayGone;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_size.h"
 #include "gfx_fixture.h"
 
 namespace fc::test {
@@ -73,8 +74,8 @@ TEST_F(FontObjTest, BorrowingGivesTheFontBackAsItWas) {
   uint16_t* const target = font.target;
   {
     FontBorrow borrow(font);
-    std::vector<uint16_t> other(640 * 480);
-    font.SetTextArea(other.data(), 640, 480, 1280);
+    std::vector<uint16_t> other(kFrameWidth * kFrameHeight);
+    font.SetTextArea(other.data(), kFrameWidth, kFrameHeight, kFrameWidth * 2);
     font.SelectFont(2);
     font.SetTextPos(300, 200);
   }

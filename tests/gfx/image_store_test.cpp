@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/frame_size.h"
 #include "gfx/colors.h"
 #include "gfx/display.h"
 #include "gfx_fixture.h"
@@ -354,8 +355,8 @@ TEST_F(ImageStoreTest, BackBufferReleaseOnlyRemovesTheEntry) {
   ImageHandle screen = DOB_ImageRegisterBackBuffer();
   ASSERT_GT(screen, 0);
   EXPECT_EQ(DOB_ImageRegisterBackBuffer(), screen);
-  EXPECT_EQ(DOB_ImageGetWidth(screen), 640);
-  EXPECT_EQ(DOB_ImageGetHeight(screen), 480);
+  EXPECT_EQ(DOB_ImageGetWidth(screen), kFrameWidth);
+  EXPECT_EQ(DOB_ImageGetHeight(screen), kFrameHeight);
   DOB_ImageFill(screen, 0x0000FF);
   uint16_t* pixels = DOB_ImageLock(screen);
   EXPECT_EQ(pixels, Display().BackBuffer()->Pixels());
@@ -363,7 +364,7 @@ TEST_F(ImageStoreTest, BackBufferReleaseOnlyRemovesTheEntry) {
   EXPECT_EQ(DOB_ImageIsValid(screen), 0);
   ASSERT_NE(Display().BackBuffer(), nullptr);
   EXPECT_EQ(Display().BackBuffer()->Pixels(), pixels);
-  EXPECT_EQ(pixels[640 * 480 - 1], 0xF800);
+  EXPECT_EQ(pixels[kFrameWidth * kFrameHeight - 1], 0xF800);
   // Shutdown leaves it alone as well.
   ImageHandle again = DOB_ImageRegisterBackBuffer();
   DOB_ImageReleaseAll();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_size.h"
 #include "gfx/image_decoders.h"
 #include "help/help_screen.h"
 #include "help/help_viewer.h"
@@ -22,7 +23,7 @@
 namespace fc {
 namespace {
 
-constexpr int kScreenW = 640, kScreenH = 480;
+constexpr int kScreenW = kFrameWidth, kScreenH = kFrameHeight;
 // The top of the bar's grass on every shipped page, in view rows.
 constexpr int kBarTop = 392;
 
