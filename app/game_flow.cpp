@@ -246,11 +246,12 @@ void GameStartUp() {
   s.Cues->LoadConfig("Flitcatcher.cfg");
   s.World = new Framebuffer(1280, 610);
   Scene().World = s.World;
-  if (!s.Message) s.Message = new APMessageObj(7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0);
-  s.Panel = new APTimeScoreObj(4, 1, 0xFF00FF, "data/clock.tga", 1, 0, 1);
+  if (!s.Message) s.Message = new APMessageObj({.capacity = 7, .imageName = "data/msg_gameover.tga"});
+  s.Panel = new APTimeScoreObj({.capacity = 4, .imageName = "data/clock.tga"});
   s.PanelX = s.Panel->CoinX();
-  s.OtherImg = new APOtherImgObj(2, 4, 0xFF00FF, "data/coin.tga", 1, 0);
-  s.Font = new APGameFontObj(3, 95, -6, 0xFFFFFF, "data/font1.tga", 1, 0, 0);
+  s.OtherImg = new APOtherImgObj({.capacity = 2, .frameCount = 4, .imageName = "data/coin.tga"});
+  s.Font = new APGameFontObj(
+      {.capacity = 3, .frameCount = 95, .spacing = -6, .key = 0xFFFFFF, .imageName = "data/font1.tga"});
   s.Panel->PointFontAtScore(*s.Font);
   s.ScreenImage = DOB_ImageRegisterBackBuffer();
   s.ScreenPixels = DOB_ImageLock(s.ScreenImage);

@@ -27,11 +27,13 @@ std::unique_ptr<CharacterTable> MakeCharacterTable(const uint8_t* pairs, uint32_
   return table;
 }
 
-APFontObj::APFontObj(uint32_t capacity_, uint32_t frameCount, int32_t spacing, COLORREF keyColour,
-                     const char* imageName, uint8_t transparent_, const uint8_t* pairs,
-                     uint32_t pairCount)
-    : APImageObj(capacity_, frameCount, keyColour, imageName, transparent_) {
-  InitFont(spacing, pairs, pairCount ? pairCount : frameCount);
+APFontObj::APFontObj(const FontObjOptions& options)
+    : APImageObj({.capacity = options.capacity,
+                  .frameCount = options.frameCount,
+                  .key = options.key,
+                  .imageName = options.imageName,
+                  .transparent = options.transparent}) {
+  InitFont(options.spacing, options.pairs, options.pairCount ? options.pairCount : options.frameCount);
 }
 
 APFontObj::APFontObj(uint32_t capacity_, uint32_t frameCount, ImageHandle image_, int32_t spacing,
@@ -234,10 +236,7 @@ ImageHandle KeyedFontImage(ImageHandle image, COLORREF key) {
 
 }  // namespace
 
-APGameFontObj::APGameFontObj(uint32_t capacity_, uint32_t frameCount, int32_t spacing,
-                             COLORREF keyColour, const char* imageName, uint8_t transparent_,
-                             const uint8_t* pairs, uint32_t pairCount)
-    : APFontObj(capacity_, frameCount, spacing, keyColour, imageName, transparent_, pairs, pairCount) {
+APGameFontObj::APGameFontObj(const FontObjOptions& font0) : APFontObj(font0) {
   AddFontStrip(kGameFonts[1].frames, kGameFonts[1].spacing, kGameFonts[1].key, kGameFonts[1].image, 1);
   AddFontStrip(kGameFonts[2].frames, kGameFonts[2].spacing, kGameFonts[2].key, kGameFonts[2].image, 1,
                kFontBarPairs, 40);

@@ -199,7 +199,7 @@ TEST_F(ImageObjTest, WithoutTargetPitchOrImageNothingIsDrawn) {
   EXPECT_EQ(World(2, 2), Ground(2, 2));
 
   const size_t live = ImageStoreLiveCount();
-  APImageObj missing(1, 1, kKeyMagenta, "no_such_sprite.tga", 1);
+  APImageObj missing({.imageName = "no_such_sprite.tga"});
   EXPECT_EQ(missing.image, -1);
   EXPECT_EQ(ImageStoreLiveCount(), live);
   missing.SetTarget(world_->pixels, world_->pitch);
