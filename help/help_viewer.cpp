@@ -75,11 +75,14 @@ size_t HelpPictureCache::Count() const {
 
 // ---- opening pages ------------------------------------------------------------
 
-HelpViewer::HelpViewer(uint16_t* view, uint32_t rowPixels, uint32_t width, uint32_t height, size_t cacheBudget,
-                       const std::string& firstPage, bool arrowMode)
-    : view_(view), rowPixels_(rowPixels), width_(width), height_(height), arrowMode_(arrowMode),
-      cache_(cacheBudget) {
-  OpenPage(firstPage);
+HelpViewer::HelpViewer(const HelpViewerOptions& options)
+    : view_(options.view),
+      rowPixels_(options.rowPixels),
+      width_(options.width),
+      height_(options.height),
+      arrowMode_(options.arrowMode),
+      cache_(options.cacheBudget) {
+  OpenPage(options.firstPage);
 }
 
 HelpViewer::~HelpViewer() { ClearPage(); }
