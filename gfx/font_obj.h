@@ -100,8 +100,8 @@ extern const uint8_t kFontBarPairs[40 * 2];
 
 class APGameFontObj : public APFontObj {
  public:
-  // Font 0 as APFontObj loads it (the game gives kGameFonts[0] with room
-  // for three fonts), then fonts 1 and 2.
+  // Font 0 as APFontObj loads it (the game gives the values of
+  // kGameFonts[0] with room for three fonts), then fonts 1 and 2.
   explicit APGameFontObj(const FontObjOptions& font0);
   // The same three fonts from pictures already loaded (tools and tests);
   // each image gets its font's key.
