@@ -36,10 +36,9 @@ APFontObj::APFontObj(const FontObjOptions& options)
   InitFont(options.spacing, options.pairs, options.pairCount ? options.pairCount : options.frameCount);
 }
 
-APFontObj::APFontObj(uint32_t capacity_, uint32_t frameCount, ImageHandle image_, int32_t spacing,
-                     const uint8_t* pairs, uint32_t pairCount)
-    : APImageObj(capacity_, frameCount, image_) {
-  InitFont(spacing, pairs, pairCount ? pairCount : frameCount);
+APFontObj::APFontObj(const FontImageOptions& options)
+    : APImageObj(options.capacity, options.frameCount, options.image) {
+  InitFont(options.spacing, nullptr, options.frameCount);
 }
 
 void APFontObj::InitFont(int32_t spacing, const uint8_t* pairs, uint32_t pairCount) {
@@ -243,7 +242,10 @@ APGameFontObj::APGameFontObj(const FontObjOptions& font0) : APFontObj(font0) {
 }
 
 APGameFontObj::APGameFontObj(ImageHandle font0, ImageHandle font1, ImageHandle font2)
-    : APFontObj(3, kGameFonts[0].frames, KeyedFontImage(font0, kGameFonts[0].key), kGameFonts[0].spacing) {
+    : APFontObj(FontImageOptions{.capacity = 3,
+                                 .frameCount = kGameFonts[0].frames,
+                                 .image = KeyedFontImage(font0, kGameFonts[0].key),
+                                 .spacing = kGameFonts[0].spacing}) {
   AddFontStripFromImage(kGameFonts[1].frames, KeyedFontImage(font1, kGameFonts[1].key),
                         kGameFonts[1].spacing);
   AddFontStripFromImage(kGameFonts[2].frames, KeyedFontImage(font2, kGameFonts[2].key),

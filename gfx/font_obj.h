@@ -39,12 +39,19 @@ struct FontObjOptions {
   uint32_t pairCount = 0;
 };
 
+// Font 0 from an existing image, which the object takes over; glyphs by
+// code - 32.
+struct FontImageOptions {
+  uint32_t capacity = 1;    // fonts the object has room for
+  uint32_t frameCount = 1;  // glyphs side by side in the image
+  ImageHandle image = 0;
+  int32_t spacing = 0;
+};
+
 class APFontObj : public APImageObj {
  public:
   explicit APFontObj(const FontObjOptions& options);
-  // Font 0 from an existing image, which the object takes over.
-  APFontObj(uint32_t capacity, uint32_t frameCount, ImageHandle image, int32_t spacing,
-            const uint8_t* pairs = nullptr, uint32_t pairCount = 0);
+  explicit APFontObj(const FontImageOptions& options);
   ~APFontObj() override = default;
 
   bool AddFontStrip(uint32_t frameCount, int32_t spacing, COLORREF key, const char* imageName,

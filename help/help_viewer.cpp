@@ -157,8 +157,11 @@ int HelpViewer::AddPictureStrip(ImageHandle image, uint32_t frames, bool cached)
 
 int HelpViewer::AddFontStrip(ImageHandle image, int32_t spacing, bool cached) {
   if (!fonts_) {
-    fonts_ = std::make_unique<APFontObj>(uint32_t(std::max<size_t>(page_.fontCount, 1)), HelpFontGlyphs(image),
-                                         image, spacing);
+    const FontImageOptions font{.capacity = uint32_t(std::max<size_t>(page_.fontCount, 1)),
+                                .frameCount = HelpFontGlyphs(image),
+                                .image = image,
+                                .spacing = spacing};
+    fonts_ = std::make_unique<APFontObj>(font);
     fonts_->strips[0].owned = cached ? 0 : 1;
     fonts_->SetTextArea(view_, width_, height_, rowPixels_ * 2);
     return 0;
