@@ -92,7 +92,7 @@ void GameEnd(GameSession& s) {
   s.Level = 11;
   s.State = StateMapScreen;
   DeleteMapScreen();
-  s.Map = new APMapCollectObj(13, 1, 0, "data/map.jpg", 0, 0, 0);
+  s.Map = new APMapCollectObj({.capacity = 13, .imageName = "data/map.jpg", .transparent = 0});
   if (s.World) s.World->SetBackground(s.Map->strips[kMapStripMap].image);
   if (s.Cues) s.Cues->LoadForLevel(11);
   s.CameraMoved = 1;
@@ -157,7 +157,7 @@ void InitGame(bool withMenu) {
     // leaves nothing of itself behind the menu.
     DeleteButterflies(s);
     s.ButterfliesBuilt = false;
-    s.Start = new APStartObj(13, 1, 0, "data/start_screen.jpg", 0, 0);
+    s.Start = new APStartObj({.capacity = 13, .imageName = "data/start_screen.jpg", .transparent = 0});
   }
   s.Level = 0;
   s.ShownScore = 0;
@@ -196,8 +196,8 @@ void GameLevel() {
   if (s.Level == 0) {
     delete s.Bar;
     delete s.Boy;
-    s.Bar = new APButterflyBarObj(3, 1, 0, "data/toolbar.jpg", 0, 0);
-    s.Boy = new APBoyObj(8, 10, 0xFF00FF, "data/walkboy1.tga", 1, 0);
+    s.Bar = new APButterflyBarObj({.capacity = 3, .imageName = "data/toolbar.jpg", .transparent = 0});
+    s.Boy = new APBoyObj({.capacity = 8, .frameCount = 10, .imageName = "data/walkboy1.tga"});
   }
   ++s.Level;
   DOB_MusicStop(s.TuneWinLevel);
@@ -365,10 +365,10 @@ void StartIntro() {
 void ReloadForLanguage() {
   GameSession& s = Session();
   delete s.Message;
-  s.Message = new APMessageObj(7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0);
+  s.Message = new APMessageObj({.capacity = 7, .imageName = "data/msg_gameover.tga"});
   if (s.State != StateMenu || !s.Start) return;
   // The world shows the old menu's background until the new one replaces it.
-  auto* fresh = new APStartObj(13, 1, 0, "data/start_screen.jpg", 0, 0);
+  auto* fresh = new APStartObj({.capacity = 13, .imageName = "data/start_screen.jpg", .transparent = 0});
   if (s.World) s.World->SetBackground(fresh->strips[0].image);
   delete s.Start;
   s.Start = fresh;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -158,8 +159,6 @@ const ResponseScreen* ActiveScreen() {
 }
 
 }  // namespace
-
-std::recursive_mutex& ResponseScreenLock() { return g_lock; }
 
 bool ResponseScreensLoaded() { return g_loaded.load() != 0; }
 

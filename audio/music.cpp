@@ -290,12 +290,6 @@ const MidiTune* MusicSoundingTune() {
   return m.stream ? m.stream->SoundingTune() : nullptr;
 }
 
-double MusicSoundingTick() {
-  std::lock_guard<std::mutex> lock(Audio().lock);
-  MusicState& m = Music();
-  return m.stream ? m.stream->SoundingTick() : 0.0;
-}
-
 void MusicReleaseAll() {
   AudioState& a = Audio();
   std::lock_guard<std::mutex> lock(a.lock);

@@ -35,7 +35,6 @@ void MusicSequencer::Reset() {
   pendingTune_ = nullptr;
   std::memset(held_, 0, sizeof held_);
   pubTune_.store(nullptr, std::memory_order_release);
-  pubTick_.store(0.0, std::memory_order_release);
 }
 
 void MusicSequencer::SetTempo(uint32_t microsPerQuarter) {
@@ -269,7 +268,6 @@ void MusicSequencer::Render(float* stereo, int frames) {
     }
   }
   pubTune_.store(tune_, std::memory_order_release);
-  pubTick_.store(tune_ ? tick_ : 0.0, std::memory_order_release);
   pubFrames_.store(frames_, std::memory_order_release);
 }
 

@@ -566,12 +566,7 @@ void MusicStream::Render(float* stereo, int frames) {
   const int first = std::min(n, static_cast<int>(kRingFrames - at));
   std::memcpy(stereo, ring_.data() + 2 * at, sizeof(float) * 2 * static_cast<size_t>(first));
   std::memcpy(FrameAt(stereo, first), ring_.data(), sizeof(float) * 2 * static_cast<size_t>(n - first));
-  if (n < frames) {
-    std::memset(FrameAt(stereo, n), 0, sizeof(float) * 2 * static_cast<size_t>(frames - n));
-    if (synthReady_.load(std::memory_order_relaxed)) {
-      underruns_.fetch_add(static_cast<uint64_t>(frames - n), std::memory_order_relaxed);
-    }
-  }
+  if (n < frames) std::memset(FrameAt(stereo, n), 0, sizeof(float) * 2 * static_cast<size_t>(frames - n));
   read_.store(read + static_cast<uint64_t>(n), std::memory_order_release);
   if (ready - static_cast<uint64_t>(n) < static_cast<uint64_t>(aheadFrames_ / 2)) {
     wake_.fetch_add(1, std::memory_order_release);

@@ -36,7 +36,6 @@ class CSound {
   CSound& operator=(const CSound&) = delete;
 
   int Voice() const { return voice_; }
-  size_t SizeBytes() const { return pcm_->samples.size() * sizeof(int16_t); }
 
  private:
   Mixer& mixer_;

@@ -199,16 +199,6 @@ void SetHeldKey(uint32_t bit, bool held) {
 
 void ClearHeldKeys() { g_heldKeys.store(0); }
 
-void FramePointer(int32_t& x, int32_t& y) {
-  if (CurrentTapeMode() == TapeMode::Off) {
-    x = MouseX();
-    y = MouseY();
-  } else {
-    x = g_latched.mouseX;
-    y = g_latched.mouseY;
-  }
-}
-
 void SetFrameFetchHook(std::function<void()> hook) { g_fetchHook = std::move(hook); }
 void SetPresentWantedHook(std::function<bool()> hook) { g_presentWanted = std::move(hook); }
 void SetGamePresentHook(std::shared_ptr<const std::function<bool()>> hook) {

@@ -35,10 +35,8 @@ uint32_t BarLabelX(GameMode mode, uint32_t i, uint32_t label) {
   return 46 + 56 * i;
 }
 
-APButterflyBarObj::APButterflyBarObj(uint32_t capacity, uint32_t frameCount, COLORREF key,
-                                     const char* imageName, uint8_t transparent, uint8_t /*bufferMode*/,
-                                     GameSession& session)
-    : APImageObj(capacity, frameCount, key, imageName, transparent), session_(session) {
+APButterflyBarObj::APButterflyBarObj(const ImageObjOptions& options, GameSession& session)
+    : APImageObj(options), session_(session) {
   LoadStrip(31, 0xFF00FF, "data/boxbutterfly.tga", 1);
   LoadStrip(1, 0, "data/box.jpg", 0);
   // The band lies below the part of the screen the frame loop copies from

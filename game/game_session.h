@@ -73,7 +73,7 @@ constexpr BoyCommand NetLeftUp = 13;
 constexpr BoyCommand NetRightUp = 14;
 }  // namespace cmd
 
-// Key-poll bits (kKeySelect | kKeyLeft ... of app/events.h) to the command:
+// Key-poll bits (kKeySelect | kKeyLeft ... of core/events.h) to the command:
 // the exact combinations first, then Left, Right, Up, Down, select.
 BoyCommand BoyCommandFromKeys(uint32_t keyBits);
 

@@ -11,10 +11,7 @@
 
 namespace fc {
 
-APMessageObj::APMessageObj(uint32_t capacity, uint32_t frames, COLORREF key, const char* picture,
-                           uint8_t transparent, uint8_t bufferMode)
-    : APImageObj(capacity, frames, key, picture, transparent) {
-  (void)bufferMode;
+APMessageObj::APMessageObj(const ImageObjOptions& options) : APImageObj(options) {
   LoadStrip(2, kKeyMagenta, "data/button_next.tga", 1);
   LoadStrip(1, kKeyMagenta, "data/msg_done.tga", 1);
   LoadStrip(1, kKeyMagenta, "data/msg_pause.tga", 1);

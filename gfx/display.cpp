@@ -436,8 +436,6 @@ int32_t CDisplay::CreateWindowedDisplay(int width, int height) {
   return kDisplayOk;
 }
 
-int32_t CDisplay::UpdateBounds() { return kDisplayOk; }
-
 int32_t CDisplay::CreateSurface(std::unique_ptr<DisplaySurface>& out, int width, int height) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   out.reset();
@@ -663,12 +661,6 @@ int32_t CDisplay::Clear(uint16_t value) {
   MarkRows(0, desktopHeight_);
   return kDisplayOk;
 }
-
-int32_t CDisplay::CheckDisplay() { return kDisplayOk; }
-
-int32_t CDisplay::RestoreAllSurfaces() { return kDisplayOk; }
-
-int32_t CDisplay::RealizePalette() { return kDisplayOk; }
 
 CDisplay& Display() {
   // Never destroyed: images may still point at surfaces while the process

@@ -68,12 +68,7 @@ class DisplaySurface {
   const uint16_t* Pixels() const { return pixels_; }
   size_t ByteSize() const { return size_t(width_) * size_t(height_) * 2; }
 
-  // False after Release until the display re-creates the surface; the
-  // pixels stay either way.
-  bool HasPlatformSurface() const { return live_; }
   bool IsTransparent() const { return transparent_; }
-  // The RGB565 value skipped by keyed copies (valid while transparent).
-  uint16_t KeyValue() const { return keyValue_; }
 
   int32_t SetColorKey(COLORREF colour);
   // The colour last given to SetColorKey, or -1 without key or surface.
@@ -219,7 +214,6 @@ class CDisplay {
 
   // Makes the desktop copy of width x height that presents go through.
   int32_t CreateWindowedDisplay(int width, int height);
-  int32_t UpdateBounds();
 
   // A new surface of zeroed pixels. An odd width ends the process with the
   // "Loading error" box: the sprite code depends on even widths.
@@ -263,13 +257,6 @@ class CDisplay {
   const std::string& LastPresentError() const { return presentError_; }
   int32_t Clear(uint16_t value);
 
-  // Nothing is ever lost or re-moded under SDL; these keep the shell's
-  // present path as it is.
-  int32_t CheckDisplay();
-  int32_t RestoreAllSurfaces();
-  int32_t RealizePalette();
-
-  bool IsCreated() const { return desktop_ != nullptr; }
   // The desktop copy's pixels, row after row (null before it is made).
   const uint16_t* DesktopPixels() const { return desktop_.get(); }
 

@@ -48,7 +48,11 @@ void RunHelpScreen(const std::string& firstPage, const HelpScreenHost& host) {
 
   {
     uint16_t* view = world->pixels ? world->pixels + size_t(kHelpViewY) * world->width + kHelpViewX : nullptr;
-    HelpViewer viewer(view, world->width, kHelpViewWidth, kHelpViewHeight, kHelpCacheBudget, firstPage, true);
+    HelpViewer viewer({.view = view,
+                       .rowPixels = world->width,
+                       .width = kHelpViewWidth,
+                       .height = kHelpViewHeight,
+                       .firstPage = firstPage});
     for (;;) {
       const DobEvent event = DOB_WaitFrame();
       // The frame wait returns at once once the engine has stopped.

@@ -165,7 +165,7 @@ void WaitForOk(ImageHandle screen, const ResponseScreenSwitch& screens) {
   const std::string previous = screens.activeName();
   screens.activate(kHiScoreMask);
 
-  APImageObj button(1, 2, kMagenta, kHiScoreButton, 1);
+  APImageObj button({.frameCount = 2, .key = kMagenta, .imageName = kHiScoreButton});
   button.worldMode = 0;
   button.SetTarget(DOB_ImageLock(screen), static_cast<uint32_t>(DOB_ImageGetPitch(screen)));
   DOB_ImageUnlock(screen);

@@ -80,7 +80,7 @@ class MapCollectTest : public ::testing::Test {
     for (uint32_t k = 0; k < kMapPieceCount; ++k) Session().LevelKinds[k] = kinds[k];
     Session().State = StateMapScreen;
     Session().Flow = &flow_;
-    map_ = new APMapCollectObj(13, 1, 0, "data/map.jpg", 0, 0, 0);
+    map_ = new APMapCollectObj({.capacity = 13, .imageName = "data/map.jpg", .transparent = 0});
     world_->SetBackground(map_->strips[kMapStripMap].image);
     map_->Reset();
     mapPicture_ = DOB_ImageLoad("data/map.jpg");

@@ -302,11 +302,5 @@ TEST_F(DisplayTest, AnUnrecordedWriteIsShownWithinAFullRound) {
   }
 }
 
-TEST_F(DisplayTest, RecoveryCallsAlwaysSucceed) {
-  EXPECT_EQ(Display().CheckDisplay(), 0);
-  EXPECT_EQ(Display().RestoreAllSurfaces(), 0);
-  EXPECT_EQ(Display().RealizePalette(), 0);
-}
-
 }  // namespace
 }  // namespace fc::test

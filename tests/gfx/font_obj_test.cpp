@@ -94,7 +94,7 @@ TEST_F(FontObjTest, BorrowingGivesTheFontBackAsItWas) {
 TEST_F(FontObjTest, GameFontLoadsItsPicturesByName) {
   InFixtureFolder folder;
   ASSERT_TRUE(folder.ok());
-  APGameFontObj font(3, 95, -6, kKeyWhite, "data/font1.tga", 1);
+  APGameFontObj font({.capacity = 3, .frameCount = 95, .spacing = -6, .key = kKeyWhite, .imageName = "data/font1.tga"});
   ASSERT_EQ(font.stripCount, 3u);
   const uint16_t keys[3] = {0xFFFF, 0xFFFF, 0xF81F};
   const uint32_t widths[3] = {17, 12, 45};

@@ -55,8 +55,11 @@ TEST_F(HelpPageClipTest, ScrollingAndAnimationsStayInTheTextArea) {
   for (const std::string& name : pages) {
     SCOPED_TRACE(name);
     std::copy(framePixels.begin(), framePixels.end(), screen);
-    HelpViewer viewer(screen + kHelpViewY * kScreenW + kHelpViewX, kScreenW, kHelpViewWidth, kHelpViewHeight,
-                      kHelpCacheBudget, "data/help/" + name + ".hvl", true);
+    HelpViewer viewer({.view = screen + kHelpViewY * kScreenW + kHelpViewX,
+                       .rowPixels = kScreenW,
+                       .width = kHelpViewWidth,
+                       .height = kHelpViewHeight,
+                       .firstPage = "data/help/" + name + ".hvl"});
     ASSERT_FALSE(viewer.InError());
     uint32_t now = 1000;
     viewer.Step(kHelpNone, now);

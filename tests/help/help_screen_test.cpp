@@ -73,8 +73,11 @@ TEST_F(HelpScreenTest, BackBufferShowsTheFrameWithThePageInItsView) {
   // The same page drawn alone, and the frame picture itself.
   const ImageHandle alone = DOB_ImageCreate(kHelpViewWidth, kHelpViewHeight);
   {
-    HelpViewer v(DOB_ImageLock(alone), kHelpViewWidth, kHelpViewWidth, kHelpViewHeight, kHelpCacheBudget,
-                 "data/help/2.hvl", true);
+    HelpViewer v({.view = DOB_ImageLock(alone),
+                  .rowPixels = kHelpViewWidth,
+                  .width = kHelpViewWidth,
+                  .height = kHelpViewHeight,
+                  .firstPage = "data/help/2.hvl"});
     v.Step(kHelpNone, 0);
   }
   const ImageHandle frame = DOB_ImageLoad(kHelpFramePicture);
