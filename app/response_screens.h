@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/events.h"
+#include "core/ranked_mutex.h"
 
 namespace fc {
 
@@ -86,7 +87,7 @@ int LoadResponseScreensFrom(const std::string& iniName);
 // True between a successful load and the release.
 bool ResponseScreensLoaded();
 // The lock the hover and click run under.
-std::recursive_mutex& ResponseScreenLock();
+RankedMutex& ResponseScreenLock();
 // The event word of the first entry with that colour on the named screen, 0
 // when none.
 DobEvent ResponseScreenWord(const std::string& name, uint16_t colour);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ranked_mutex.h"
 #include "gfx/colors.h"
 #include "platform/video_output.h"
 
@@ -24,7 +25,7 @@ namespace fc {
 class DecodedPicture;
 class FontFace;
 
-std::recursive_mutex& DisplayLock();
+RankedRecursiveMutex& DisplayLock();
 
 // Results of display and surface operations: 0 success, negative failure.
 constexpr int32_t kDisplayOk = 0;

@@ -141,9 +141,9 @@ TEST_F(WindowProcTest, FocusLossPostsPauseOnlyUntilAcknowledged) {
     DOB_SetPauseAcknowledged(c.acknowledged);
     if (c.textMode) proc.Message(WindowMessage::TextModeOn);
     proc.FocusLost();
-    EXPECT_TRUE(proc.holdsEventLock());
+    EXPECT_TRUE(proc.holdsGameUnfocused());
     proc.FocusGained();
-    EXPECT_FALSE(proc.holdsEventLock());
+    EXPECT_FALSE(proc.holdsGameUnfocused());
     EXPECT_EQ(Drain(), c.postsPause ? std::deque<DobEvent>{0x00010093} : std::deque<DobEvent>{});
   }
 }
@@ -268,7 +268,7 @@ TEST_F(WindowProcTest, FeedbackClickPausesAndOpensThePage) {
   WindowProc proc(host_, link);
   proc.MouseButtonDown(600, 440);
   EXPECT_EQ(host_.feedbackOpened, 1);
-  EXPECT_FALSE(proc.holdsEventLock());  // the window kept the focus
+  EXPECT_FALSE(proc.holdsGameUnfocused());  // the window kept the focus
   EXPECT_EQ(Drain(), (std::deque<DobEvent>{0x00010093}));
 }
 
@@ -279,7 +279,7 @@ TEST_F(WindowProcTest, FeedbackClickWithoutAPageDoesNothing) {
   WindowProc proc(host_, link);
   proc.MouseButtonDown(600, 440);
   EXPECT_EQ(host_.feedbackOpened, 0);
-  EXPECT_FALSE(proc.holdsEventLock());
+  EXPECT_FALSE(proc.holdsGameUnfocused());
   EXPECT_EQ(Drain(), std::deque<DobEvent>{});
 }
 
@@ -295,7 +295,7 @@ TEST_F(WindowProcTest, DestroyPostsQuitWaitsForTheGameAndStopsTheLoop) {
   WindowProc proc(host_, link);
   proc.FocusLost();
   proc.Destroy();
-  EXPECT_FALSE(proc.holdsEventLock());
+  EXPECT_FALSE(proc.holdsGameUnfocused());
   EXPECT_TRUE(waited);
   EXPECT_TRUE(forced);
   EXPECT_TRUE(host_.quit);
