@@ -4,6 +4,7 @@
 // the present gate and mouse hover, with a fake window.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <thread>
@@ -171,6 +172,31 @@ TEST_F(WindowProcTest, KeysWhileUnfocusedAreDropped) {
     EXPECT_EQ(Drain().size(), 2u);
     if (textMode) proc.Message(WindowMessage::TextModeOff);
   }
+}
+
+// The game gets to act on the pause before the window holds it: the focus
+// loss waits for the acknowledgement, and a game that answers never waits
+// out the bound.
+TEST_F(WindowProcTest, FocusLossWaitsForThePauseToBeAcknowledged) {
+  WindowProc proc(host_, {});
+  DOB_SetPauseAcknowledged(false);
+  std::atomic<bool> stop{false};
+  std::atomic<int> pausesSeen{0};
+  std::thread game([&] {
+    while (!stop) {
+      if (DOB_WaitFrame() == kPausePressed) {
+        ++pausesSeen;
+        DOB_SetPauseAcknowledged(true);
+      }
+    }
+  });
+  proc.FocusLost();
+  EXPECT_TRUE(proc.holdsGameUnfocused());
+  EXPECT_EQ(pausesSeen, 1);
+  EXPECT_TRUE(DOB_PauseAcknowledged());
+  stop = true;
+  proc.FocusGained();
+  game.join();
 }
 
 TEST_F(WindowProcTest, FocusLossHoldsTheGameAtItsNextFetch) {
