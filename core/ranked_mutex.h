@@ -93,6 +93,9 @@ class BasicRankedMutex<Mutex, false> {
   Mutex mutex_;
 };
 
+static_assert(sizeof(BasicRankedMutex<std::mutex, false>) == sizeof(std::mutex),
+              "outside the checking builds a ranked mutex is the mutex alone");
+
 using RankedMutex = BasicRankedMutex<std::mutex>;
 using RankedRecursiveMutex = BasicRankedMutex<std::recursive_mutex>;
 using RankedTimedMutex = BasicRankedMutex<std::timed_mutex>;
