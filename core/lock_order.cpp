@@ -24,10 +24,14 @@ thread_local int t_count = 0;
 
 }  // namespace
 
-void WillLock(const void* mutex, int rank, const char* name) {
-  // Taking a recursive lock this thread already holds cannot wait.
+void WillLock(const void* mutex, int rank, const char* name, bool recursive) {
   for (int i = 0; i < t_count; ++i) {
-    if (t_held[i].mutex == mutex) return;
+    if (t_held[i].mutex != mutex) continue;
+    // Taking a recursive lock this thread already holds cannot wait.
+    if (recursive) return;
+    std::fprintf(stderr, "flitcatch: lock order broken: taking \"%s\" again while holding it\n", name);
+    std::fflush(stderr);
+    std::abort();
   }
   for (int i = 0; i < t_count; ++i) {
     if (t_held[i].rank > rank) {

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <type_traits>
 
 #include "core/lock_ranks.h"
 
@@ -27,9 +28,9 @@ inline constexpr bool kLockOrderChecks = false;
 
 namespace lock_order {
 // The calling thread takes (or took, through try_lock) `mutex`. Taking
-// aborts when the thread holds a lock of higher rank; the same mutex again
-// (a recursive one) is allowed.
-void WillLock(const void* mutex, int rank, const char* name);
+// aborts when the thread holds a lock of higher rank, or already holds this
+// one and it is not recursive (it would wait for itself for ever).
+void WillLock(const void* mutex, int rank, const char* name, bool recursive);
 void Locked(const void* mutex, int rank, const char* name);
 void Unlocked(const void* mutex);
 }  // namespace lock_order
@@ -46,7 +47,7 @@ class BasicRankedMutex<Mutex, true> {
   BasicRankedMutex& operator=(const BasicRankedMutex&) = delete;
 
   void lock() {
-    lock_order::WillLock(this, rank_, name_);
+    lock_order::WillLock(this, rank_, name_, std::is_same_v<Mutex, std::recursive_mutex>);
     mutex_.lock();
     lock_order::Locked(this, rank_, name_);
   }

@@ -85,6 +85,16 @@ TEST(RankedMutexDeathTest, LowerRankUnderHigherAbortsNamingBoth) {
   }
 }
 
+TEST(RankedMutexDeathTest, APlainLockTakenAgainByItsHolderAborts) {
+  EXPECT_DEATH(
+      {
+        CheckedMutex events(LockRank::Events, "events");
+        std::lock_guard<CheckedMutex> a(events);
+        std::lock_guard<CheckedMutex> b(events);
+      },
+      "taking \"events\" again while holding it");
+}
+
 TEST(RankedMutexDeathTest, AnInversionIsFoundWhateverElseIsHeld) {
   // The one held above the taken lock sits under a correctly ordered one.
   EXPECT_DEATH(
