@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/events.h"
+#include "core/ranked_mutex.h"
 
 namespace fc {
 

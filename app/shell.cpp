@@ -17,6 +17,7 @@
 #include "audio/mixer.h"
 #include "audio/sound.h"
 #include "audio/sound_preload.h"
+#include "core/ranked_mutex.h"
 #include "gfx/display.h"
 #include "gfx/font_store.h"
 #include "gfx/image_preload.h"
@@ -35,7 +36,7 @@ namespace fc {
 
 namespace {
 
-std::mutex g_shutdownMutex;
+RankedMutex g_shutdownMutex(LockRank::Shutdown, "shutdown mutex");
 constexpr uint32_t kForcedShutdownWaitMs = 2000;
 // The game thread posts the end of the window as its last step and returns
 // right after; the window can be gone first. Long enough for a loaded
@@ -49,7 +50,7 @@ std::function<void()> g_firstFrameHandler;
 void SetFirstFrameHandler(std::function<void()> handler) { g_firstFrameHandler = std::move(handler); }
 
 void EngineShutdown() {
-  std::lock_guard<std::mutex> lock(g_shutdownMutex);
+  std::lock_guard<RankedMutex> lock(g_shutdownMutex);
   if (EngineShutDown()) return;
   DOB_ReleaseResponseScreens();
   SetEngineRunning(false);
@@ -143,7 +144,7 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     return true;
   };
   callbacks.present = [](VideoOutput&, std::string& error) {
-    std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+    std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
     CDisplay& display = Display();
     if (display.CopyToDesktopSurface(display.BackBuffer()) != kDisplayOk ||
         display.ShowDesktopSurface() != kDisplayOk) {
@@ -160,7 +161,7 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     return static_cast<uint32_t>(DOB_MouseClick(x, y));
   };
   callbacks.finish = [] {
-    std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+    std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
     Display().SetVideoOutput(nullptr);
     Display().DestroyBackBuffer();
     Display().DestroyObjects();

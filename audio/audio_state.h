@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "audio/mixer.h"
+#include "core/ranked_mutex.h"
 #include "platform/audio_device.h"
 
 namespace fc {
@@ -19,7 +20,7 @@ class MusicSynth;
 struct AudioState {
   // The audio lock: every DOB_Sound and DOB_Music call holds it for its
   // whole run. The audio callback never takes it.
-  std::mutex lock;
+  RankedMutex lock{LockRank::Audio, "audio lock"};
   std::atomic<bool> soundEnabled{false};
   std::atomic<bool> musicEnabled{false};
   std::unique_ptr<AudioDevice> device;

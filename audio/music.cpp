@@ -166,7 +166,7 @@ bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool ope
 
 void DOB_MusicAllowLoading() {
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   MusicState& m = Music();
   if (m.stream) m.stream->AllowLoading();
 }
@@ -187,7 +187,7 @@ void MusicDeviceDetach() {
 int DOB_MusicLoad(const std::string& name) {
   if (!EngineRunning()) return -1;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!Ready(a)) return -1;
 
   // A file on disk is preferred; one that is no usable MIDI file leaves the
@@ -217,7 +217,7 @@ int DOB_MusicLoad(const std::string& name) {
 int DOB_MusicPlay(int handle) {
   if (!EngineRunning()) return 0;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!Ready(a)) return 0;
   MusicState& m = Music();
   TuneEntry* e = Entry(handle);
@@ -231,7 +231,7 @@ int DOB_MusicPlay(int handle) {
 int DOB_MusicStop(int handle) {
   if (!EngineRunning()) return -1;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!Ready(a)) return -1;
   MusicState& m = Music();
   if (!Entry(handle)) return 0;
@@ -243,7 +243,7 @@ int DOB_MusicStop(int handle) {
 int DOB_MusicSetVolume(int handle, uint8_t volume) {
   if (!EngineRunning()) return 0;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!Ready(a)) return 0;
   TuneEntry* e = Entry(handle);
   if (!e) return 0;
@@ -254,7 +254,7 @@ int DOB_MusicSetVolume(int handle, uint8_t volume) {
 int DOB_MusicIsPlaying(int handle) {
   if (!EngineRunning()) return 0;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!Ready(a)) return 0;
   if (!Entry(handle)) return -1;
   // A started tune sounds from its beat on and repeats until it is stopped,
@@ -279,20 +279,20 @@ int LoadTunes(TuneHandles& tunes) {
 }
 
 const MidiTune* MusicTune(int handle) {
-  std::lock_guard<std::mutex> lock(Audio().lock);
+  std::lock_guard<RankedMutex> lock(Audio().lock);
   TuneEntry* e = Entry(handle);
   return e ? e->segment->Tune() : nullptr;
 }
 
 const MidiTune* MusicSoundingTune() {
-  std::lock_guard<std::mutex> lock(Audio().lock);
+  std::lock_guard<RankedMutex> lock(Audio().lock);
   MusicState& m = Music();
   return m.stream ? m.stream->SoundingTune() : nullptr;
 }
 
 void MusicReleaseAll() {
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   // A mixer may still hold commands that name these tunes.
   if (a.mixer) {
     LogLine("music: tunes are released only after the sound shutdown");

@@ -114,7 +114,7 @@ SoundEntry* Entry(int handle) {
 int DOB_SoundInit() {
   if (!EngineRunning()) return -1;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   TearDownLocked(a);
   std::string error;
   a.device = AudioDevice::Open(&DeviceCallback, &a, error);
@@ -134,7 +134,7 @@ int DOB_SoundInit() {
 int SoundInitOffline(int rate, std::unique_ptr<MusicSynth> synth) {
   if (!EngineRunning()) return -1;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   TearDownLocked(a);
   a.mixer = std::make_unique<Mixer>(rate);
   return FinishInit(a, std::move(synth), false, 0);
@@ -151,7 +151,7 @@ int DOB_SoundShutdown() {
   // This may run on the window thread after the game thread was stopped
   // while it held the lock; then only the device is closed and the tables
   // are left to the end of the process.
-  std::unique_lock<std::mutex> lock(a.lock, std::defer_lock);
+  std::unique_lock<RankedMutex> lock(a.lock, std::defer_lock);
   for (int waited = 0; !lock.try_lock(); ++waited) {
     if (waited == 500) {
       a.soundEnabled.store(false);
@@ -171,7 +171,7 @@ int DOB_SoundLoad(const std::string& name) {
   // Taken before the lock: it may wait for the worker to finish it.
   std::shared_ptr<PcmBlock> pcm = TakePreloadedSound(name);
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!a.soundEnabled.load() || !a.mixer) return -1;
   DataBlockView block;
   if (!FindSoundBlock(ToResourceName(name), block)) return -1;
@@ -188,7 +188,7 @@ int DOB_SoundLoad(const std::string& name) {
 int DOB_SoundRelease(int handle) {
   if (!EngineRunning()) return 0;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!a.soundEnabled.load()) return 0;
   if (Entry(handle)) Table().Remove(handle);
   return 1;
@@ -197,7 +197,7 @@ int DOB_SoundRelease(int handle) {
 int DOB_SoundPlay(int handle) {
   if (!EngineRunning()) return 0;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!a.soundEnabled.load()) return 0;
   SoundEntry* e = Entry(handle);
   if (!e) return 0;
@@ -208,7 +208,7 @@ int DOB_SoundPlay(int handle) {
 int DOB_SoundStop(int handle) {
   if (!EngineRunning()) return 0;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!a.soundEnabled.load()) return 0;
   SoundEntry* e = Entry(handle);
   if (!e) return 0;
@@ -219,7 +219,7 @@ int DOB_SoundStop(int handle) {
 int DOB_SoundSetLooping(int handle) {
   if (!EngineRunning()) return 0;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!a.soundEnabled.load()) return 0;
   SoundEntry* e = Entry(handle);
   if (!e) return 0;
@@ -230,7 +230,7 @@ int DOB_SoundSetLooping(int handle) {
 int DOB_SoundStopAll() {
   if (!EngineRunning()) return 0;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!a.soundEnabled.load()) return 0;
   Table().ForEach([&](int, SoundEntry& e) {
     if (e.sound) a.mixer->Stop(e.sound->Voice());
@@ -241,7 +241,7 @@ int DOB_SoundStopAll() {
 int DOB_SoundSetVolume(int handle, uint8_t volume) {
   if (!EngineRunning()) return 0;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!a.soundEnabled.load()) return 0;
   SoundEntry* e = Entry(handle);
   if (!e) return 0;
@@ -252,7 +252,7 @@ int DOB_SoundSetVolume(int handle, uint8_t volume) {
 int DOB_SoundSetSpeed(int handle, float multiplier) {
   if (!EngineRunning()) return 0;
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!a.soundEnabled.load()) return 0;
   SoundEntry* e = Entry(handle);
   if (!e) return 0;
@@ -268,25 +268,25 @@ int DOB_SoundSetSpeed(int handle, float multiplier) {
 Mixer* SoundMixer() { return Audio().mixer.get(); }
 
 int SoundHandleVoice(int handle) {
-  std::lock_guard<std::mutex> lock(Audio().lock);
+  std::lock_guard<RankedMutex> lock(Audio().lock);
   SoundEntry* e = Entry(handle);
   return e ? e->sound->Voice() : -1;
 }
 
 size_t SoundTableCapacity() {
-  std::lock_guard<std::mutex> lock(Audio().lock);
+  std::lock_guard<RankedMutex> lock(Audio().lock);
   return Table().Capacity();
 }
 
 int SoundDeviceRate() {
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   return a.device ? a.device->SampleRate() : 0;
 }
 
 int SoundDeviceBufferFrames() {
   AudioState& a = Audio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   return a.device ? a.device->BufferFrames() : 0;
 }
 

@@ -13,6 +13,8 @@
 #include <memory>
 #include <mutex>
 
+#include "core/ranked_mutex.h"
+
 namespace fc {
 
 using DobEvent = uint32_t;
@@ -65,9 +67,9 @@ constexpr uint32_t kKeyRight = 4;
 constexpr uint32_t kKeyUp = 8;
 constexpr uint32_t kKeyDown = 16;
 
-// The event lock: recursive, because the window thread keeps it for the
-// whole time the window has no focus and still posts events meanwhile.
-std::recursive_mutex& EventLock();
+// The event lock: guards the queue, and is only ever held for a queue
+// operation (a window without the focus holds the game at the hold gate).
+RankedMutex& EventLock();
 
 // Appends type | code (or a ready-made word) while the engine runs.
 void DOB_PostEvent(uint32_t type, uint32_t code);

@@ -140,12 +140,12 @@ void SetChangedColumnsOnly(bool on) { g_changedColumnsOnly.store(on); }
 bool ChangedColumnsOnly() { return g_changedColumnsOnly.load(std::memory_order_relaxed); }
 
 uint64_t PixelWriteCount() {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   return g_pixelWrites;
 }
 
 void DisplaySurface::TrackWrites() {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (height_ <= 0) return;
   columnBlock_ = std::max(2, ((width_ + 63) / 64 + 1) & ~1);
   rows_.assign(size_t(height_), RowRecord{lastStamp_ = ++g_pixelWrites, 0, ~uint64_t(0)});
@@ -153,7 +153,7 @@ void DisplaySurface::TrackWrites() {
 
 void DisplaySurface::MarkWritten(int top, int bottom, int left, int right) {
   if (rows_.empty()) return;
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   top = std::max(top, 0);
   bottom = std::min(bottom, height_);
   const uint64_t blocks = BlocksCovering(std::max(left, 0), std::min(right, width_), columnBlock_);
@@ -179,13 +179,13 @@ void DisplaySurface::MarkRow(RowRecord& row, uint64_t blocks, uint64_t stamp) {
 }
 
 void DisplaySurface::NoteRead(uint64_t count) const {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   readUpTo_ = std::max(readUpTo_, count);
 }
 
-std::recursive_mutex& DisplayLock() {
+RankedRecursiveMutex& DisplayLock() {
   // Never destroyed: the odd-width exit may run while it is held.
-  static std::recursive_mutex* lock = new std::recursive_mutex();
+  static RankedRecursiveMutex* lock = new RankedRecursiveMutex(LockRank::Display, "display lock");
   return *lock;
 }
 
@@ -199,13 +199,13 @@ uint16_t KeyCacheValue(COLORREF colour) {
 // ---- DisplaySurface --------------------------------------------------------
 
 DisplaySurface::~DisplaySurface() {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   live_ = false;
   delete[] pixels_;
 }
 
 int32_t DisplaySurface::SetColorKey(COLORREF colour) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (!live_) return kDisplayNoObject;
   transparent_ = true;
   keyColour_ = colour;
@@ -214,19 +214,19 @@ int32_t DisplaySurface::SetColorKey(COLORREF colour) {
 }
 
 int32_t DisplaySurface::GetColorKey() const {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (!live_ || !transparent_) return -1;
   return static_cast<int32_t>(keyColour_);
 }
 
 void DisplaySurface::ClearColorKey() {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   transparent_ = false;
 }
 
 int32_t DisplaySurface::DrawPicture(const DecodedPicture& picture, int x, int y, int width,
                                     int height) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (!live_) return kDisplayNoObject;
   if (width <= 0 || height <= 0 || picture.Width() <= 0 || picture.Height() <= 0)
     return kDisplayBadArgument;
@@ -256,14 +256,14 @@ int32_t DisplaySurface::DrawPicture(const DecodedPicture& picture, int x, int y,
 }
 
 int32_t DisplaySurface::DrawBitmap(const DecodedPicture& picture) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (!live_) return kDisplayNoObject;
   return DrawPicture(picture, 0, 0, width_, height_);
 }
 
 int32_t DisplaySurface::DrawString(const FontFace* font, const char* text, int x, int y,
                                    uint32_t background, COLORREF colour) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (!live_) return kDisplayNoObject;
   if (!text) return kDisplayBadArgument;
   const FontFace* face = font ? font : SystemFontFace();
@@ -286,7 +286,7 @@ int32_t DisplaySurface::DrawString(const FontFace* font, const char* text, int x
 }
 
 int32_t DisplaySurface::Fill(int x, int y, int width, int height, uint16_t value) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (!live_) return kDisplayNoObject;
   if (x == 0 && y == 0 && width == 0 && height == 0) {
     width = width_;
@@ -303,13 +303,13 @@ int32_t DisplaySurface::Fill(int x, int y, int width, int height, uint16_t value
 
 int32_t DisplaySurface::BltFastFrom(int x, int y, const DisplaySurface& source,
                                     const SurfaceRect& sourceRect) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   return CopyRectFrom(x, y, source, sourceRect, source.transparent_, source.keyValue_);
 }
 
 int32_t DisplaySurface::CopyRectFrom(int x, int y, const DisplaySurface& source,
                                      const SurfaceRect& sourceRect, bool keyed, uint16_t key) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (!live_ || !source.live_) return kDisplayNoObject;
   if (!RectInside(sourceRect, source.width_, source.height_)) return kDisplayBadArgument;
   SurfaceRect target{x, y, x + sourceRect.Width(), y + sourceRect.Height()};
@@ -326,7 +326,7 @@ int32_t DisplaySurface::CopyRectFrom(int x, int y, const DisplaySurface& source,
 
 int32_t DisplaySurface::BltFrom(const DisplaySurface& source, const SurfaceRect* sourceRect,
                                 const SurfaceRect* destRect) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (!live_ || !source.live_) return kDisplayNoObject;
   SurfaceRect from = sourceRect ? *sourceRect : SurfaceRect{0, 0, source.width_, source.height_};
   SurfaceRect to = destRect ? *destRect : SurfaceRect{0, 0, width_, height_};
@@ -349,7 +349,7 @@ int32_t DisplaySurface::BltFrom(const DisplaySurface& source, const SurfaceRect*
 }
 
 int32_t DisplaySurface::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (!live_) return kDisplayNoObject;
   if (width_ <= 0 || height_ <= 0) return kDisplayOk;
   const uint16_t value = ColorToRgb565(colour);
@@ -403,7 +403,7 @@ int32_t DisplaySurface::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour
 }
 
 int32_t DisplaySurface::Release() {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   live_ = false;
   return kDisplayOk;
 }
@@ -415,7 +415,7 @@ CDisplay::CDisplay() = default;
 CDisplay::~CDisplay() { DestroyObjects(); }
 
 int32_t CDisplay::DestroyObjects() {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   desktop_.reset();
   rowChanged_.clear();
   desktopWidth_ = desktopHeight_ = 0;
@@ -423,7 +423,7 @@ int32_t CDisplay::DestroyObjects() {
 }
 
 int32_t CDisplay::CreateWindowedDisplay(int width, int height) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   DestroyObjects();
   if (width <= 0 || height <= 0) return kDisplayFailure;
   desktop_.reset(new (std::nothrow) uint16_t[size_t(width) * size_t(height)]());
@@ -437,7 +437,7 @@ int32_t CDisplay::CreateWindowedDisplay(int width, int height) {
 }
 
 int32_t CDisplay::CreateSurface(std::unique_ptr<DisplaySurface>& out, int width, int height) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   out.reset();
   if (width <= 0 || height <= 0) return kDisplayBadArgument;
   if (size_t(width) * size_t(height) > kMaxSurfacePixels) return kDisplayOutOfMemory;
@@ -465,7 +465,7 @@ int32_t CDisplay::CreateSurface(std::unique_ptr<DisplaySurface>& out, int width,
 
 int32_t CDisplay::CreateSurfaceFromPicture(std::unique_ptr<DisplaySurface>& out, const uint8_t* bytes,
                                            size_t count) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   out.reset();
   if (!bytes || count == 0) return kDisplayBadArgument;
   switch (SniffPictureFormat(bytes, count)) {
@@ -524,7 +524,7 @@ bool CDisplay::DecodeSurfaceUnlocked(std::unique_ptr<DisplaySurface>& out, const
 }
 
 int32_t CDisplay::CreateSurfaceFromBitmap(std::unique_ptr<DisplaySurface>& out, const std::string& name) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   out.reset();
   if (name.empty()) return kDisplayBadArgument;
   // The same file the stream layer would read: "./" + the lower-cased name.
@@ -546,7 +546,7 @@ int32_t CDisplay::CreateSurfaceFromBitmap(std::unique_ptr<DisplaySurface>& out, 
 }
 
 int32_t CDisplay::RecreateSurface(DisplaySurface& surface) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   const bool keyed = surface.transparent_;
   const COLORREF key = surface.keyColour_;
   surface.Release();
@@ -556,7 +556,7 @@ int32_t CDisplay::RecreateSurface(DisplaySurface& surface) {
 }
 
 DisplaySurface* CDisplay::BackBuffer() {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (!backBuffer_) {
     CreateSurface(backBuffer_, kFrameWidth, kFrameHeight);
     if (backBuffer_) backBuffer_->TrackWrites();
@@ -565,17 +565,17 @@ DisplaySurface* CDisplay::BackBuffer() {
 }
 
 void CDisplay::DestroyBackBuffer() {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   backBuffer_.reset();
 }
 
 void CDisplay::SetVideoOutput(VideoOutput* output) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   output_ = output;
 }
 
 int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (!desktop_ || !backBuffer || !backBuffer->Pixels()) return kDisplayBadArgument;
   // The back buffer is made with the desktop's size; any other surface is
   // refused rather than read past its end.
@@ -614,7 +614,7 @@ int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
 }
 
 bool CDisplay::WrittenSinceCopy(const DisplaySurface* backBuffer) const {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   return !backBuffer || backBuffer->WrittenSince(copiedAt_);
 }
 
@@ -624,7 +624,7 @@ void CDisplay::MarkRows(int top, int bottom) {
 }
 
 std::vector<RowBand> CDisplay::ChangedBands() const {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   std::vector<RowBand> bands;
   for (int y = 0; y < int(rowChanged_.size()); ++y) {
     const Span& span = rowChanged_[size_t(y)];
@@ -643,7 +643,7 @@ std::vector<RowBand> CDisplay::ChangedBands() const {
 }
 
 int32_t CDisplay::ShowDesktopSurface() {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (!desktop_) return kDisplayNoObject;
   if (!output_) return kDisplayOk;
   presentError_.clear();
@@ -655,7 +655,7 @@ int32_t CDisplay::ShowDesktopSurface() {
 }
 
 int32_t CDisplay::Clear(uint16_t value) {
-  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
   if (!desktop_) return kDisplayNoObject;
   FillPixels(desktop_.get(), size_t(desktopWidth_), desktopWidth_, desktopHeight_, value);
   MarkRows(0, desktopHeight_);

@@ -5,8 +5,13 @@
 // output. Surfaces own zero-filled RGB565 pixels with a pitch of exactly
 // 2 x width bytes, so sprite code reads and writes them directly.
 //
-// One recursive lock, DisplayLock(), guards the device and every surface
-// operation: the game thread takes it to draw, the window thread to present.
+// One lock, DisplayLock(), guards the device and every surface operation:
+// the game thread takes it to draw, the window thread to present. It stays
+// recursive: each surface operation (a fill, a blit, the row records of
+// MarkWritten) takes it for itself, since code outside gfx/ calls them
+// directly, and the image store's operations, the decoders and the engine
+// shutdown call those same operations with the lock already held, so that
+// a blit or a release-all is one step to the window's present.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "core/frame_size.h"
+#include "core/ranked_mutex.h"
 #include "gfx/colors.h"
 #include "platform/video_output.h"
 
@@ -25,7 +31,7 @@ namespace fc {
 class DecodedPicture;
 class FontFace;
 
-std::recursive_mutex& DisplayLock();
+RankedRecursiveMutex& DisplayLock();
 
 // Results of display and surface operations: 0 success, negative failure.
 constexpr int32_t kDisplayOk = 0;

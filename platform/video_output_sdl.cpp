@@ -15,6 +15,7 @@
 
 #include "core/engine.h"
 #include "core/frame_fit.h"
+#include "core/ranked_mutex.h"
 #include "platform/frame_scaler.h"
 #include "platform/present_order.h"
 #include "platform/video_output_convert.h"
@@ -255,7 +256,7 @@ class SurfaceOutput final : public SdlVideoOutput {
 
   bool Present(const FrameView& frame, const RowBand* changed, size_t bandCount,
                std::string& error) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     const RowBand noteBand = TakeNoteBand();
     const bool noteChanged = noteBand.top < noteBand.bottom;
     if (!fresh_ && !owed_ && bandCount == 0 && !noteChanged) return true;
@@ -347,12 +348,12 @@ class SurfaceOutput final : public SdlVideoOutput {
   }
 
   void RepaintNext() override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     owed_ = true;
   }
 
   bool Reset(std::string& error) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     surface_ = nullptr;
     fresh_ = true;
     if (!canvas_) return true;
@@ -364,22 +365,22 @@ class SurfaceOutput final : public SdlVideoOutput {
   bool IsGpu() const override { return false; }
   bool PresentsFromAnyThread() const override { return canvas_ != nullptr; }
   bool RepaintOwed() const override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     return owed_ || fresh_ || NoteOwed();
   }
   Counters counters() const override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     return counters_;
   }
 
   void SetSmooth(bool smooth) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     smooth_ = smooth;
     fresh_ = true;
   }
 
   bool DrawableSize(int& width, int& height) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     if (canvas_) {
       width = canvas_->Width();
       height = canvas_->Height();
@@ -393,19 +394,19 @@ class SurfaceOutput final : public SdlVideoOutput {
   }
 
   void ShowNote(const uint16_t* pixels, int width, int height, int x, int y) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     SdlVideoOutput::ShowNote(pixels, width, height, x, y);
   }
   void ClearNote() override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     SdlVideoOutput::ClearNote();
   }
   void ShowOverlay(const uint16_t* pixels, const uint8_t* opacity, int width, int height) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     SdlVideoOutput::ShowOverlay(pixels, opacity, width, height);
   }
   void ClearOverlay() override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     SdlVideoOutput::ClearOverlay();
   }
 
@@ -481,7 +482,7 @@ class SurfaceOutput final : public SdlVideoOutput {
   SDL_Window* window_;
   std::unique_ptr<X11Canvas> canvas_;
   // Every call may come from another thread when there is a canvas.
-  mutable std::mutex mutex_;
+  mutable RankedMutex mutex_{LockRank::VideoOutput, "output mutex"};
   SDL_Surface* surface_ = nullptr;
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
   int placedWidth_ = 0, placedHeight_ = 0;
