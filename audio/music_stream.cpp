@@ -464,14 +464,16 @@ void MusicStream::ClearRecorded() {
 
 // Walks the tune's bank and program changes from the state every tune
 // starts in, and keeps the instrument of each channel whenever a note is
-// played on it; the instruments every channel starts with are kept too,
-// since a tune start selects them.
+// played on it; the start program is kept on the channels that play it.
+// The channels the tune never plays select nothing, so no samples are read
+// for them.
 void MusicStream::KeepInstrumentsOf(const MidiTune& tune) {
   MusicSynth& synth = *synth_;
-  synth.ResetChannels();
+  const uint16_t onStart = ChannelsOnStartProgram(tune);
+  synth.ResetChannels(onStart);
   bool changed[16];
   for (int ch = 0; ch < 16; ++ch) {
-    synth.KeepCurrentInstrument(ch);
+    if (onStart & (1u << ch)) synth.KeepCurrentInstrument(ch);
     changed[ch] = false;
   }
   for (const MidiEvent& e : tune.events) {
@@ -489,7 +491,7 @@ void MusicStream::KeepInstrumentsOf(const MidiTune& tune) {
       changed[ch] = false;
     }
   }
-  synth.ResetChannels();
+  synth.ResetChannels(onStart);
 }
 
 bool MusicStream::OpenSynth() {
