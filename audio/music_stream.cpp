@@ -343,6 +343,11 @@ bool MusicStream::StartRecording(KnownTune& known) {
   sequencer_.SetSynth(nullptr);
   synth_->Silence();
   synth_->ReleaseKeptInstruments();
+  // The samples just let go are large blocks among the soundfont's small
+  // ones; give them back before the next tune's are read.
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
   KeepInstrumentsOf(*known.tune);
   recorder_ = std::make_unique<MusicSequencer>(synth_.get(), rate_, false);
   recorder_->Play(known.tune, 1.0f);
