@@ -59,7 +59,7 @@ void MusicSequencer::Start(const MidiTune* tune, float gain) {
   repeats_ = 0;
   std::memset(held_, 0, sizeof held_);
   live_ = !(sound_ && sound_->Begin(tune));
-  if (synth_ && live_) synth_->ResetChannels();
+  if (synth_ && live_) synth_->ResetChannels(ChannelsOnStartProgram(*tune_));
   SetTempo(kDefaultTempo);
   RampGain(gain);
 }
@@ -163,7 +163,7 @@ void MusicSequencer::GoLive() {
   sound_->End();
   live_ = true;
   if (!synth_) return;
-  synth_->ResetChannels();
+  synth_->ResetChannels(ChannelsOnStartProgram(*tune_));
   const std::vector<MidiEvent>& events = tune_->events;
   auto chase = [&](size_t end) {
     for (size_t i = 0; i < end && i < events.size(); ++i) {

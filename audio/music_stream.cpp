@@ -346,6 +346,11 @@ bool MusicStream::StartRecording(KnownTune& known) {
   sequencer_.SetSynth(nullptr);
   synth_->Silence();
   synth_->ReleaseKeptInstruments();
+  // The samples just let go are large blocks among the soundfont's small
+  // ones; give them back before the next tune's are read.
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
   KeepInstrumentsOf(*known.tune);
   recorder_ = std::make_unique<MusicSequencer>(synth_.get(), rate_, false);
   recorder_->Play(known.tune, 1.0f);
@@ -467,14 +472,16 @@ void MusicStream::ClearRecorded() {
 
 // Walks the tune's bank and program changes from the state every tune
 // starts in, and keeps the instrument of each channel whenever a note is
-// played on it; the instruments every channel starts with are kept too,
-// since a tune start selects them.
+// played on it; the start program is kept on the channels that play it.
+// The channels the tune never plays select nothing, so no samples are read
+// for them.
 void MusicStream::KeepInstrumentsOf(const MidiTune& tune) {
   MusicSynth& synth = *synth_;
-  synth.ResetChannels();
+  const uint16_t onStart = ChannelsOnStartProgram(tune);
+  synth.ResetChannels(onStart);
   bool changed[16];
   for (int ch = 0; ch < 16; ++ch) {
-    synth.KeepCurrentInstrument(ch);
+    if (onStart & (1u << ch)) synth.KeepCurrentInstrument(ch);
     changed[ch] = false;
   }
   for (const MidiEvent& e : tune.events) {
@@ -492,7 +499,7 @@ void MusicStream::KeepInstrumentsOf(const MidiTune& tune) {
       changed[ch] = false;
     }
   }
-  synth.ResetChannels();
+  synth.ResetChannels(onStart);
 }
 
 bool MusicStream::OpenSynth() {

@@ -65,7 +65,7 @@ class ToneSynth : public MusicSynth {
     for (Voice& v : voices_)
       if (v.left < 0) v.left = kRelease;
   }
-  void ResetChannels() override {}
+  void ResetChannels(uint16_t) override {}
   void Silence() override { voices_.clear(); }
   void SetGain(float) override {}
   void Render(float* stereo, int frames) override {
