@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "app/dialogs.h"
 #include "core/engine.h"
 #include "core/events.h"
+#include "core/frame_size.h"
 #include "core/game_random.h"
 #include "game/game_parts.h"
 #include "app/level_lifecycle.h"
@@ -40,8 +40,6 @@ namespace fc {
 
 namespace {
 
-constexpr uint32_t kNoticeMs = 5000;
-
 // The state last written to the log, so each change shows once.
 uint32_t g_loggedState = ~0u;
 // What the last trace line said (FLITCATCH_TRACE).
@@ -52,8 +50,6 @@ uint32_t g_tracedBoyX = ~0u;
 constexpr uint32_t kBoyTraceStep = 16;
 // LanguageChanges() when the run's pictures were last loaded.
 uint32_t g_languageLoaded = 0;
-// RGB565 of a pale cream.
-constexpr uint16_t kNoticeCard = 0xFFBB;
 
 // The command last written to the log.
 BoyCommand g_loggedCommand = cmd::None;
@@ -170,49 +166,6 @@ void CopyViewToScreen(GameSession& s) {
 
 }  // namespace
 
-void ShowNotice(const char* line1, const char* line2) {
-  GameSession& s = BoundGame().session;
-  uint16_t* screen = DOB_ImageLock(s.ScreenImage);
-  if (!screen) return;
-  constexpr int32_t kBoxX = 160, kBoxY = 180, kBoxWidth = 320, kBoxHeight = 120;
-  // A light card, so the font's blue letters read well on it.
-  BlendRect(screen, kBoxX, kBoxY, kBoxWidth, kBoxHeight, 640, 240, kNoticeCard);
-  if (APGameFontObj* font = s.Font.get()) {
-    FontBorrow borrow(*font);
-    font->SetTextArea(screen, 640, 480, 1280);
-    font->SelectFont(0);
-    const int32_t advance = int32_t(font->frameWidth) + font->currentSpacing;
-    const char* lines[] = {line1, line2};
-    for (int i = 0; i < 2; ++i) {
-      if (!lines[i]) continue;
-      int32_t textWidth = advance * int32_t(std::strlen(lines[i]));
-      int32_t x = (640 - textWidth) / 2;
-      if (x < 0) x = 0;
-      // The blank glyph is an opaque card colour (it wipes the panel's
-      // fields), so blanks are stepped over rather than drawn.
-      for (const char* c = lines[i]; *c; ++c, x += advance) {
-        if (*c != ' ' && font->SetTextPos(uint32_t(x), uint32_t(kBoxY + 25 + 40 * i))) font->DrawChar(uint8_t(*c), 1);
-      }
-    }
-  }
-  DOB_ImageUnlock(s.ScreenImage);
-
-  const std::string previous = DOB_ActiveScreenName();
-  DOB_PlaceDialogMask("OK_Dialog_Scr", kBoxX, kBoxY);
-  DOB_ActivateScreen("OK_Dialog_Scr", true);
-  // A notice that nobody closes goes away by itself.
-  const uint32_t shownAt = DOB_GameClock();
-  DobEvent event;
-  do {
-    DOB_Sleep(10);
-    event = DOB_WaitFrame();
-  } while (event != kSelectPressed && event != kBackPressed && event != kQuitEvent && EngineRunning() &&
-           DOB_GameClock() - shownAt < kNoticeMs);
-  if (event == kQuitEvent) DOB_PostEventWord(kQuitEvent);
-  DOB_ActivateScreen(previous, true);
-  s.BoyCommand = cmd::None;
-}
-
 void RunHiScoreScreen(bool withNewScore, uint32_t score) {
   const ResponseScreenSwitch screens{[] { return DOB_ActiveScreenName(); },
                                      [](const std::string& name) { DOB_ActivateScreen(name, true); }};
@@ -290,11 +243,14 @@ void GameStartUp() {
   s.Cues->LoadConfig("Flitcatcher.cfg");
   s.World = std::make_unique<Framebuffer>(1280, 610);
   BoundGfx().scene.World = s.World.get();
-  if (!s.Message) s.Message = std::make_unique<APMessageObj>(7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0);
-  s.Panel = std::make_unique<APTimeScoreObj>(4, 1, 0xFF00FF, "data/clock.tga", 1, 0, 1);
+  if (!s.Message)
+    s.Message = std::make_unique<APMessageObj>(ImageObjOptions{.capacity = 7, .imageName = "data/msg_gameover.tga"});
+  s.Panel = std::make_unique<APTimeScoreObj>(ImageObjOptions{.capacity = 4, .imageName = "data/clock.tga"});
   s.PanelX = s.Panel->CoinX();
-  s.OtherImg = std::make_unique<APOtherImgObj>(2, 4, 0xFF00FF, "data/coin.tga", 1, 0);
-  s.Font = std::make_unique<APGameFontObj>(3, 95, -6, 0xFFFFFF, "data/font1.tga", 1, nullptr, 0);
+  s.OtherImg =
+      std::make_unique<APOtherImgObj>(ImageObjOptions{.capacity = 2, .frameCount = 4, .imageName = "data/coin.tga"});
+  s.Font = std::make_unique<APGameFontObj>(
+      FontObjOptions{.capacity = 3, .frameCount = 95, .spacing = -6, .key = 0xFFFFFF, .imageName = "data/font1.tga"});
   s.Panel->PointFontAtScore(*s.Font);
   s.ScreenImage = DOB_ImageRegisterBackBuffer();
   s.ScreenPixels = DOB_ImageLock(s.ScreenImage);
@@ -391,11 +347,11 @@ void GameLeave() {
   GameSession& s = BoundGame().session;
   // Darken the picture in 64 passes, each blackening every s-th pixel.
   if (uint16_t* screen = DOB_ImageLock(s.ScreenImage)) {
-    const size_t count = size_t(s.ViewHeight) * 640;
+    const size_t count = size_t(s.ViewHeight) * kFrameWidth;
     for (size_t step = 64; step >= 1; --step) {
       for (size_t i = 0; i < count; i += step) screen[i] = 0;
     }
-    DOB_MarkRowsWritten(screen, 640, s.ViewHeight);
+    DOB_MarkRowsWritten(screen, kFrameWidth, s.ViewHeight);
     DOB_ImageUnlock(s.ScreenImage);
   }
 

@@ -38,8 +38,4 @@ void GoBack();
 void RunHiScoreScreen(bool withNewScore, uint32_t score);
 void RunHelpViewer(const char* page);
 
-// A short text notice over the current frame, closed by select, a click,
-// the back key or the quit word (which is posted again), or after 5 s.
-void ShowNotice(const char* line1, const char* line2);
-
 }  // namespace fc

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/events.h"
+#include "core/frame_size.h"
 #include "core/core_parts.h"
 #include "core/window_messages.h"
 #include "app/game_flow.h"
@@ -91,7 +92,8 @@ void GameEnd(GameSession& s) {
   s.Level = 11;
   s.State = StateMapScreen;
   DeleteMapScreen();
-  s.Map = std::make_unique<APMapCollectObj>(13, 1, 0, "data/map.jpg", 0, 0, 0);
+  s.Map =
+      std::make_unique<APMapCollectObj>(ImageObjOptions{.capacity = 13, .imageName = "data/map.jpg", .transparent = 0});
   if (s.World) s.World->SetBackground(s.Map->strips[kMapStripMap].image);
   if (s.Cues) s.Cues->LoadForLevel(11);
   s.CameraMoved = 1;
@@ -117,12 +119,12 @@ void ShowLoadingPicture() {
   GameSession& s = BoundGame().session;
   uint16_t* screen = DOB_ImageLock(s.ScreenImage);
   if (!screen) return;
-  BlendRect(screen, 0, 0, 640, 480, 640, 200, kLoadingShade);
+  BlendRect(screen, 0, 0, kFrameWidth, kFrameHeight, kFrameWidth, 200, kLoadingShade);
   if (s.Message) {
     int32_t picture = s.Message->LoadingImage();
     const uint16_t* source = DOB_ImageLock(picture);
     if (source) {
-      BlendImage(source, screen, 210, 370, DOB_ImageGetWidth(picture), DOB_ImageGetHeight(picture), 640, 255,
+      BlendImage(source, screen, 210, 370, DOB_ImageGetWidth(picture), DOB_ImageGetHeight(picture), kFrameWidth, 255,
                  kMaskNoRegion);
       DOB_ImageUnlock(picture);
     }
@@ -154,7 +156,8 @@ void InitGame(bool withMenu) {
     // leaves nothing of itself behind the menu.
     DeleteButterflies(s);
     s.ButterfliesBuilt = false;
-    s.Start = std::make_unique<APStartObj>(13, 1, 0, "data/start_screen.jpg", 0, 0);
+    s.Start = std::make_unique<APStartObj>(
+        ImageObjOptions{.capacity = 13, .imageName = "data/start_screen.jpg", .transparent = 0});
   }
   s.Level = 0;
   s.ShownScore = 0;
@@ -164,8 +167,8 @@ void InitGame(bool withMenu) {
   s.WorldHeight = 704;
   s.CameraX = 0;
   s.CameraY = 0;
-  s.ViewWidth = 640;
-  s.ViewHeight = 480;
+  s.ViewWidth = kFrameWidth;
+  s.ViewHeight = kFrameHeight;
   s.GroundY = 580;
   s.CameraMoved = 1;
   if (s.Cues) s.Cues->SwitchToLevel(0);
@@ -191,8 +194,10 @@ void GameLevel() {
   if (s.Level == 0) {
     s.Bar.reset();
     s.Boy.reset();
-    s.Bar = std::make_unique<APButterflyBarObj>(3, 1, 0, "data/toolbar.jpg", 0, 0);
-    s.Boy = std::make_unique<APBoyObj>(8, 10, 0xFF00FF, "data/walkboy1.tga", 1, 0);
+    s.Bar = std::make_unique<APButterflyBarObj>(
+        ImageObjOptions{.capacity = 3, .imageName = "data/toolbar.jpg", .transparent = 0});
+    s.Boy =
+        std::make_unique<APBoyObj>(ImageObjOptions{.capacity = 8, .frameCount = 10, .imageName = "data/walkboy1.tga"});
   }
   ++s.Level;
   DOB_MusicStop(s.TuneWinLevel);
@@ -246,12 +251,12 @@ void InitLevel(bool intro) {
   if (s.Message) s.Message->Reset();
   if (s.Front) s.Front->Reset();
   if (s.Panel) s.Panel->Reset();
-  s.ViewWidth = 640;
+  s.ViewWidth = kFrameWidth;
   uint32_t margin;
   uint32_t toPlace;
   if (intro) {
     s.State = StateIntro;
-    s.ViewHeight = 480;
+    s.ViewHeight = kFrameHeight;
     margin = 200;
     toPlace = s.Level;
   } else {
@@ -334,7 +339,7 @@ void IntroStep() {
   for (uint32_t k = 0; k < s.Level && k < kButterflySlots; ++k) {
     if (s.Butterflies[k]) s.Butterflies[k]->Update(0, 0);
   }
-  if (s.CameraX + 640 < s.WorldWidth) {
+  if (s.CameraX + kFrameWidth < s.WorldWidth) {
     s.CameraX += 5;
     s.CameraMoved = 1;
     s.IntroStepTime = s.FrameTime;
@@ -358,10 +363,11 @@ void StartIntro() {
 void ReloadForLanguage() {
   GameSession& s = BoundGame().session;
   s.Message.reset();
-  s.Message = std::make_unique<APMessageObj>(7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0);
+  s.Message = std::make_unique<APMessageObj>(ImageObjOptions{.capacity = 7, .imageName = "data/msg_gameover.tga"});
   if (s.State != StateMenu || !s.Start) return;
   // The world shows the old menu's background until the new one replaces it.
-  auto fresh = std::make_unique<APStartObj>(13, 1, 0, "data/start_screen.jpg", 0, 0);
+  auto fresh = std::make_unique<APStartObj>(
+      ImageObjOptions{.capacity = 13, .imageName = "data/start_screen.jpg", .transparent = 0});
   if (s.World) s.World->SetBackground(fresh->strips[0].image);
   s.Start.reset();
   s.Start = std::move(fresh);
@@ -401,8 +407,8 @@ void FirstMapFrame() {
   s.BoyCommand = cmd::None;
   s.CameraY = 0;
   s.CameraX = 0;
-  s.ViewWidth = 640;
-  s.ViewHeight = 480;
+  s.ViewWidth = kFrameWidth;
+  s.ViewHeight = kFrameHeight;
   SetViewOrigin();
   if (s.Map) {
     s.Map->Reset();

@@ -33,6 +33,7 @@
 #include "app/launch_options.h"
 #include "app/shell.h"
 #include "core/decode_ahead.h"
+#include "core/ranked_mutex.h"
 #include "core/window_messages.h"
 #include "gfx/font_store.h"
 #include "platform/data_pack.h"
@@ -50,7 +51,7 @@ std::string Upper(std::string s) {
 
 // ---- what the start-up reads ----
 
-std::mutex g_readsMutex;
+RankedMutex g_readsMutex(LockRank::PackReads, "start-up reads");
 std::set<std::string> g_reads;
 bool g_recording = true;
 
@@ -58,7 +59,7 @@ bool g_recording = true;
 // waited for by the menu: it may come with rest.pack.
 void NoteRead(const std::string& name, bool found) {
   if (!found || OnDecodeAheadWorker()) return;
-  std::lock_guard<std::mutex> lock(g_readsMutex);
+  std::lock_guard<RankedMutex> lock(g_readsMutex);
   if (g_recording) g_reads.insert(Upper(name));
 }
 
@@ -69,14 +70,14 @@ bool MenuReads(std::set<std::string>& reads) {
   SetDataBlockObserver(&NoteRead);
   SetFirstFrameHandler([] {
     {
-      std::lock_guard<std::mutex> lock(g_readsMutex);
+      std::lock_guard<RankedMutex> lock(g_readsMutex);
       g_recording = false;
     }
     PostWindowMessage(WindowMessage::Destroy);
   });
   const int status = RunApplication(LaunchOptions{});
   SetDataBlockObserver(nullptr);
-  std::lock_guard<std::mutex> lock(g_readsMutex);
+  std::lock_guard<RankedMutex> lock(g_readsMutex);
   if (g_recording) {
     std::fprintf(stderr, "flitcatch-pack: the game ended (status %d) before its first menu frame\n", status);
     return false;

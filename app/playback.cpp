@@ -13,6 +13,7 @@
 
 #include "core/core_parts.h"
 #include "core/engine.h"
+#include "core/frame_size.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
 #include "game/game_parts.h"
@@ -27,7 +28,7 @@ namespace {
 // Recordings are a few hundred kilobytes; anything far larger is no
 // recording of ours.
 constexpr std::streamoff kMaxRecordingBytes = 64 << 20;
-constexpr int kScreenPixels = 640 * 480;
+constexpr int kScreenPixels = kFrameWidth * kFrameHeight;
 
 class Fnv {
  public:

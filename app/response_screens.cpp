@@ -7,12 +7,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
-#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
+#include "core/frame_size.h"
 #include "res/ini_reader.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
@@ -44,7 +45,7 @@ struct ResponseScreen {
 const char* const kMouseIni = "rsp_scr\\mouse.ini";
 const char* const kSection = "[Mouse]";
 
-std::recursive_mutex g_lock;
+RankedMutex g_lock(LockRank::ResponseScreens, "response-screen lock");
 std::vector<ResponseScreen> g_screens;
 std::atomic<int32_t> g_active{-1};
 std::atomic<int32_t> g_loaded{0};
@@ -159,15 +160,13 @@ const ResponseScreen* ActiveScreen() {
 
 }  // namespace
 
-std::recursive_mutex& ResponseScreenLock() { return g_lock; }
-
 bool ResponseScreensLoaded() { return g_loaded.load() != 0; }
 
 int DOB_LoadResponseScreens() { return LoadResponseScreensFrom(kMouseIni); }
 
 int LoadResponseScreensFrom(const std::string& iniName) {
   if (!EngineRunning()) return -1;
-  std::lock_guard<std::recursive_mutex> lock(g_lock);
+  std::lock_guard<RankedMutex> lock(g_lock);
   ReleaseAllLocked();
 
   int32_t stream = DOB_StreamOpen(iniName);
@@ -268,7 +267,7 @@ int DOB_ActivateScreen(const std::string& name, bool resetHover) {
   if (!EngineRunning() || g_loaded.load() == 0) return -1;
   int result;
   {
-    std::lock_guard<std::recursive_mutex> lock(g_lock);
+    std::lock_guard<RankedMutex> lock(g_lock);
     if (resetHover) g_lastHover = 0;
     int32_t index = FindScreen(name);
     g_active.exchange(index);
@@ -283,14 +282,14 @@ int DOB_ActivateScreen(const std::string& name, bool resetHover) {
 
 std::string DOB_ActiveScreenName() {
   if (!EngineRunning()) return kNoRegion;
-  std::lock_guard<std::recursive_mutex> lock(g_lock);
+  std::lock_guard<RankedMutex> lock(g_lock);
   const ResponseScreen* screen = ActiveScreen();
   return screen ? screen->Name : std::string(kNoRegion);
 }
 
 int32_t DOB_ScreenMaskPixel(const std::string& name, int32_t x, int32_t y) {
   if (!EngineRunning() || g_loaded.load() == 0) return -1;
-  std::lock_guard<std::recursive_mutex> lock(g_lock);
+  std::lock_guard<RankedMutex> lock(g_lock);
   int32_t index = FindScreen(name);
   if (index < 0) return -1;
   const MaskRuns& mask = g_screens[static_cast<size_t>(index)].Mask;
@@ -300,7 +299,7 @@ int32_t DOB_ScreenMaskPixel(const std::string& name, int32_t x, int32_t y) {
 
 int DOB_PlaceDialogMask(const std::string& name, int32_t x, int32_t y) {
   if (!EngineRunning() || g_loaded.load() == 0) return -1;
-  std::lock_guard<std::recursive_mutex> lock(g_lock);
+  std::lock_guard<RankedMutex> lock(g_lock);
   int32_t index = FindScreen(name);
   if (index < 0) {
     g_active.exchange(-1);
@@ -308,7 +307,7 @@ int DOB_PlaceDialogMask(const std::string& name, int32_t x, int32_t y) {
   }
   ResponseScreen& screen = g_screens[static_cast<size_t>(index)];
   int32_t picture = DOB_ImageLoad(screen.MaskFile.c_str());
-  const int32_t image = DOB_ImageCreate(640, 480);
+  const int32_t image = DOB_ImageCreate(kFrameWidth, kFrameHeight);
   DOB_ImageFill(image, 0xFF00FF);
   if (picture > 0) {
     DOB_ImageBlitWhole(image, x, y, picture);
@@ -320,7 +319,7 @@ int DOB_PlaceDialogMask(const std::string& name, int32_t x, int32_t y) {
 
 int DOB_ReleaseResponseScreens() {
   if (!EngineRunning()) return -1;
-  std::lock_guard<std::recursive_mutex> lock(g_lock);
+  std::lock_guard<RankedMutex> lock(g_lock);
   ReleaseAllLocked();
   return 0;
 }
@@ -334,10 +333,9 @@ namespace {
 // first real move inside it is announced.
 int HoverAtPointer(bool moved) {
   if (!EngineRunning()) return -1;
-  // The event lock before the screen lock, always: a hover posts its word
-  // under both, and a window that lost focus already holds the event lock.
-  std::lock_guard<std::recursive_mutex> events(BoundCore().eventLock);
-  std::lock_guard<std::recursive_mutex> lock(g_lock);
+  // The word is posted under the screen lock, so that it falls before or
+  // after a screen change as a whole.
+  std::lock_guard<RankedMutex> lock(g_lock);
   const ResponseScreen* screen = ActiveScreen();
   if (!screen) {
     ShowArrow();
@@ -371,9 +369,8 @@ int DOB_MouseHover() { return HoverAtPointer(false); }
 int32_t DOB_MouseClick(int32_t x, int32_t y) {
   SetMousePosition(x, y);
   if (!EngineRunning()) return -1;
-  // The event lock before the screen lock, as in a hover.
-  std::lock_guard<std::recursive_mutex> events(BoundCore().eventLock);
-  std::lock_guard<std::recursive_mutex> lock(g_lock);
+  // The word is posted under the screen lock, as in a hover.
+  std::lock_guard<RankedMutex> lock(g_lock);
   const ResponseScreen* screen = ActiveScreen();
   if (!screen) return -1;
   const ColourEvent* entry = FindEntry(*screen, PixelUnderPointer(*screen));
@@ -390,7 +387,7 @@ int32_t DOB_MouseClick(int32_t x, int32_t y) {
 uint64_t PostedBeforeActivation() { return g_activationMark.load(); }
 
 DobEvent ResponseScreenWord(const std::string& name, uint16_t colour) {
-  std::lock_guard<std::recursive_mutex> lock(g_lock);
+  std::lock_guard<RankedMutex> lock(g_lock);
   int32_t index = FindScreen(name);
   if (index < 0) return 0;
   const ColourEvent* entry = FindEntry(g_screens[static_cast<size_t>(index)], colour);

@@ -11,10 +11,10 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 #include "core/events.h"
+#include "core/ranked_mutex.h"
 
 namespace fc {
 
@@ -85,8 +85,6 @@ int LoadResponseScreensFrom(const std::string& iniName);
 
 // True between a successful load and the release.
 bool ResponseScreensLoaded();
-// The lock the hover and click run under.
-std::recursive_mutex& ResponseScreenLock();
 // The event word of the first entry with that colour on the named screen, 0
 // when none.
 DobEvent ResponseScreenWord(const std::string& name, uint16_t colour);

@@ -18,6 +18,7 @@
 #include "audio/mixer.h"
 #include "audio/sound.h"
 #include "audio/sound_preload.h"
+#include "core/ranked_mutex.h"
 #include "game/engine_owner.h"
 #include "gfx/gfx_parts.h"
 #include "gfx/font_store.h"
@@ -37,7 +38,7 @@ namespace fc {
 
 namespace {
 
-std::mutex g_shutdownMutex;
+RankedMutex g_shutdownMutex(LockRank::Shutdown, "shutdown mutex");
 constexpr uint32_t kForcedShutdownWaitMs = 2000;
 // The game thread posts the end of the window as its last step and returns
 // right after; the window can be gone first. Long enough for a loaded
@@ -51,7 +52,7 @@ std::function<void()> g_firstFrameHandler;
 void SetFirstFrameHandler(std::function<void()> handler) { g_firstFrameHandler = std::move(handler); }
 
 void EngineShutdown() {
-  std::lock_guard<std::mutex> lock(g_shutdownMutex);
+  std::lock_guard<RankedMutex> lock(g_shutdownMutex);
   if (EngineShutDown()) return;
   DOB_ReleaseResponseScreens();
   SetEngineRunning(false);
@@ -129,7 +130,7 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   };
   callbacks.start = [&](VideoOutput& output) {
     CDisplay& display = gfx.display;
-    if (display.CreateWindowedDisplay(kScreenWidth, kScreenHeight) != kDisplayOk ||
+    if (display.CreateWindowedDisplay(kFrameWidth, kFrameHeight) != kDisplayOk ||
         !display.BackBuffer()) {
       ShowErrorBox("Flitcatch", Tr("The display could not be initialised."));
       return false;
@@ -149,7 +150,7 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     return true;
   };
   callbacks.present = [&gfx](VideoOutput&, std::string& error) {
-    std::lock_guard<std::recursive_mutex> lock(gfx.displayLock);
+    std::lock_guard<RankedRecursiveMutex> lock(gfx.displayLock);
     CDisplay& display = gfx.display;
     if (display.CopyToDesktopSurface(display.BackBuffer()) != kDisplayOk ||
         display.ShowDesktopSurface() != kDisplayOk) {
@@ -166,7 +167,7 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     return static_cast<uint32_t>(DOB_MouseClick(x, y));
   };
   callbacks.finish = [&gfx] {
-    std::lock_guard<std::recursive_mutex> lock(gfx.displayLock);
+    std::lock_guard<RankedRecursiveMutex> lock(gfx.displayLock);
     gfx.display.SetVideoOutput(nullptr);
     gfx.display.DestroyBackBuffer();
     gfx.display.DestroyObjects();

@@ -5,7 +5,6 @@
 #include <climits>
 
 #include "app/response_screens.h"
-#include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/core_parts.h"
@@ -58,7 +57,7 @@ bool Replaying() {
 }
 
 constexpr uint32_t kGameThreadWaitMs = 5000;
-constexpr int kPauseAckTries = 500;
+constexpr uint32_t kPauseAckWaitMs = 500;
 
 }  // namespace
 
@@ -101,18 +100,18 @@ void WindowProc::KeyUp(int virtualKey) {
 void WindowProc::FocusLost() {
   if (closing_) return;
   focused_ = false;
-  if (!EngineRunning() || !eventLockReleased_ || Replaying()) return;
+  if (!EngineRunning() || holdsGame_ || Replaying()) return;
   // Keys released while we had no focus never report their key-up.
   ClearHeldKeys();
   lastKeyDown_ = -1;
   if (!DOB_PauseAcknowledged() && !textMode_) DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_KEYB);
-  for (int i = 0; i < kPauseAckTries && !DOB_PauseAcknowledged(); ++i) BoundCore().clock().SleepMs(1);
-  BoundCore().eventLock.lock();
-  eventLockReleased_ = false;
+  BoundCore().hold.WaitUntil(kPauseAckWaitMs, [] { return DOB_PauseAcknowledged(); });
+  BoundCore().hold.SetUnfocused(true);
+  holdsGame_ = true;
 }
 
 void WindowProc::PadRemoved() {
-  if (closing_ || !EngineRunning() || !eventLockReleased_) return;
+  if (closing_ || !EngineRunning() || holdsGame_) return;
   // The pad's own key-ups were posted as it went; only the pause remains.
   lastKeyDown_ = -1;
   if (!DOB_PauseAcknowledged() && !textMode_) DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_KEYB);
@@ -121,9 +120,9 @@ void WindowProc::PadRemoved() {
 void WindowProc::FocusGained() {
   if (closing_) return;
   focused_ = true;
-  if (!eventLockReleased_ && EngineRunning()) {
-    eventLockReleased_ = true;
-    BoundCore().eventLock.unlock();
+  if (holdsGame_) {
+    holdsGame_ = false;
+    BoundCore().hold.SetUnfocused(false);
   }
 }
 
@@ -250,9 +249,9 @@ void WindowProc::Destroy() {
   host_.StopPresentTimer();
   if (minimised_) minimised_ = false;
   BoundCore().hold.SetMinimised(false);
-  if (!eventLockReleased_) {
-    eventLockReleased_ = true;
-    BoundCore().eventLock.unlock();
+  if (holdsGame_) {
+    holdsGame_ = false;
+    BoundCore().hold.SetUnfocused(false);
   }
   if (!EngineShutDown() && link_.waitForGameThread && !link_.waitForGameThread(kGameThreadWaitMs)) {
     WarnLine("flitcatch: the game did not stop within %u ms", kGameThreadWaitMs);

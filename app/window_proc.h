@@ -70,7 +70,7 @@ class WindowProc : public WindowEvents {
   bool closing() const { return closing_; }
   bool active() const { return active_; }
   bool textMode() const { return textMode_; }
-  bool holdsEventLock() const { return !eventLockReleased_; }
+  bool holdsGameUnfocused() const { return holdsGame_; }
   int exitCode() const { return exitCode_; }
 
  private:
@@ -88,7 +88,8 @@ class WindowProc : public WindowEvents {
   bool focused_ = true;
   bool minimised_ = false;
   bool textMode_ = false;
-  bool eventLockReleased_ = true;
+  // The game is held at the hold gate for a focus loss.
+  bool holdsGame_ = false;
   // Tells the window whether the game may present from its frame wait.
   void UpdateGamePresents();
   bool presentGateOpen_ = false;  // closed until the game's ready notice

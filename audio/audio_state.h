@@ -13,6 +13,7 @@
 
 #include "audio/mixer.h"
 #include "core/engine.h"
+#include "core/ranked_mutex.h"
 #include "platform/audio_device.h"
 
 namespace fc {
@@ -22,7 +23,7 @@ class MusicSynth;
 struct AudioState {
   // The audio lock: every DOB_Sound and DOB_Music call holds it for its
   // whole run. The audio callback never takes it.
-  std::mutex lock;
+  RankedMutex lock{LockRank::Audio, "audio lock"};
   std::atomic<bool> soundEnabled{false};
   std::atomic<bool> musicEnabled{false};
   std::unique_ptr<AudioDevice> device;
@@ -44,7 +45,7 @@ template <typename Ready, typename Call>
 int UnderAudioLock(int neutral, Ready ready, Call call) {
   if (!EngineRunning()) return neutral;
   AudioState& a = BoundAudio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!ready(a)) return neutral;
   return call(a);
 }

@@ -204,4 +204,21 @@ bool ParseMidiFile(const uint8_t* data, size_t size, MidiTune& out, std::string&
   return true;
 }
 
+uint16_t ChannelsOnStartProgram(const MidiTune& tune) {
+  uint16_t onStart = 0, decided = 0;
+  for (const MidiEvent& e : tune.events) {
+    if (e.status == MidiEvent::kTempo) continue;
+    const uint16_t bit = static_cast<uint16_t>(1u << (e.status & 0x0F));
+    const int kind = e.status & 0xF0;
+    if (kind == 0x90 && e.data2 != 0 && !(decided & bit)) {
+      onStart |= bit;
+      decided |= bit;
+    } else if (kind == 0xC0) {
+      decided |= bit;
+    }
+    if (decided == 0xFFFF) break;
+  }
+  return onStart;
+}
+
 }  // namespace fc

@@ -44,4 +44,11 @@ struct MidiTune {
 // or are cut short.
 bool ParseMidiFile(const uint8_t* data, size_t size, MidiTune& out, std::string& error);
 
+// The channels (bit n for channel n) on which the tune strikes a note
+// before it selects a program there, in the order the events are played:
+// those play the program every tune starts with. A channel the tune never
+// plays, or plays only after a program change, needs no instrument at the
+// start.
+uint16_t ChannelsOnStartProgram(const MidiTune& tune);
+
 }  // namespace fc

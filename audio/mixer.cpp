@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/engine.h"
 #include "audio/music_stream.h"
+#include "audio/stereo_frames.h"
+#include "core/engine.h"
 
 namespace fc {
 
@@ -374,8 +375,9 @@ __attribute__((always_inline)) inline void MixLoopBody(const VoiceT& v, CursorT&
       if (--c.rampLeft == 0) c.gain = c.target;
     }
     const float out = s * c.gain * group;
-    stereo[2 * i] += out;
-    stereo[2 * i + 1] += out;
+    float* frame = FrameAt(stereo, i);
+    frame[0] += out;
+    frame[1] += out;
     pos += step;
   }
   c.pos = pos;
@@ -429,8 +431,9 @@ void Mixer::Render(float* stereo, int frames) {
       float gain = musicGroupGain_;
       for (int i = 0; i < frames; ++i) {
         gain += step;
-        stereo[2 * i] *= gain;
-        stereo[2 * i + 1] *= gain;
+        float* frame = FrameAt(stereo, i);
+        frame[0] *= gain;
+        frame[1] *= gain;
       }
     }
   } else {
@@ -471,8 +474,9 @@ void Mixer::Render(float* stereo, int frames) {
         masterGain_ += masterStep_;
         if (--masterRampLeft_ == 0) masterGain_ = 0.0f;
       }
-      stereo[2 * i] *= masterGain_;
-      stereo[2 * i + 1] *= masterGain_;
+      float* frame = FrameAt(stereo, i);
+      frame[0] *= masterGain_;
+      frame[1] *= masterGain_;
     }
   }
 

@@ -165,7 +165,7 @@ bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool ope
 
 void DOB_MusicAllowLoading() {
   AudioState& a = BoundAudio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   MusicState& m = Music();
   if (m.stream) m.stream->AllowLoading();
 }
@@ -267,26 +267,20 @@ int LoadTunes(TuneHandles& tunes) {
 }
 
 const MidiTune* MusicTune(int handle) {
-  std::lock_guard<std::mutex> lock(BoundAudio().lock);
+  std::lock_guard<RankedMutex> lock(BoundAudio().lock);
   TuneEntry* e = Entry(handle);
   return e ? e->segment->Tune() : nullptr;
 }
 
 const MidiTune* MusicSoundingTune() {
-  std::lock_guard<std::mutex> lock(BoundAudio().lock);
+  std::lock_guard<RankedMutex> lock(BoundAudio().lock);
   MusicState& m = Music();
   return m.stream ? m.stream->SoundingTune() : nullptr;
 }
 
-double MusicSoundingTick() {
-  std::lock_guard<std::mutex> lock(BoundAudio().lock);
-  MusicState& m = Music();
-  return m.stream ? m.stream->SoundingTick() : 0.0;
-}
-
 void MusicReleaseAll() {
   AudioState& a = BoundAudio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   // A mixer may still hold commands that name these tunes.
   if (a.mixer) {
     LogLine("music: tunes are released only after the sound shutdown");

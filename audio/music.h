@@ -80,9 +80,8 @@ class CMusicSegment {
 // The parsed tune of a handle (null when invalid).
 const MidiTune* MusicTune(int handle);
 // The tune the sequencer is sounding now (null when none), as the audio
-// side last reported it, and its position in ticks.
+// side last reported it.
 const MidiTune* MusicSoundingTune();
-double MusicSoundingTick();
 // Releases every tune and forgets the current one. The game never does
 // (tunes live for the run); only after DOB_SoundShutdown.
 void MusicReleaseAll();

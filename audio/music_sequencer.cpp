@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "audio/midi_file.h"
+#include "audio/stereo_frames.h"
 #include "platform/music_synth.h"
 
 namespace fc {
@@ -34,7 +35,6 @@ void MusicSequencer::Reset() {
   pendingTune_ = nullptr;
   std::memset(held_, 0, sizeof held_);
   pubTune_.store(nullptr, std::memory_order_release);
-  pubTick_.store(0.0, std::memory_order_release);
 }
 
 void MusicSequencer::SetTempo(uint32_t microsPerQuarter) {
@@ -59,7 +59,7 @@ void MusicSequencer::Start(const MidiTune* tune, float gain) {
   repeats_ = 0;
   std::memset(held_, 0, sizeof held_);
   live_ = !(sound_ && sound_->Begin(tune));
-  if (synth_ && live_) synth_->ResetChannels();
+  if (synth_ && live_) synth_->ResetChannels(ChannelsOnStartProgram(*tune_));
   SetTempo(kDefaultTempo);
   RampGain(gain);
 }
@@ -163,7 +163,7 @@ void MusicSequencer::GoLive() {
   sound_->End();
   live_ = true;
   if (!synth_) return;
-  synth_->ResetChannels();
+  synth_->ResetChannels(ChannelsOnStartProgram(*tune_));
   const std::vector<MidiEvent>& events = tune_->events;
   auto chase = [&](size_t end) {
     for (size_t i = 0; i < end && i < events.size(); ++i) {
@@ -182,7 +182,7 @@ void MusicSequencer::RenderChunk(float* stereo, int frames) {
     if (held < frames) {
       if (held > 0) RenderChunk(stereo, held);
       GoLive();
-      RenderChunk(stereo + 2 * held, frames - held);
+      RenderChunk(FrameAt(stereo, held), frames - held);
       return;
     }
   }
@@ -198,8 +198,9 @@ void MusicSequencer::RenderChunk(float* stereo, int frames) {
       gain_ += gainStep_;
       if (--gainRampLeft_ == 0) gain_ = gainTarget_;
     }
-    stereo[2 * i] *= gain_;
-    stereo[2 * i + 1] *= gain_;
+    float* frame = FrameAt(stereo, i);
+    frame[0] *= gain_;
+    frame[1] *= gain_;
   }
   frames_ += static_cast<uint64_t>(frames);
 }
@@ -209,7 +210,7 @@ void MusicSequencer::Render(float* stereo, int frames) {
   int steps = 0;
   while (done < frames) {
     if (!tune_ || steps >= kMaxStepsPerRender) {
-      RenderChunk(stereo + 2 * done, frames - done);
+      RenderChunk(FrameAt(stereo, done), frames - done);
       done = frames;
       break;
     }
@@ -232,7 +233,7 @@ void MusicSequencer::Render(float* stereo, int frames) {
     }
     const int n = std::min(needFrames, left);
     if (n > 0) {
-      RenderChunk(stereo + 2 * done, n);
+      RenderChunk(FrameAt(stereo, done), n);
       done += n;
     }
     if (n < needFrames) {
@@ -267,7 +268,6 @@ void MusicSequencer::Render(float* stereo, int frames) {
     }
   }
   pubTune_.store(tune_, std::memory_order_release);
-  pubTick_.store(tune_ ? tick_ : 0.0, std::memory_order_release);
   pubFrames_.store(frames_, std::memory_order_release);
 }
 

@@ -69,10 +69,9 @@ class MusicSequencer {
   // event to the synthesiser at its time.
   void Render(float* stereo, int frames);
 
-  // What the audio side last reported: the tune sounding (null when none),
-  // its position in ticks, and the frames rendered so far.
+  // What the audio side last reported: the tune sounding (null when none)
+  // and the frames rendered so far.
   const MidiTune* SoundingTune() const { return pubTune_.load(std::memory_order_acquire); }
-  double SoundingTick() const { return pubTick_.load(std::memory_order_acquire); }
   uint64_t FramesRendered() const { return pubFrames_.load(std::memory_order_acquire); }
   // Times the tune sounding has come round since it started, and the frame
   // (counted as FramesRendered) where the first and second repeat began.
@@ -119,7 +118,6 @@ class MusicSequencer {
   uint64_t frames_ = 0;
 
   std::atomic<const MidiTune*> pubTune_{nullptr};
-  std::atomic<double> pubTick_{0.0};
   std::atomic<uint64_t> pubFrames_{0};
 };
 

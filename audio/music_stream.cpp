@@ -12,6 +12,7 @@
 
 #include "audio/midi_file.h"
 #include "audio/ogg_tune.h"
+#include "audio/stereo_frames.h"
 #include "audio/tune_recording.h"
 #include "core/engine.h"
 #include "platform/music_synth.h"
@@ -97,8 +98,10 @@ class MusicStream::RecordedSound final : public TuneSound {
       tail_.recording->MixInto(scratch_.data(), tail_.round, tail_.at, n, 1.0f);
       for (int i = 0; i < n; ++i) {
         tailGain_ *= fadeStep_;
-        stereo[2 * i] += tailGain_ * scratch_[2 * i];
-        stereo[2 * i + 1] += tailGain_ * scratch_[2 * i + 1];
+        float* frame = FrameAt(stereo, i);
+        const float* tail = FrameAt(scratch_.data(), i);
+        frame[0] += tailGain_ * tail[0];
+        frame[1] += tailGain_ * tail[1];
       }
       tail_.at += static_cast<uint64_t>(n);
       tailLeft_ -= n;
@@ -343,6 +346,11 @@ bool MusicStream::StartRecording(KnownTune& known) {
   sequencer_.SetSynth(nullptr);
   synth_->Silence();
   synth_->ReleaseKeptInstruments();
+  // The samples just let go are large blocks among the soundfont's small
+  // ones; give them back before the next tune's are read.
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
   KeepInstrumentsOf(*known.tune);
   recorder_ = std::make_unique<MusicSequencer>(synth_.get(), rate_, false);
   recorder_->Play(known.tune, 1.0f);
@@ -365,7 +373,7 @@ bool MusicStream::RecordSome(int frames) {
     const int n = static_cast<int>(recorder_->RepeatFrame(1) - start);
     ok = n <= 0 || making_->Append(block, n);
     making_->EndFirstRound();
-    block += 2 * std::max(n, 0);
+    block = FrameAt(block, std::max(n, 0));
     left -= std::max(n, 0);
   }
   if (ok && making_->InLoop() && recorder_->Repeats() >= 2) {
@@ -464,14 +472,16 @@ void MusicStream::ClearRecorded() {
 
 // Walks the tune's bank and program changes from the state every tune
 // starts in, and keeps the instrument of each channel whenever a note is
-// played on it; the instruments every channel starts with are kept too,
-// since a tune start selects them.
+// played on it; the start program is kept on the channels that play it.
+// The channels the tune never plays select nothing, so no samples are read
+// for them.
 void MusicStream::KeepInstrumentsOf(const MidiTune& tune) {
   MusicSynth& synth = *synth_;
-  synth.ResetChannels();
+  const uint16_t onStart = ChannelsOnStartProgram(tune);
+  synth.ResetChannels(onStart);
   bool changed[16];
   for (int ch = 0; ch < 16; ++ch) {
-    synth.KeepCurrentInstrument(ch);
+    if (onStart & (1u << ch)) synth.KeepCurrentInstrument(ch);
     changed[ch] = false;
   }
   for (const MidiEvent& e : tune.events) {
@@ -489,7 +499,7 @@ void MusicStream::KeepInstrumentsOf(const MidiTune& tune) {
       changed[ch] = false;
     }
   }
-  synth.ResetChannels();
+  synth.ResetChannels(onStart);
 }
 
 bool MusicStream::OpenSynth() {
@@ -562,13 +572,8 @@ void MusicStream::Render(float* stereo, int frames) {
   const size_t at = static_cast<size_t>(read % kRingFrames);
   const int first = std::min(n, static_cast<int>(kRingFrames - at));
   std::memcpy(stereo, ring_.data() + 2 * at, sizeof(float) * 2 * static_cast<size_t>(first));
-  std::memcpy(stereo + 2 * first, ring_.data(), sizeof(float) * 2 * static_cast<size_t>(n - first));
-  if (n < frames) {
-    std::memset(stereo + 2 * n, 0, sizeof(float) * 2 * static_cast<size_t>(frames - n));
-    if (synthReady_.load(std::memory_order_relaxed)) {
-      underruns_.fetch_add(static_cast<uint64_t>(frames - n), std::memory_order_relaxed);
-    }
-  }
+  std::memcpy(FrameAt(stereo, first), ring_.data(), sizeof(float) * 2 * static_cast<size_t>(n - first));
+  if (n < frames) std::memset(FrameAt(stereo, n), 0, sizeof(float) * 2 * static_cast<size_t>(frames - n));
   read_.store(read + static_cast<uint64_t>(n), std::memory_order_release);
   if (ready - static_cast<uint64_t>(n) < static_cast<uint64_t>(aheadFrames_ / 2)) {
     wake_.fetch_add(1, std::memory_order_release);

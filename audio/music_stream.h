@@ -124,15 +124,12 @@ class MusicStream {
   uint64_t FramesReady() const {
     return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire);
   }
-  // Frames the audio side found missing after the synthesiser was ready.
-  uint64_t Underruns() const { return underruns_.load(std::memory_order_relaxed); }
   // Whether the synthesiser is open now (recorded: only while recordings
   // are made).
   bool SynthOpen() const { return synthOpen_.load(std::memory_order_acquire); }
   // Recordings finished by this stream.
   int RecordingsMade() const { return recordingsMade_.load(std::memory_order_acquire); }
   const MidiTune* SoundingTune() const { return sequencer_.SoundingTune(); }
-  double SoundingTick() const { return sequencer_.SoundingTick(); }
 
  private:
   struct Command {
@@ -200,7 +197,6 @@ class MusicStream {
   std::array<float, 2 * kRingFrames> ring_{};
   alignas(64) std::atomic<uint64_t> written_{0};
   alignas(64) std::atomic<uint64_t> read_{0};
-  std::atomic<uint64_t> underruns_{0};
 
   // Recorded mode (worker only, but for the counters).
   std::unique_ptr<RecordedSound> sound_;

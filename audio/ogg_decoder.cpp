@@ -36,7 +36,7 @@ std::shared_ptr<PcmBlock> DecodeOggBlock(const uint8_t* data, size_t size) {
     if (total > 0) {
       const size_t wanted = std::min(static_cast<uint64_t>(total), uint64_t(kMaxSoundSamples));
       pcm->samples.assign(std::min(wanted, size_t(1) << 20), 0);
-      std::vector<char> buffer(4096 * 8);
+      std::vector<char> buffer(size_t{32} * 1024);
       size_t filled = 0;
       int link = 0;
       while (filled < wanted) {

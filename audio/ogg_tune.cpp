@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/stereo_frames.h"
 #include "platform/vorbis_file.h"
 
 namespace fc {
@@ -65,10 +66,14 @@ std::shared_ptr<OggTune> OggTune::Open(const uint8_t* data, size_t size, int rat
     why = "it is the recording of another tune";
     return nullptr;
   }
+  // Compared without adding the two counts, which a damaged tag could make
+  // wrap around to the frames held.
   const int64_t total = file.TotalFrames();
-  if (total < 0 || static_cast<uint64_t>(total) != tune->headFrames_ + tune->loopFrames_) {
-    std::snprintf(text, sizeof text, "it holds %lld frames where its rounds take %llu", static_cast<long long>(total),
-                  static_cast<unsigned long long>(tune->headFrames_ + tune->loopFrames_));
+  if (total < 0 || tune->headFrames_ > static_cast<uint64_t>(total) ||
+      static_cast<uint64_t>(total) - tune->headFrames_ != tune->loopFrames_) {
+    std::snprintf(text, sizeof text, "it holds %lld frames where its rounds take %llu and %llu",
+                  static_cast<long long>(total), static_cast<unsigned long long>(tune->headFrames_),
+                  static_cast<unsigned long long>(tune->loopFrames_));
     why = text;
     return nullptr;
   }
@@ -93,7 +98,7 @@ void OggTune::MixInto(float* stereo, int round, uint64_t at, int frames, float g
     const float* pcm = Frames(from, n);
     if (!pcm) return;
     for (int i = 0; i < 2 * n; ++i) stereo[i] += gain * pcm[i];
-    stereo += 2 * n;
+    stereo = FrameAt(stereo, n);
     at += static_cast<uint64_t>(n);
     frames -= n;
   }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/stereo_frames.h"
+
 namespace fc {
 
 namespace {
@@ -26,7 +28,7 @@ void OutputLimiter::Process(float* stereo, int frames) {
   int done = 0;
   while (done < frames) {
     const int n = std::min(frames - done, blockLeft_);
-    float* part = stereo + 2 * done;
+    float* part = FrameAt(stereo, done);
     // Resting and nothing in this stretch over the ceiling: the samples
     // stay as they are, and only the loudest is noted.
     float peak = 0.0f;
@@ -46,8 +48,9 @@ void OutputLimiter::Process(float* stereo, int frames) {
 void OutputLimiter::ProcessFrames(float* stereo, int frames) {
   uint64_t limited = 0;
   for (int i = 0; i < frames; ++i) {
-    float& left = stereo[2 * i];
-    float& right = stereo[2 * i + 1];
+    float* frame = FrameAt(stereo, i);
+    float& left = frame[0];
+    float& right = frame[1];
     blockPeak_ = std::max(blockPeak_, std::max(std::fabs(left), std::fabs(right)));
     const float held = std::max(blockPeak_, lastBlockPeak_);
     float target = 1.0f;

@@ -89,7 +89,7 @@ int Resampler::BandFor(double step) const {
 const SincKernel& Resampler::Prepare(double step) const {
   const int band = BandFor(step);
   if (const SincKernel* kernel = kernels_[band].load(std::memory_order_acquire)) return *kernel;
-  std::lock_guard<std::mutex> lock(building_);
+  std::lock_guard<RankedMutex> lock(building_);
   if (!kernels_[band].load(std::memory_order_relaxed)) {
     kernels_[band].store(new SincKernel(MakeKernel(kBandSteps[band])), std::memory_order_release);
   }

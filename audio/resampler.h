@@ -18,6 +18,8 @@
 #include <mutex>
 #include <vector>
 
+#include "core/ranked_mutex.h"
+
 namespace fc {
 
 // One filter for speeds up to `maxStep` source frames per device frame: for
@@ -67,7 +69,7 @@ class Resampler {
   Resampler();
   int BandFor(double step) const;
 
-  mutable std::mutex building_;
+  mutable RankedMutex building_{LockRank::ResamplerBuild, "resampler kernel build"};
   mutable std::array<std::atomic<const SincKernel*>, kBands> kernels_{};
 };
 

@@ -44,7 +44,6 @@ class CSound {
   CSound& operator=(const CSound&) = delete;
 
   int Voice() const { return voice_; }
-  size_t SizeBytes() const { return pcm_->samples.size() * sizeof(int16_t); }
 
  private:
   Mixer& mixer_;
@@ -135,7 +134,7 @@ int WithSound(int handle, Call call) {
 int DOB_SoundInit() {
   if (!EngineRunning()) return -1;
   AudioState& a = BoundAudio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   TearDownLocked(a);
   std::string error;
   a.device = AudioDevice::Open(&DeviceCallback, &a, error);
@@ -155,7 +154,7 @@ int DOB_SoundInit() {
 int SoundInitOffline(int rate, std::unique_ptr<MusicSynth> synth) {
   if (!EngineRunning()) return -1;
   AudioState& a = BoundAudio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   TearDownLocked(a);
   a.mixer = std::make_unique<Mixer>(rate);
   return FinishInit(a, std::move(synth), false, 0);
@@ -172,7 +171,7 @@ int DOB_SoundShutdown() {
   // This may run on the window thread after the game thread was stopped
   // while it held the lock; then only the device is closed and the tables
   // are left to the end of the process.
-  std::unique_lock<std::mutex> lock(a.lock, std::defer_lock);
+  std::unique_lock<RankedMutex> lock(a.lock, std::defer_lock);
   for (int waited = 0; !lock.try_lock(); ++waited) {
     if (waited == 500) {
       a.soundEnabled.store(false);
@@ -192,7 +191,7 @@ int DOB_SoundLoad(const std::string& name) {
   // Taken before the lock: it may wait for the worker to finish it.
   std::shared_ptr<PcmBlock> pcm = TakePreloadedSound(name);
   AudioState& a = BoundAudio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   if (!a.soundEnabled.load() || !a.mixer) return -1;
   DataBlockView block;
   if (!FindSoundBlock(ToResourceName(name), block)) return -1;
@@ -265,25 +264,25 @@ int DOB_SoundSetSpeed(int handle, float multiplier) {
 Mixer* SoundMixer() { return BoundAudio().mixer.get(); }
 
 int SoundHandleVoice(int handle) {
-  std::lock_guard<std::mutex> lock(BoundAudio().lock);
+  std::lock_guard<RankedMutex> lock(BoundAudio().lock);
   SoundEntry* e = Entry(handle);
   return e ? e->sound->Voice() : -1;
 }
 
 size_t SoundTableCapacity() {
-  std::lock_guard<std::mutex> lock(BoundAudio().lock);
+  std::lock_guard<RankedMutex> lock(BoundAudio().lock);
   return Table().Capacity();
 }
 
 int SoundDeviceRate() {
   AudioState& a = BoundAudio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   return a.device ? a.device->SampleRate() : 0;
 }
 
 int SoundDeviceBufferFrames() {
   AudioState& a = BoundAudio();
-  std::lock_guard<std::mutex> lock(a.lock);
+  std::lock_guard<RankedMutex> lock(a.lock);
   return a.device ? a.device->BufferFrames() : 0;
 }
 

@@ -126,7 +126,9 @@ bool SoundCueTable::SetCueSpeed(int position, int speed) {
   if (!cue) return true;
   // Only a loaded cue's handle is its own; a stale one may belong to
   // another sound by now.
-  if (cue->loaded) DOB_SoundSetSpeed(cue->handle, static_cast<float>(speed / 1024));
+  // Whole multiples only: 1536 plays at the sound's own rate.
+  const int multiplier = speed / 1024;
+  if (cue->loaded) DOB_SoundSetSpeed(cue->handle, static_cast<float>(multiplier));
   cue->speed = speed;
   return true;
 }

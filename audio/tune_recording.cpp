@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "audio/midi_file.h"
+#include "audio/stereo_frames.h"
 
 namespace fc {
 
@@ -90,7 +91,7 @@ class FrameSum {
   static uint64_t Rotl(uint64_t v, int by) { return (v << by) | (v >> (64 - by)); }
   static uint64_t Round(uint64_t lane, uint64_t word) { return Rotl(lane + word * kPrime2, 31) * kPrime1; }
   void Stripe(const uint8_t* p) {
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
       uint64_t word;
       std::memcpy(&word, p + 8 * i, 8);
       lanes_[i] = Round(lanes_[i], word);
@@ -332,7 +333,7 @@ void TuneRecording::MixInto(float* stereo, int round, uint64_t at, int frames, f
     const int16_t* pcm = Frames(from, n);
     if (!pcm) return;
     for (int i = 0; i < 2 * n; ++i) stereo[i] += scale * static_cast<float>(pcm[i]);
-    stereo += 2 * n;
+    stereo = FrameAt(stereo, n);
     at += static_cast<uint64_t>(n);
     frames -= n;
   }
@@ -354,7 +355,7 @@ bool TuneRecording::Finish(uint64_t longestHead) {
   // round before, at the start of the loop).
   uint64_t head = 0;
   const uint64_t common = std::min({first, loop, longestHead});
-  std::vector<int16_t> a(2 * kReadAheadFrames), b(2 * kReadAheadFrames);
+  std::vector<int16_t> a(2 * static_cast<size_t>(kReadAheadFrames)), b(a.size());
   std::vector<double> sums(kLevelFrames + 2 * kGridFrames + 1);
   for (uint64_t at = 0; at < common; at += kLevelFrames) {
     const uint64_t n = std::min<uint64_t>(kLevelFrames, common - at);

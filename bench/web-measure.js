@@ -13,7 +13,9 @@
 //     so a gap is a dropped frame only when the game finished fewer frames
 //     than one every 35 ms), the CPU of
 //     every chromium process (from /proc), and the page's memory
-//     (performance.measureUserAgentSpecificMemory) beside the browser's PSS.
+//     (performance.measureUserAgentSpecificMemory where chromium answers it,
+//     the wasm memory, and the renderer's own footprint beside a blank
+//     page's) beside the browser's PSS.
 // Usage: node bench/web-measure.js URL [SECONDS] [RUNS]
 'use strict';
 
@@ -44,6 +46,14 @@ const COUNT_PRESENTS = `(() => {
   for (const gl of [self.WebGLRenderingContext, self.WebGL2RenderingContext]) {
     if (gl) { wrap(gl.prototype, 'texSubImage2D'); wrap(gl.prototype, 'texImage2D'); }
   }
+})()`;
+
+// The wasm memory the program made, so its size at the end of play (it
+// grows only when the heap needs more) can be read.
+const KEEP_MEMORY = `(() => {
+  const M = WebAssembly.Memory;
+  WebAssembly.Memory = function (...a) { const m = new M(...a); self.__fcMemory = m; return m; };
+  WebAssembly.Memory.prototype = M.prototype;
 })()`;
 
 // The program's own log (FLITCATCH_LOG), for its "present:" lines every 5 s.
@@ -92,6 +102,7 @@ function treeFigures(root) {
   const ticks = new Map();
   let pssKb = 0;
   let rendererKb = 0;
+  let rendererAnonKb = 0;
   for (const pid of processTree(root)) {
     try {
       const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
@@ -100,10 +111,18 @@ function treeFigures(root) {
       const m = /^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
       if (!m) continue;
       pssKb += Number(m[1]);
-      if (fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) rendererKb += Number(m[1]);
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      rendererKb += Number(m[1]);
+      // What chromium counts as a process' own footprint on Linux (its task
+      // manager's "Memory footprint"): anonymous resident memory plus swap.
+      const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+      for (const key of ['RssAnon', 'VmSwap']) {
+        const v = new RegExp(`^${key}:\\s+(\\d+)`, 'm').exec(status);
+        if (v) rendererAnonKb += Number(v[1]);
+      }
     } catch (_) { /* gone meanwhile */ }
   }
-  return { ticks, pssKb, rendererKb };
+  return { ticks, pssKb, rendererKb, rendererAnonKb };
 }
 
 const median = (xs) => { const s = [...xs].sort((a, c) => a - c); return s.length ? s[Math.floor((s.length - 1) / 2)] : NaN; };
@@ -129,6 +148,7 @@ async function load({ throttle = false, keep = false } = {}) {
   }
   await page.evaluateOnNewDocument(COUNT_PRESENTS);
   await page.evaluateOnNewDocument(LOG_ON);
+  await page.evaluateOnNewDocument(KEEP_MEMORY);
   const log = new b.ConsoleLog(page);
   const t0 = Date.now();
   await page.goto(url, { waitUntil: 'load' });
@@ -173,14 +193,30 @@ async function play(br, page, log) {
   } catch (e) {
     uaMemory = `unavailable (${e.message.split('\n')[0]})`;
   }
+  const wasmBytes = await b.evaluateQuietly(page, 'self.__fcMemory ? self.__fcMemory.buffer.byteLength : null');
   const stats = log.matching(/^present: \d+ frames/, logFrom).map((l) => l.text.match(/(\d+) frames, (\d+) shown.* in (\d+) ms/));
   const finished = stats.reduce((a, m) => a + Number(m[1]), 0);
   const shown = stats.reduce((a, m) => a + Number(m[2]), 0);
   const logMs = stats.reduce((a, m) => a + Number(m[3]), 0);
   const dropped = Math.round(logMs / FRAME_MS) - finished;
   const fps = times.length / wall;
-  return { fps, presents: times.length, finished, shown, logMs, dropped, longGaps, lost, longest, cpu: (100 * ticks) / TICK / wall, uaMemory,
-    pssKb: cpuAfter.pssKb, rendererKb: cpuAfter.rendererKb, states: log.matching(/^\[fc\] state /).map((l) => l.text) };
+  return { fps, presents: times.length, finished, shown, logMs, dropped, longGaps, lost, longest, cpu: (100 * ticks) / TICK / wall, uaMemory, wasmBytes,
+    pssKb: cpuAfter.pssKb, rendererKb: cpuAfter.rendererKb, rendererAnonKb: cpuAfter.rendererAnonKb, states: log.matching(/^\[fc\] state /).map((l) => l.text) };
+}
+
+// The renderer of a page with nothing on it, in the same browser set-up: what
+// chromium's renderer costs before any page of ours.
+async function blankRenderer() {
+  const br = await b.launch();
+  try {
+    const page = await br.browser.newPage();
+    await page.setViewport({ width: 800, height: 600 });
+    await page.goto('data:text/html,<p>blank</p>', { waitUntil: 'load' });
+    await b.sleep(3000);
+    return treeFigures(br.pid);
+  } finally {
+    await br.close();
+  }
 }
 
 (async () => {
@@ -225,7 +261,10 @@ async function play(br, page, log) {
   console.log(`  frames by the game's log: ${plays.map((p) => `${p.finished} finished, ${p.shown} shown in ${(p.logMs / 1000).toFixed(1)} s, ${p.dropped} short of one every 35 ms`).join('; ')}`);
   console.log(`  chromium CPU:         ${median(plays.map((p) => p.cpu)).toFixed(1)} % of one core, every process (${plays.map((p) => p.cpu.toFixed(1)).join(', ')})`);
   console.log(`  page memory:          ${plays.map((p) => (typeof p.uaMemory === 'number' ? `${mb(p.uaMemory)} MB` : String(p.uaMemory))).join(', ')} (measureUserAgentSpecificMemory)`);
-  console.log(`  renderer PSS:         ${plays.map((p) => `${(p.rendererKb / 1000).toFixed(0)} MB`).join(', ')} (the page's process)`);
+  console.log(`  wasm memory:          ${plays.map((p) => (p.wasmBytes ? `${mb(p.wasmBytes)} MB` : '?')).join(', ')} (the heap at the end of play)`);
+  const blank = await blankRenderer();
+  console.log(`  renderer footprint:   ${plays.map((p) => `${(p.rendererAnonKb / 1000).toFixed(0)} MB`).join(', ')} (the page's process: anonymous memory plus swap, as chromium's task manager counts it); a blank page's ${(blank.rendererAnonKb / 1000).toFixed(0)} MB, so the page's own ${plays.map((p) => ((p.rendererAnonKb - blank.rendererAnonKb) / 1000).toFixed(0)).join(', ')} MB`);
+  console.log(`  renderer PSS:         ${plays.map((p) => `${(p.rendererKb / 1000).toFixed(0)} MB`).join(', ')} (shared library pages shared out); a blank page's ${(blank.rendererKb / 1000).toFixed(0)} MB`);
   console.log(`  chromium PSS:         ${plays.map((p) => `${(p.pssKb / 1000).toFixed(0)} MB`).join(', ')} (every process)`);
   console.log(`  states seen:          ${plays[0]?.states.join('; ') || '(no trace)'}`);
 })().catch((e) => { console.error(e.stack); process.exit(1); });

@@ -8,10 +8,9 @@
 // default parts, on the real clock, answer.
 #pragma once
 
-#include <mutex>
-
 #include "core/clock.h"
 #include "core/hold_gate.h"
+#include "core/ranked_mutex.h"
 
 namespace fc {
 
@@ -23,9 +22,9 @@ struct CoreParts {
   // Not thread-safe: call it before the threads start.
   void UseClock(Clock* clock);
 
-  // Recursive, because the window thread keeps it for the whole time the
-  // window has no focus and still posts events meanwhile.
-  std::recursive_mutex eventLock;
+  // Guards the queue, and is only ever held for a queue operation (a window
+  // without the focus holds the game at the hold gate).
+  RankedMutex eventLock{LockRank::Events, "event lock"};
   HoldGate hold;
 
  private:

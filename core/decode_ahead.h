@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/ranked_mutex.h"
+
 namespace fc {
 
 // True on the decode-ahead workers: what they read is read ahead of need,
@@ -42,7 +44,7 @@ class DecodeAhead {
   void Ask(const std::vector<std::string>& names) {
     std::deque<Entry> dropped;  // freed outside the lock
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<RankedMutex> lock(mutex_);
       std::vector<std::string> wanted = names;
       std::deque<Entry> kept;
       for (Entry& e : entries_) {
@@ -74,7 +76,7 @@ class DecodeAhead {
   Result Take(const std::string& name) {
     Result result{};
     {
-      std::unique_lock<std::mutex> lock(mutex_);
+      std::unique_lock<RankedMutex> lock(mutex_);
       for (;;) {
         auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
           return e.name == name && e.state != State::Failed;
@@ -98,7 +100,7 @@ class DecodeAhead {
 
   // Waits until the worker has nothing left to decode.
   void WaitIdle() {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<RankedMutex> lock(mutex_);
     changed_.wait(lock, [this] {
       return std::none_of(entries_.begin(), entries_.end(),
                           [](const Entry& e) { return e.state == State::Queued || e.state == State::Decoding; });
@@ -108,13 +110,13 @@ class DecodeAhead {
   // Frees every result and ends the worker; a later Ask starts it again.
   void Stop() {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<RankedMutex> lock(mutex_);
       stopping_ = true;
     }
     changed_.notify_all();
     if (worker_.joinable()) worker_.join();
     std::deque<Entry> dropped;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     dropped.swap(entries_);
     stopping_ = false;
   }
@@ -128,7 +130,7 @@ class DecodeAhead {
   };
 
   void Work() {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<RankedMutex> lock(mutex_);
     while (!stopping_) {
       auto it = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.state == State::Queued; });
       if (it == entries_.end()) {
@@ -160,8 +162,8 @@ class DecodeAhead {
   }
 
   const std::function<Result(const std::string&)> decode_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  RankedMutex mutex_{LockRank::DecodeAhead, "decode-ahead worker"};
+  std::condition_variable_any changed_;
   std::deque<Entry> entries_;
   std::thread worker_;
   bool stopping_ = false;

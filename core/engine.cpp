@@ -8,16 +8,18 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "core/ranked_mutex.h"
+
 namespace fc {
 
 namespace {
 std::atomic<int32_t> g_engineRunning{0};
 std::atomic<int32_t> g_engineShutDown{0};
-std::mutex g_logMutex;
+RankedMutex g_logMutex(LockRank::Log, "log");
 std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
 void WriteLine(const char* format, va_list args) {
-  std::lock_guard<std::mutex> lock(g_logMutex);
+  std::lock_guard<RankedMutex> lock(g_logMutex);
   std::vfprintf(stderr, format, args);
   std::fputc('\n', stderr);
   std::fflush(stderr);

@@ -6,9 +6,8 @@
 #include <deque>
 
 #include "core/clock.h"
-#include "core/core_parts.h"
 #include "core/engine.h"
-#include "core/hold_gate.h"
+#include "core/core_parts.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
@@ -32,7 +31,7 @@ FrameInput g_latched;
 std::function<void()> g_fetchHook;
 std::function<bool()> g_presentWanted;
 // Swapped by the window thread while the game thread may be reading it.
-std::mutex g_gamePresentLock;
+RankedMutex g_gamePresentLock(LockRank::GamePresentHook, "game-present hook");
 std::shared_ptr<const std::function<bool()>> g_gamePresent;
 std::atomic<uint64_t> g_frameWaits{0};
 // Both change under the event lock, as the queue does.
@@ -42,7 +41,7 @@ std::atomic<uint64_t> g_taken{0};
 
 void DOB_PostEventWord(DobEvent word) {
   if (!EngineRunning()) return;
-  std::lock_guard<std::recursive_mutex> lock(BoundCore().eventLock);
+  std::lock_guard<RankedMutex> lock(BoundCore().eventLock);
   g_queue.push_back(word);
   g_posted.fetch_add(1);
 }
@@ -64,7 +63,7 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
   if (tape != TapeMode::Timedemo && (!g_presentWanted || g_presentWanted())) {
     std::shared_ptr<const std::function<bool()>> present;
     {
-      std::lock_guard<std::mutex> lock(g_gamePresentLock);
+      std::lock_guard<RankedMutex> lock(g_gamePresentLock);
       present = g_gamePresent;
     }
     if (!present || !(*present)()) PostWindowMessage(WindowMessage::PresentRequest);
@@ -84,10 +83,11 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
   } while (now - g_lastFrameTime < kFramePeriodMs);
   g_lastFrameTime = now;
   if (g_fetchHook) g_fetchHook();
+  // A window without the focus holds the game here, before it takes a word.
+  hold.WaitWhileUnfocused();
   DobEvent word = 0;
   {
-    // Blocks for as long as the window thread keeps the lock (focus lost).
-    std::lock_guard<std::recursive_mutex> lock(BoundCore().eventLock);
+    std::lock_guard<RankedMutex> lock(BoundCore().eventLock);
     if (tape == TapeMode::Replay || tape == TapeMode::Timedemo) {
       // The tape is the input; of the live words only a quit counts (the
       // window closed, or Y), and the game's own words are on the tape too.
@@ -116,7 +116,7 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
   if (tape != TapeMode::Record && g_latched.word) {
     // A word from the tape counts as posted just now, so the checks that
     // drop words queued before a screen went live never drop it.
-    std::lock_guard<std::recursive_mutex> lock(BoundCore().eventLock);
+    std::lock_guard<RankedMutex> lock(BoundCore().eventLock);
     g_posted.fetch_add(1);
     g_taken.fetch_add(1);
   }
@@ -138,9 +138,10 @@ void DOB_Sleep(uint32_t ms) {
 
 bool DOB_QuitPending() {
   if (!EngineRunning()) return true;
-  // Blocks while the window has no focus, as the frame fetch does: the
+  // Waits while the window has no focus, as the frame fetch does: the
   // sequence waits with the rest of the game.
-  std::lock_guard<std::recursive_mutex> lock(BoundCore().eventLock);
+  BoundCore().hold.WaitWhileUnfocused();
+  std::lock_guard<RankedMutex> lock(BoundCore().eventLock);
   for (DobEvent word : g_queue) {
     if (word == kQuitEvent) return true;
   }
@@ -179,7 +180,10 @@ void DOB_NotifyReady() {
   if (g_readySent.exchange(1) == 0) PostWindowMessage(WindowMessage::Ready);
 }
 
-void DOB_SetPauseAcknowledged(bool acknowledged) { g_pauseAcknowledged.exchange(acknowledged ? 1 : 0); }
+void DOB_SetPauseAcknowledged(bool acknowledged) {
+  g_pauseAcknowledged.exchange(acknowledged ? 1 : 0);
+  BoundCore().hold.Changed();
+}
 bool DOB_PauseAcknowledged() { return g_pauseAcknowledged.load() != 0; }
 
 void StartGameClock() {
@@ -197,20 +201,10 @@ void SetHeldKey(uint32_t bit, bool held) {
 
 void ClearHeldKeys() { g_heldKeys.store(0); }
 
-void FramePointer(int32_t& x, int32_t& y) {
-  if (CurrentTapeMode() == TapeMode::Off) {
-    x = MouseX();
-    y = MouseY();
-  } else {
-    x = g_latched.mouseX;
-    y = g_latched.mouseY;
-  }
-}
-
 void SetFrameFetchHook(std::function<void()> hook) { g_fetchHook = std::move(hook); }
 void SetPresentWantedHook(std::function<bool()> hook) { g_presentWanted = std::move(hook); }
 void SetGamePresentHook(std::shared_ptr<const std::function<bool()>> hook) {
-  std::lock_guard<std::mutex> lock(g_gamePresentLock);
+  std::lock_guard<RankedMutex> lock(g_gamePresentLock);
   g_gamePresent = std::move(hook);
 }
 uint64_t FrameWaitCount() { return g_frameWaits.load(std::memory_order_relaxed); }
@@ -219,12 +213,12 @@ uint64_t PostedEventCount() { return g_posted.load(); }
 uint64_t TakenEventCount() { return g_taken.load(); }
 
 size_t PendingEventCount() {
-  std::lock_guard<std::recursive_mutex> lock(BoundCore().eventLock);
+  std::lock_guard<RankedMutex> lock(BoundCore().eventLock);
   return g_queue.size();
 }
 
 void ResetEventsForTest() {
-  std::lock_guard<std::recursive_mutex> lock(BoundCore().eventLock);
+  std::lock_guard<RankedMutex> lock(BoundCore().eventLock);
   g_taken.fetch_add(g_queue.size());
   g_queue.clear();
   g_readySent.store(0);

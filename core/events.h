@@ -13,6 +13,8 @@
 #include <memory>
 #include <mutex>
 
+#include "core/ranked_mutex.h"
+
 namespace fc {
 
 using DobEvent = uint32_t;
@@ -110,10 +112,6 @@ void StartGameClock();
 // The held-key cell behind DOB_PollKeys, written by the window thread.
 void SetHeldKey(uint32_t bit, bool held);
 void ClearHeldKeys();
-
-// The pointer position the game thread should read this frame: the one
-// latched at the frame wait while a tape runs, the live one otherwise.
-void FramePointer(int32_t& x, int32_t& y);
 
 // Runs inside every frame wait just before the word is taken (tests that
 // play the window's part on the game thread); an empty one removes it.

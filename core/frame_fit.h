@@ -9,10 +9,9 @@
 
 #include <optional>
 
-namespace fc {
+#include "core/frame_size.h"
 
-inline constexpr int kFrameWidth = 640;
-inline constexpr int kFrameHeight = 480;
+namespace fc {
 
 struct FrameRect {
   int x = 0, y = 0, width = 0, height = 0;

@@ -4,10 +4,12 @@
 
 #include <mutex>
 
+#include "core/ranked_mutex.h"
+
 namespace fc {
 
 namespace {
-std::mutex g_mutex;
+RankedMutex g_mutex(LockRank::WindowMessages, "window-message queue");
 std::vector<WindowMessage> g_messages;
 std::function<void()> g_waker;
 }  // namespace
@@ -15,7 +17,7 @@ std::function<void()> g_waker;
 void PostWindowMessage(WindowMessage message) {
   std::function<void()> waker;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<RankedMutex> lock(g_mutex);
     g_messages.push_back(message);
     waker = g_waker;
   }
@@ -23,14 +25,14 @@ void PostWindowMessage(WindowMessage message) {
 }
 
 std::vector<WindowMessage> TakeWindowMessages() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<RankedMutex> lock(g_mutex);
   std::vector<WindowMessage> out;
   out.swap(g_messages);
   return out;
 }
 
 void SetWindowMessageWaker(std::function<void()> waker) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<RankedMutex> lock(g_mutex);
   g_waker = std::move(waker);
 }
 

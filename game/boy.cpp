@@ -24,12 +24,11 @@ constexpr StripPicture kStrips[] = {
 
 }  // namespace
 
-APBoyObj::APBoyObj(uint32_t capacity, uint32_t frameCount, COLORREF key, const char* imageName,
-                   uint8_t transparent, uint8_t /*bufferMode*/, GameSession& session)
-    : APImageObj(capacity, frameCount, key, imageName, transparent), session_(session) {
+APBoyObj::APBoyObj(const ImageObjOptions& options, GameSession& session)
+    : APImageObj(options), session_(session) {
   for (const StripPicture& p : kStrips) {
     if (p.image) {
-      LoadStrip(p.frames, key, p.image, transparent);
+      LoadStrip(p.frames, options.key, p.image, options.transparent);
     } else {
       // The mirror image of the whole strip: frame i shows frame n - 1 - i
       // turned round, made once so that turning costs nothing.

@@ -17,10 +17,9 @@ namespace fc {
 
 class APBoyObj : public APImageObj {
  public:
-  // The game passes (8, 10, 0xFF00FF, "data/walkboy1.tga", 1, 0); the other
-  // strips are loaded and mirrored here. Ends with Reset.
-  APBoyObj(uint32_t capacity, uint32_t frameCount, COLORREF key, const char* imageName,
-           uint8_t transparent, uint8_t bufferMode, GameSession& session = BoundGame().session);
+  // The game gives the keyed "data/walkboy1.tga" of 10 frames with room for
+  // 8 strips; the other strips are loaded and mirrored here. Ends with Reset.
+  explicit APBoyObj(const ImageObjOptions& options, GameSession& session = BoundGame().session);
   ~APBoyObj() override = default;
 
   // Applies this frame's command at the game clock and draws him when he is

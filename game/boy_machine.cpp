@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/boy_machine.h"
 
+#include "core/frame_size.h"
+#include "game/boy_moves.h"
 #include "game/game_session.h"
 #include "game/play_scene.h"
 
@@ -23,9 +25,9 @@ constexpr uint32_t kRightEdgeRoom = 12;
 constexpr int32_t kAirMirrorShift = 10;
 // Below the view's top the falling boy pulls the camera down with him.
 constexpr uint32_t kFallFollowBand = 68;
-constexpr uint32_t kScreenHeight = 480;
-constexpr uint32_t kHalfScreen = 320;
-constexpr uint32_t kScreenWidth = 640;
+constexpr uint32_t kScreenHeight = kFrameHeight;
+constexpr uint32_t kScreenWidth = kFrameWidth;
+constexpr uint32_t kHalfScreen = kScreenWidth / 2;
 
 uint32_t Facing(uint32_t state) { return state & (Left | Right); }
 
@@ -82,228 +84,91 @@ void BoyMachine::NoteScreenX(const GameSession& s) {
 
 void BoyMachine::Step(GameSession& s, PlayScene& scene) {
   const uint32_t now = s.FrameTime;
-  const BoyCommand command = s.BoyCommand;
-  auto halfWidth = [this] { return FrameWidth() / 2; };
-  // The walking limit: the last x at which a walking frame ends inside the world.
-  auto rightLimit = [this, &s] {
-    const uint32_t w = strips[StripWalkRight].width;
-    return s.WorldWidth > w + 1 ? s.WorldWidth - w - 1 : 0;
-  };
+  const CommandMove command = MoveOf(s.BoyCommand);
+  const MoveRow* move = FindMove(state, s.BoyCommand, afterWalk != 0);
+  if (command.endsAfterWalk) afterWalk = 0;
+  if (command.consumed) s.BoyCommand = cmd::None;
+  if (!move) {
+    Idle(s, scene);
+    return;
+  }
+  const uint32_t side = command.side != 0 ? command.side : Facing(state);
+  const bool left = side == Left;
+  const uint16_t effects = move->effects;
 
-  switch (command) {
-    case cmd::GoLeft:
-      afterWalk = 0;
-      switch (state) {
-        case StandLeft:
-          Select(StripWalkLeft, 9);
-          animationTimer = 0;
-          state = WalkLeft;
-          WalkStepLeft(s);
-          break;
-        case StandRight:
-          Select(StripWalkLeft, 0);
-          animationTimer = 0;
-          x = LessBy(x, halfWidth());
-          state = WalkLeft;
-          break;
-        case WalkLeft:
-          WalkStepLeft(s);
-          break;
-        case WalkRight:
-          Select(StripWalkLeft, 0);
-          x = LessBy(x, halfWidth());
-          state = WalkLeft;
-          break;
-        case SquatLeft:
-          y -= squatDrop;
-          Select(StripWalkLeft, 5);
-          state = WalkLeft;
-          WalkStepLeft(s);
-          break;
-        case SquatRight:
-          // Turns round without standing up; the hold starts again.
-          state = SquatLeft;
-          SquatPose();
-          x = LessBy(x, halfWidth());
-          animationTimer = now;
-          s.BoyCommand = cmd::None;
-          break;
-        default:
-          Idle(s, scene);
-          break;
-      }
+  // Moves that find no room do nothing at all.
+  if ((effects & kRoomAhead) && !left && x + FrameWidth() + 10 > s.WorldWidth - kRightEdgeRoom) return;
+  uint32_t range = 0;
+  if (move->launch == Launch::SideJump) {
+    sideStep = 10;
+    range = SideJumpRange(s, left);
+    if (range < 10) return;
+  }
+
+  const uint32_t fromHeight = FrameHeight();
+  if (effects & kStandUp) y -= squatDrop;
+  if (move->nextState != kKeepState) state = move->nextState | side;
+  state |= move->addState;
+  if (move->strip != kKeepStrip) Select(move->strip + (left ? 1u : 0u), move->frame[left ? 1 : 0]);
+  if (effects & kFeetKept) y = y + fromHeight - FrameHeight();
+  if (effects & kFeetOnWalkLine) y = y + strips[StripWalkRight].height - FrameHeight();
+  if (effects & kCrouch) y += squatDrop;
+  if (effects & kHalfTurn) {
+    // The walking limit: the last x at which a walking frame ends inside the world.
+    const uint32_t walkWidth = strips[StripWalkRight].width;
+    const uint32_t rightLimit = s.WorldWidth > walkWidth + 1 ? s.WorldWidth - walkWidth - 1 : 0;
+    x = left ? LessBy(x, FrameWidth() / 2) : MoreBy(x, FrameWidth() / 2, rightLimit);
+  }
+  if (effects & kTimerZero) animationTimer = 0;
+  if (effects & kTimerNow) animationTimer = now;
+  if (effects & kConsume) s.BoyCommand = cmd::None;
+
+  switch (move->launch) {
+    case Launch::None:
       break;
-
-    case cmd::GoRight:
-      afterWalk = 0;
-      switch (state) {
-        case StandLeft:
-          Select(StripWalkRight, 5);
-          animationTimer = 0;
-          x = MoreBy(x, halfWidth(), rightLimit());
-          state = WalkRight;
-          break;
-        case StandRight:
-          Select(StripWalkRight, 5);
-          animationTimer = 0;
-          state = WalkRight;
-          WalkStepRight(s);
-          break;
-        case WalkLeft:
-          Select(StripWalkRight, 5);
-          x = MoreBy(x, halfWidth(), rightLimit());
-          state = WalkRight;
-          break;
-        case WalkRight:
-          WalkStepRight(s);
-          break;
-        case SquatLeft:
-          state = SquatRight;
-          SquatPose();
-          x = MoreBy(x, halfWidth(), rightLimit());
-          animationTimer = now;
-          s.BoyCommand = cmd::None;
-          break;
-        case SquatRight:
-          y -= squatDrop;
-          Select(StripWalkRight, 0);
-          state = WalkRight;
-          WalkStepRight(s);
-          break;
-        default:
-          Idle(s, scene);
-          break;
-      }
+    case Launch::UpJump:
+      motionTimer = 0;
+      verticalSpeed = kJumpUpSpeed;
+      phaseTicks = ticksLeft = kJumpUpTicks;
       break;
-
-    case cmd::GoUp:
-      if (state == StandLeft) {
-        if (afterWalk) {
-          SideJumpLeftStart(s, scene);
-        } else {
-          JumpUp(s, scene);
-        }
-      } else if (state == StandRight) {
-        if (afterWalk) {
-          SideJumpRightStart(s, scene);
-        } else {
-          JumpUp(s, scene);
-        }
-      } else if (state == SquatLeft || state == SquatRight) {
-        HighJumpStart(s, scene);
-      } else {
-        Idle(s, scene);
-      }
+    case Launch::HighJump:
+      motionTimer = 0;
+      verticalSpeed = kHighJumpSpeed;
+      phaseTicks = ticksLeft = kHighJumpTicks;
       break;
-
-    case cmd::GoDown:
-      afterWalk = 0;
-      if (state == StandLeft || state == StandRight) {
-        state = Squat | Facing(state);
-        SquatPose();
-        y += squatDrop;
-        animationTimer = now;
-      } else if (state == SquatLeft || state == SquatRight) {
-        // Held down, the squat holds.
-      } else {
-        Idle(s, scene);
-      }
-      break;
-
-    case cmd::Net:
-      s.BoyCommand = cmd::None;
-      if (state == StandLeft || state == StandRight) {
-        GroundSweepStart(scene, state == StandLeft);
-      } else if (state == SweepLeft || state == SweepRight) {
-        GroundSweepTick(s, scene);
-      } else if (InJump() && !(state & Sweep)) {
-        AirSweepStart(s, scene);
-      } else {
-        Idle(s, scene);
-      }
-      break;
-
-    case cmd::Pause:
-    case cmd::BackToMenu:
-      break;
-
-    case cmd::LeftUp:
-      if (state == StandLeft || state == WalkLeft) {
-        SideJumpLeftStart(s, scene);
-      } else {
-        Idle(s, scene);
-      }
-      break;
-
-    case cmd::RightUp:
-      if (state == StandRight) {
-        if (x + FrameWidth() + 10 <= s.WorldWidth - kRightEdgeRoom) SideJumpRightStart(s, scene);
-      } else if (state == WalkRight) {
-        SideJumpRightStart(s, scene);
-      } else {
-        Idle(s, scene);
-      }
-      break;
-
-    case cmd::NetUp: {
-      s.BoyCommand = cmd::None;
-      const bool vertical = ((state & Jump) && !(state & Moving)) || (state & HighJump);
-      if (vertical && !(state & Sweep)) {
-        AirSweepStart(s, scene);
-      } else {
-        Idle(s, scene);
-      }
-      break;
-    }
-
-    case cmd::NetLeft:
-      s.BoyCommand = cmd::None;
-      if (state == WalkLeft) {
-        GroundSweepStart(scene, true);
-      } else if (state == SweepLeft) {
-        GroundSweepTick(s, scene);
-      } else {
-        Idle(s, scene);
-      }
-      break;
-
-    case cmd::NetRight:
-      s.BoyCommand = cmd::None;
-      if (state == WalkRight) {
-        GroundSweepStart(scene, false);
-      } else if (state == SweepRight) {
-        GroundSweepTick(s, scene);
-      } else {
-        Idle(s, scene);
-      }
-      break;
-
-    case cmd::NetLeftUp:
-      s.BoyCommand = cmd::None;
-      if (state == SideJumpLeft || state == ((SideJumpLeft & ~Rising) | Falling)) {
-        state |= Sweep;
-        Tick(s, scene);
-        scene.PlayCue("NetFlipping");
-      } else {
-        Idle(s, scene);
-      }
-      break;
-
-    case cmd::NetRightUp:
-      s.BoyCommand = cmd::None;
-      if (state == SideJumpRight || state == ((SideJumpRight & ~Rising) | Falling)) {
-        state |= Sweep;
-        Tick(s, scene);
-        scene.PlayCue("NetFlipping");
-      } else {
-        Idle(s, scene);
-      }
-      break;
-
-    default:
-      Idle(s, scene);
+    case Launch::SideJump:
+      sideRange = range;
+      sideTarget = left ? x - range : x + range;
       break;
   }
+
+  switch (move->then) {
+    case Then::Nothing:
+      break;
+    case Then::WalkStep:
+      if (left) {
+        WalkStepLeft(s);
+      } else {
+        WalkStepRight(s);
+      }
+      break;
+    case Then::Tick:
+      Tick(s, scene);
+      break;
+    case Then::SweepTick:
+      GroundSweepTick(s, scene);
+      break;
+  }
+  if (effects & kNetCue) scene.PlayCue("NetFlipping");
+}
+
+// How far a side jump from here goes: 140 px, less where the world ends
+// sooner; under 10 px he does not jump.
+uint32_t BoyMachine::SideJumpRange(const GameSession& s, bool left) const {
+  if (left) return x < kSideRange ? x : kSideRange;
+  const uint32_t w = FrameWidth();
+  if (x + w + kSideRange <= s.WorldWidth) return kSideRange;
+  return x + w < s.WorldWidth ? s.WorldWidth - x - w : 0;
 }
 
 void BoyMachine::Idle(GameSession& s, PlayScene& scene) {
@@ -384,88 +249,6 @@ void BoyMachine::FollowRight(GameSession& s, uint32_t step) {
     s.CameraX += step;
     if (s.CameraX + kScreenWidth > s.WorldWidth - 1) s.CameraX = s.WorldWidth - kScreenWidth - 1;
   }
-}
-
-// Every jump start keeps the feet on the same line.
-void BoyMachine::JumpUp(GameSession& s, PlayScene& scene) {
-  const uint32_t facing = Facing(state);
-  state = Jump | Rising | facing;
-  motionTimer = 0;
-  verticalSpeed = kJumpUpSpeed;
-  phaseTicks = ticksLeft = kJumpUpTicks;
-  const uint32_t from = FrameHeight();
-  const uint32_t jumpStrip = facing == Left ? StripJumpLeft : StripJumpRight;
-  y = y + from - strips[jumpStrip].height;
-  Select(jumpStrip, facing == Left ? 5 : 0);
-  Tick(s, scene);
-}
-
-void BoyMachine::HighJumpStart(GameSession& s, PlayScene& scene) {
-  const uint32_t facing = Facing(state);
-  const uint32_t from = FrameHeight();
-  const uint32_t jumpStrip = facing == Left ? StripJumpLeft : StripJumpRight;
-  y = y + from - strips[jumpStrip].height - squatDrop;
-  Select(jumpStrip, facing == Left ? 5 : 0);
-  state = HighJump | Rising | facing;
-  motionTimer = 0;
-  verticalSpeed = kHighJumpSpeed;
-  phaseTicks = ticksLeft = kHighJumpTicks;
-  Tick(s, scene);
-}
-
-void BoyMachine::SideJumpLeftStart(GameSession& s, PlayScene& scene) {
-  sideStep = 10;
-  const uint32_t range = x < kSideRange ? x : kSideRange;
-  // Too close to the left edge to jump at all.
-  if (range < 10) return;
-  sideRange = range;
-  sideTarget = x - range;
-  state = SideJumpLeft;
-  y = y + FrameHeight() - strips[StripJumpLeft].height;
-  Select(StripJumpLeft, 5);
-  Tick(s, scene);
-}
-
-void BoyMachine::SideJumpRightStart(GameSession& s, PlayScene& scene) {
-  sideStep = 10;
-  uint32_t range = kSideRange;
-  const uint32_t w = FrameWidth();
-  if (x + w + kSideRange > s.WorldWidth) range = x + w < s.WorldWidth ? s.WorldWidth - x - w : 0;
-  // Too close to the right edge to jump at all, as on the left.
-  if (range < 10) return;
-  sideRange = range;
-  sideTarget = x + range;
-  state = SideJumpRight;
-  y = y + FrameHeight() - strips[StripJumpRight].height;
-  Select(StripJumpRight, 0);
-  Tick(s, scene);
-}
-
-void BoyMachine::GroundSweepStart(PlayScene& scene, bool left) {
-  const uint32_t walkHeight = strips[StripWalkRight].height;
-  if (left) {
-    state = SweepLeft;
-    Select(StripSweepLeft, 5);
-  } else {
-    state = SweepRight;
-    Select(StripSweepRight, 0);
-  }
-  y = y + walkHeight - FrameHeight();
-  // The first sweep frame comes with the next Update.
-  animationTimer = 0;
-  scene.PlayCue("NetFlipping");
-}
-
-void BoyMachine::AirSweepStart(GameSession& s, PlayScene& scene) {
-  state |= Sweep;
-  if (FacingLeft()) {
-    Select(StripJumpLeft, 5);
-  } else {
-    Select(StripJumpRight, 0);
-  }
-  animationTimer = 0;
-  Tick(s, scene);
-  scene.PlayCue("NetFlipping");
 }
 
 void BoyMachine::Tick(GameSession& s, PlayScene& scene) {

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: Flitcatch contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rules of the boy, apart from his pictures: the command table, idle
-// handling, walking, the three kinds of jump, net sweeps on the ground and
-// in the air with their catch boxes, and the camera he pushes along.
+// The rules of the boy, apart from his pictures: carrying out the moves of
+// game/boy_moves.h, idle handling, walking, the three kinds of jump, net
+// sweeps on the ground and in the air with their catch boxes, and the
+// camera he pushes along.
 // APBoyObj draws what this decides; tests run it without pictures.
 // Game thread only.
 #pragma once
@@ -108,7 +109,8 @@ struct BoyMachine {
 
   // Standing facing right in the middle of the left half of the world.
   void Reset(const GameSession& s);
-  // Applies this frame's command at s.FrameTime.
+  // Applies this frame's command at s.FrameTime: the move its row gives, or
+  // the idle step where no row fits.
   void Step(GameSession& s, PlayScene& scene);
   // Where the view puts him now: the screen x he will be drawn at, unchanged
   // when he is outside the view (as clipping leaves it).
@@ -127,12 +129,7 @@ struct BoyMachine {
   void WalkStepRight(GameSession& s);
   void FollowLeft(GameSession& s, uint32_t step);
   void FollowRight(GameSession& s, uint32_t step);
-  void JumpUp(GameSession& s, PlayScene& scene);
-  void HighJumpStart(GameSession& s, PlayScene& scene);
-  void SideJumpLeftStart(GameSession& s, PlayScene& scene);
-  void SideJumpRightStart(GameSession& s, PlayScene& scene);
-  void GroundSweepStart(PlayScene& scene, bool left);
-  void AirSweepStart(GameSession& s, PlayScene& scene);
+  uint32_t SideJumpRange(const GameSession& s, bool left) const;
   void Tick(GameSession& s, PlayScene& scene);
   void AdvanceAirSweep(GameSession& s, PlayScene& scene);
   void EndAirSweep();

@@ -30,7 +30,8 @@ void ButterflyPictureName(uint32_t kind, char* out, uint32_t size) {
 }
 
 APButterflyObj::APButterflyObj(uint32_t kind, GameSession& session)
-    : APImageObj(3, kWingFrames, kKey, PictureOf(kind), 1), session_(session) {
+    : APImageObj({.capacity = 3, .frameCount = kWingFrames, .key = kKey, .imageName = PictureOf(kind)}),
+      session_(session) {
   // Facing right is the whole strip mirrored: frame k becomes frame 7 - k.
   AddStrip(kWingFrames, DOB_ImageTransform(strips[0].image, 1, 0, 0, 0, 0));
   // The coin belongs to the shared pictures; the butterfly only shows it.

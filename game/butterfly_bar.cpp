@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/frame_size.h"
 #include "game/butterfly_machine.h"
 #include "game/level_content.h"
 #include "game/play_scene.h"
@@ -20,8 +21,8 @@ constexpr uint32_t kCaughtMark = 30;
 constexpr uint32_t kBarFont = 2;
 constexpr uint32_t kLabelY = 405;
 constexpr uint32_t kSumY = 409;
-constexpr uint32_t kScreenW = 640;
-constexpr uint32_t kScreenH = 480;
+constexpr uint32_t kScreenW = kFrameWidth;
+constexpr uint32_t kScreenH = kFrameHeight;
 
 }  // namespace
 
@@ -34,10 +35,8 @@ uint32_t BarLabelX(GameMode mode, uint32_t i, uint32_t label) {
   return 46 + 56 * i;
 }
 
-APButterflyBarObj::APButterflyBarObj(uint32_t capacity, uint32_t frameCount, COLORREF key,
-                                     const char* imageName, uint8_t transparent, uint8_t /*bufferMode*/,
-                                     GameSession& session)
-    : APImageObj(capacity, frameCount, key, imageName, transparent), session_(session) {
+APButterflyBarObj::APButterflyBarObj(const ImageObjOptions& options, GameSession& session)
+    : APImageObj(options), session_(session) {
   LoadStrip(31, 0xFF00FF, "data/boxbutterfly.tga", 1);
   LoadStrip(1, 0, "data/box.jpg", 0);
   // The band lies below the part of the screen the frame loop copies from

@@ -18,10 +18,9 @@ namespace fc {
 
 class APButterflyBarObj : public APImageObj {
  public:
-  // The game passes (3, 1, 0, "data/toolbar.jpg", 0, 0); the cell pictures
-  // are loaded here. Ends with Reset.
-  APButterflyBarObj(uint32_t capacity, uint32_t frameCount, COLORREF key, const char* imageName,
-                    uint8_t transparent, uint8_t bufferMode, GameSession& session = BoundGame().session);
+  // The game gives the opaque "data/toolbar.jpg" with room for 3 strips; the
+  // cell pictures are loaded here. Ends with Reset.
+  explicit APButterflyBarObj(const ImageObjOptions& options, GameSession& session = BoundGame().session);
   ~APButterflyBarObj() override = default;
 
   // Redraws the whole band into the target (the back buffer); returns 1.

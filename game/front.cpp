@@ -20,10 +20,8 @@ namespace {
 constexpr uint32_t kWholeDrawEvery = 16;
 }  // namespace
 
-APFrontObj::APFrontObj(uint32_t placeCount, uint32_t capacityStrips, uint32_t frames, COLORREF keyColour,
-                       const char* picture, uint8_t transparentFlag, uint8_t bufferMode)
-    : APImageObj(capacityStrips, frames, keyColour, picture, transparentFlag), places_(placeCount), itemCount_(frames) {
-  (void)bufferMode;
+APFrontObj::APFrontObj(uint32_t placeCount, const ImageObjOptions& options)
+    : APImageObj(options), places_(placeCount), itemCount_(options.frameCount) {
   AttachToWorld(*this);
 }
 
@@ -66,7 +64,8 @@ uint32_t APFrontObj::RestoreDrawn() {
 }
 
 APFrontObj::DrawnItem APFrontObj::Placed() const {
-  return DrawnItem{BoundGfx().scene.World, strip, frame, targetAddress, skipX, skipY, visibleWidth & ~1u, visibleHeight};
+  return DrawnItem{BoundGfx().scene.World, strip, frame, targetAddress, skipX, skipY, visibleWidth & ~1u,
+                   visibleHeight};
 }
 
 int APFrontObj::Update(int, int) {
@@ -177,7 +176,8 @@ std::vector<std::string> FrontPicturesForLevel(uint32_t level) {
 std::unique_ptr<APFrontObj> BuildFrontForLevel(uint32_t level) {
   for (const Scenery& sc : kScenery) {
     if (sc.level != level) continue;
-    auto front = std::make_unique<APFrontObj>(sc.count, sc.count, 1, kKeyMagenta, sc.items[0].picture, 1, 0);
+    auto front = std::make_unique<APFrontObj>(
+        sc.count, ImageObjOptions{.capacity = sc.count, .imageName = sc.items[0].picture});
     for (uint32_t i = 1; i < sc.count; ++i) front->AddPicture(1, kKeyMagenta, sc.items[i].picture, 1);
     for (uint32_t i = 0; i < sc.count; ++i) front->SetPlace(i, sc.items[i].x, sc.items[i].y);
     return front;
@@ -185,10 +185,7 @@ std::unique_ptr<APFrontObj> BuildFrontForLevel(uint32_t level) {
   return nullptr;
 }
 
-APOtherImgObj::APOtherImgObj(uint32_t capacityStrips, uint32_t frames, COLORREF keyColour, const char* picture,
-                             uint8_t transparentFlag, uint8_t bufferMode)
-    : APImageObj(capacityStrips, frames, keyColour, picture, transparentFlag) {
-  (void)bufferMode;
+APOtherImgObj::APOtherImgObj(const ImageObjOptions& options) : APImageObj(options) {
   // Never drawn by itself: its pictures are lent to the butterflies.
   worldMode = 0;
   LoadStrip(2, kKeyMagenta, "data/btrfly_mark.tga", 1);

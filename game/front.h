@@ -25,8 +25,7 @@ struct ScenePlace {
 
 class APFrontObj : public APImageObj {
  public:
-  APFrontObj(uint32_t placeCount, uint32_t capacity, uint32_t frames, COLORREF key, const char* picture,
-             uint8_t transparent, uint8_t bufferMode);
+  APFrontObj(uint32_t placeCount, const ImageObjOptions& options);
 
   int Update(int, int) override;
   bool Reset() override;
@@ -84,9 +83,9 @@ constexpr uint32_t kOtherMark = 1;
 
 class APOtherImgObj : public APImageObj {
  public:
-  // The game passes (2, 4, 0xFF00FF, "data/coin.tga", 1, 0).
-  APOtherImgObj(uint32_t capacity, uint32_t frames, COLORREF key, const char* picture, uint8_t transparent,
-                uint8_t bufferMode);
+  // The game gives the keyed "data/coin.tga" of 4 frames with room for 2
+  // strips.
+  explicit APOtherImgObj(const ImageObjOptions& options);
 };
 
 }  // namespace fc

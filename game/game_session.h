@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/events.h"
+#include "core/frame_size.h"
 
 namespace fc {
 
@@ -74,7 +75,7 @@ constexpr BoyCommand NetLeftUp = 13;
 constexpr BoyCommand NetRightUp = 14;
 }  // namespace cmd
 
-// Key-poll bits (kKeySelect | kKeyLeft ... of app/events.h) to the command:
+// Key-poll bits (kKeySelect | kKeyLeft ... of core/events.h) to the command:
 // the exact combinations first, then Left, Right, Up, Down, select.
 BoyCommand BoyCommandFromKeys(uint32_t keyBits);
 
@@ -146,8 +147,8 @@ struct CameraView {
   uint32_t CameraX = 0;
   uint32_t CameraY = 0;
   uint8_t CameraMoved = 0;
-  uint32_t ViewWidth = 640;
-  uint32_t ViewHeight = 480;
+  uint32_t ViewWidth = kFrameWidth;
+  uint32_t ViewHeight = kFrameHeight;
   uint32_t WorldWidth = 1280;
   uint32_t WorldHeight = 704;
   uint32_t GroundY = 580;

@@ -41,10 +41,8 @@ uint32_t MapTurnWidth(uint32_t frame) {
   return (eighths * kMapPieceWidth / 8) & ~1u;
 }
 
-APMapCollectObj::APMapCollectObj(uint32_t capacity, uint32_t frames, COLORREF key, const char* picture,
-                                 uint8_t transparent, uint8_t /*bufferMode*/, uint8_t /*unused*/,
-                                 GameSession& session)
-    : APImageObj(capacity, frames, key, picture, transparent), session_(session) {
+APMapCollectObj::APMapCollectObj(const ImageObjOptions& options, GameSession& session)
+    : APImageObj(options), session_(session) {
   AttachToWorld(*this);
   kinds_ = DOB_ImageLoad("data/boxbutterfly.tga");
   if (kinds_ > 0) DOB_ImageSetColorKey(kinds_, kMagenta);

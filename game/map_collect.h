@@ -60,12 +60,11 @@ uint32_t MapTurnWidth(uint32_t frame);
 
 class APMapCollectObj : public APImageObj {
  public:
-  // The game passes (13, 1, 0, "data/map.jpg", 0, 0, 0). Builds the ten
-  // turning animations from the session's LevelKinds, resting 10 ms at the
-  // game's hold point after each frame (1.6 s in all). The response screens
-  // are switched through the session's FlowCalls.
-  APMapCollectObj(uint32_t capacity, uint32_t frames, COLORREF key, const char* picture, uint8_t transparent,
-                  uint8_t bufferMode, uint8_t unused, GameSession& session = BoundGame().session);
+  // The game gives the opaque "data/map.jpg" with room for 13 strips.
+  // Builds the ten turning animations from the session's LevelKinds, resting
+  // 10 ms at the game's hold point after each frame (1.6 s in all). The
+  // response screens are switched through the session's FlowCalls.
+  explicit APMapCollectObj(const ImageObjOptions& options, GameSession& session = BoundGame().session);
   ~APMapCollectObj() override;
 
   // One step of the sequence; returns 1.

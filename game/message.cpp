@@ -3,6 +3,7 @@
 #include "game/message.h"
 
 #include "audio/sound_cues.h"
+#include "core/frame_size.h"
 #include "core/game_random.h"
 #include "game/flow_calls.h"
 #include "game/game_parts.h"
@@ -10,10 +11,7 @@
 
 namespace fc {
 
-APMessageObj::APMessageObj(uint32_t capacity, uint32_t frames, COLORREF key, const char* picture,
-                           uint8_t transparent, uint8_t bufferMode)
-    : APImageObj(capacity, frames, key, picture, transparent) {
-  (void)bufferMode;
+APMessageObj::APMessageObj(const ImageObjOptions& options) : APImageObj(options) {
   LoadStrip(2, kKeyMagenta, "data/button_next.tga", 1);
   LoadStrip(1, kKeyMagenta, "data/msg_done.tga", 1);
   LoadStrip(1, kKeyMagenta, "data/msg_pause.tga", 1);
@@ -36,7 +34,7 @@ void APMessageObj::DrawCentred(uint32_t stripIndex, bool mark) {
   if (stripIndex >= stripCount) return;
   const ImageStrip& s = strips[stripIndex];
   const GameSession& session = BoundGame().session;
-  int32_t atX = (640 - int32_t(s.frameWidth)) / 2;
+  int32_t atX = (kFrameWidth - int32_t(s.frameWidth)) / 2;
   int32_t atY = (int32_t(session.ViewHeight) - int32_t(s.frameHeight)) / 2;
   DrawAt(stripIndex, 0, atX, atY, mark);
 }
@@ -53,7 +51,8 @@ int APMessageObj::Update(int, int) {
     case StateLevelWon:
     case StateLevelDone:
     case StateNextLevel:
-      if (stripCount > kMsgDone) DrawAt(kMsgDone, 0, (640 - int32_t(strips[kMsgDone].frameWidth)) / 2, 70, true);
+      if (stripCount > kMsgDone)
+        DrawAt(kMsgDone, 0, (kFrameWidth - int32_t(strips[kMsgDone].frameWidth)) / 2, 70, true);
       break;
     case StatePaused:
       DrawCentred(kMsgPause, true);
@@ -67,7 +66,7 @@ int APMessageObj::Update(int, int) {
   }
   const int32_t dx = 1 - GameRand() % 3;
   const int32_t dy = 1 - GameRand() % 3;
-  const int32_t buttonX = (640 - 253) / 2 + dx;
+  const int32_t buttonX = (kFrameWidth - 253) / 2 + dx;
   const int32_t buttonY = 200 + dy;
   if (s.State == StateLevelDone) {
     DrawAt(kMsgNextButton, 0, buttonX, buttonY, true);

@@ -28,9 +28,8 @@ constexpr uint32_t kMsgLevelTitle = 6;
 
 class APMessageObj : public APImageObj {
  public:
-  // The game passes (7, 1, 0xFF00FF, "data/msg_gameover.tga", 1, 0).
-  APMessageObj(uint32_t capacity, uint32_t frames, COLORREF key, const char* picture, uint8_t transparent,
-               uint8_t bufferMode);
+  // The game gives the keyed "data/msg_gameover.tga" with room for 7 strips.
+  explicit APMessageObj(const ImageObjOptions& options);
 
   int Update(int, int) override;
   bool Reset() override;

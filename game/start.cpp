@@ -65,10 +65,7 @@ uint32_t UserNumber(DobEvent type) {
 
 }  // namespace
 
-APStartObj::APStartObj(uint32_t capacity, uint32_t frames, COLORREF key, const char* picture,
-                       uint8_t transparent, uint8_t bufferMode)
-    : APImageObj(capacity, frames, key, picture, transparent) {
-  (void)bufferMode;
+APStartObj::APStartObj(const ImageObjOptions& options) : APImageObj(options) {
   static const struct {
     uint32_t frames;
     const char* name;

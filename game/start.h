@@ -30,9 +30,9 @@ constexpr uint32_t kMenuSuper = 7;
 
 class APStartObj : public APImageObj {
  public:
-  // The game passes (13, 1, 0, "data/start_screen.jpg", 0, 0).
-  APStartObj(uint32_t capacity, uint32_t frames, COLORREF key, const char* picture, uint8_t transparent,
-             uint8_t bufferMode);
+  // The game gives the opaque "data/start_screen.jpg" with room for 13
+  // strips.
+  explicit APStartObj(const ImageObjOptions& options);
 
   int Update(int, int) override;
   bool Reset() override;

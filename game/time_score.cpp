@@ -29,12 +29,10 @@ void FormatTime(uint32_t seconds, char out[6]) {
   std::snprintf(out, 6, "%02u:%02u", minutes, static_cast<unsigned>(seconds % 60));
 }
 
-APTimeScoreObj::APTimeScoreObj(uint32_t capacity, uint32_t frameCount, COLORREF key, const char* imageName,
-                               uint8_t transparent, uint8_t /*bufferMode*/, uint8_t /*viewRelative*/,
-                               GameSession& session)
-    : APImageObj(capacity, frameCount, key, imageName, transparent), session_(session) {
-  LoadStrip(1, key, "data/scoremoney.tga", transparent);
-  LoadStrip(1, key, "data/cloud.tga", transparent);
+APTimeScoreObj::APTimeScoreObj(const ImageObjOptions& options, GameSession& session)
+    : APImageObj(options), session_(session) {
+  LoadStrip(1, options.key, "data/scoremoney.tga", options.transparent);
+  LoadStrip(1, options.key, "data/cloud.tga", options.transparent);
   // The score gets its own copy of the cloud to write into.
   AddStrip(1, DOB_ImageTransform(strips[kStripTime].image, 0, 0, 0, 0, 0));
 }

@@ -25,12 +25,9 @@ void FormatTime(uint32_t seconds, char out[6]);
 
 class APTimeScoreObj : public APImageObj {
  public:
-  // The game passes (4, 1, 0xFF00FF, "data/clock.tga", 1, 0, 1): the clock,
-  // then the coin and the cloud are loaded and the cloud copied for the
-  // score; the last value keeps it fixed to the view.
-  APTimeScoreObj(uint32_t capacity, uint32_t frameCount, COLORREF key, const char* imageName,
-                 uint8_t transparent, uint8_t bufferMode, uint8_t viewRelative,
-                 GameSession& session = BoundGame().session);
+  // The game gives the keyed "data/clock.tga" with room for 4 strips; the
+  // coin and the cloud are loaded here and the cloud copied for the score.
+  explicit APTimeScoreObj(const ImageObjOptions& options, GameSession& session = BoundGame().session);
   ~APTimeScoreObj() override = default;
 
   // Draws the four pictures at their places in the view; returns 1.

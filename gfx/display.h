@@ -5,9 +5,14 @@
 // output. Surfaces own zero-filled RGB565 pixels with a pitch of exactly
 // 2 x width bytes, so sprite code reads and writes them directly.
 //
-// One recursive lock, the display lock beside it in gfx/gfx_parts.h, guards
-// the device and every surface operation: the game thread takes it to draw,
-// the window thread to present.
+// One lock, the display lock beside it in gfx/gfx_parts.h, guards the
+// device and every surface operation: the game thread takes it to draw, the
+// window thread to present. It stays recursive: each surface operation (a
+// fill, a blit, the row records of MarkWritten) takes it for itself, since
+// code outside gfx/ calls them directly, and the image store's operations,
+// the decoders and the engine shutdown call those same operations with the
+// lock already held, so that a blit or a release-all is one step to the
+// window's present.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_size.h"
+#include "core/ranked_mutex.h"
 #include "gfx/colors.h"
 #include "platform/video_output.h"
 
@@ -31,9 +38,6 @@ constexpr int32_t kDisplayNoObject = static_cast<int32_t>(0x80004003u);    // mi
 constexpr int32_t kDisplayBadArgument = static_cast<int32_t>(0x80070057u);
 constexpr int32_t kDisplayFailure = static_cast<int32_t>(0x80004005u);
 constexpr int32_t kDisplayOutOfMemory = static_cast<int32_t>(0x8007000Eu);
-
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 
 // A background above this value asks DrawString for a transparent background.
 constexpr uint32_t kTransparentBackground = 0xFFFFFFFFu;
@@ -69,12 +73,7 @@ class DisplaySurface {
   const uint16_t* Pixels() const { return pixels_; }
   size_t ByteSize() const { return size_t(width_) * size_t(height_) * 2; }
 
-  // False after Release until the display re-creates the surface; the
-  // pixels stay either way.
-  bool HasPlatformSurface() const { return live_; }
   bool IsTransparent() const { return transparent_; }
-  // The RGB565 value skipped by keyed copies (valid while transparent).
-  uint16_t KeyValue() const { return keyValue_; }
 
   int32_t SetColorKey(COLORREF colour);
   // The colour last given to SetColorKey, or -1 without key or surface.
@@ -220,7 +219,6 @@ class CDisplay {
 
   // Makes the desktop copy of width x height that presents go through.
   int32_t CreateWindowedDisplay(int width, int height);
-  int32_t UpdateBounds();
 
   // A new surface of zeroed pixels. An odd width ends the process with the
   // "Loading error" box: the sprite code depends on even widths.
@@ -264,13 +262,6 @@ class CDisplay {
   const std::string& LastPresentError() const { return presentError_; }
   int32_t Clear(uint16_t value);
 
-  // Nothing is ever lost or re-moded under SDL; these keep the shell's
-  // present path as it is.
-  int32_t CheckDisplay();
-  int32_t RestoreAllSurfaces();
-  int32_t RealizePalette();
-
-  bool IsCreated() const { return desktop_ != nullptr; }
   // The desktop copy's pixels, row after row (null before it is made).
   const uint16_t* DesktopPixels() const { return desktop_.get(); }
 

@@ -27,17 +27,18 @@ std::unique_ptr<CharacterTable> MakeCharacterTable(const uint8_t* pairs, uint32_
   return table;
 }
 
-APFontObj::APFontObj(uint32_t capacity_, uint32_t frameCount, int32_t spacing, COLORREF keyColour,
-                     const char* imageName, uint8_t transparent_, const uint8_t* pairs,
-                     uint32_t pairCount)
-    : APImageObj(capacity_, frameCount, keyColour, imageName, transparent_) {
-  InitFont(spacing, pairs, pairCount ? pairCount : frameCount);
+APFontObj::APFontObj(const FontObjOptions& options)
+    : APImageObj({.capacity = options.capacity,
+                  .frameCount = options.frameCount,
+                  .key = options.key,
+                  .imageName = options.imageName,
+                  .transparent = options.transparent}) {
+  InitFont(options.spacing, options.pairs, options.pairCount ? options.pairCount : options.frameCount);
 }
 
-APFontObj::APFontObj(uint32_t capacity_, uint32_t frameCount, ImageHandle image_, int32_t spacing,
-                     const uint8_t* pairs, uint32_t pairCount)
-    : APImageObj(capacity_, frameCount, image_) {
-  InitFont(spacing, pairs, pairCount ? pairCount : frameCount);
+APFontObj::APFontObj(const FontImageOptions& options)
+    : APImageObj(options.capacity, options.frameCount, options.image) {
+  InitFont(options.spacing, nullptr, options.frameCount);
 }
 
 void APFontObj::InitFont(int32_t spacing, const uint8_t* pairs, uint32_t pairCount) {
@@ -234,17 +235,17 @@ ImageHandle KeyedFontImage(ImageHandle image, COLORREF key) {
 
 }  // namespace
 
-APGameFontObj::APGameFontObj(uint32_t capacity_, uint32_t frameCount, int32_t spacing,
-                             COLORREF keyColour, const char* imageName, uint8_t transparent_,
-                             const uint8_t* pairs, uint32_t pairCount)
-    : APFontObj(capacity_, frameCount, spacing, keyColour, imageName, transparent_, pairs, pairCount) {
+APGameFontObj::APGameFontObj(const FontObjOptions& font0) : APFontObj(font0) {
   AddFontStrip(kGameFonts[1].frames, kGameFonts[1].spacing, kGameFonts[1].key, kGameFonts[1].image, 1);
   AddFontStrip(kGameFonts[2].frames, kGameFonts[2].spacing, kGameFonts[2].key, kGameFonts[2].image, 1,
                kFontBarPairs, 40);
 }
 
 APGameFontObj::APGameFontObj(ImageHandle font0, ImageHandle font1, ImageHandle font2)
-    : APFontObj(3, kGameFonts[0].frames, KeyedFontImage(font0, kGameFonts[0].key), kGameFonts[0].spacing) {
+    : APFontObj(FontImageOptions{.capacity = 3,
+                                 .frameCount = kGameFonts[0].frames,
+                                 .image = KeyedFontImage(font0, kGameFonts[0].key),
+                                 .spacing = kGameFonts[0].spacing}) {
   AddFontStripFromImage(kGameFonts[1].frames, KeyedFontImage(font1, kGameFonts[1].key),
                         kGameFonts[1].spacing);
   AddFontStripFromImage(kGameFonts[2].frames, KeyedFontImage(font2, kGameFonts[2].key),

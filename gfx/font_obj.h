@@ -25,17 +25,33 @@ using CharacterTable = std::array<uint8_t, 256>;
 // have no glyph.
 std::unique_ptr<CharacterTable> MakeCharacterTable(const uint8_t* pairs, uint32_t pairCount);
 
+// Font 0 of a font object loaded by name: its spacing (added to the frame
+// width to give the advance) and, when pairs are given, its character table;
+// pairCount 0 with pairs means one pair per frame.
+struct FontObjOptions {
+  uint32_t capacity = 1;    // fonts the object has room for
+  uint32_t frameCount = 1;  // glyphs side by side in font 0
+  int32_t spacing = 0;
+  COLORREF key = kKeyMagenta;
+  const char* imageName = nullptr;
+  uint8_t transparent = 1;  // font 0 drawn with the key
+  const uint8_t* pairs = nullptr;
+  uint32_t pairCount = 0;
+};
+
+// Font 0 from an existing image, which the object takes over; glyphs by
+// code - 32.
+struct FontImageOptions {
+  uint32_t capacity = 1;    // fonts the object has room for
+  uint32_t frameCount = 1;  // glyphs side by side in the image
+  ImageHandle image = 0;
+  int32_t spacing = 0;
+};
+
 class APFontObj : public APImageObj {
  public:
-  // Font 0 from a file, with its spacing (added to the frame width to give
-  // the advance) and, when pairs are given, its character table; pairCount 0
-  // with pairs means one pair per frame.
-  APFontObj(uint32_t capacity, uint32_t frameCount, int32_t spacing, COLORREF key,
-            const char* imageName, uint8_t transparent, const uint8_t* pairs = nullptr,
-            uint32_t pairCount = 0);
-  // Font 0 from an existing image, which the object takes over.
-  APFontObj(uint32_t capacity, uint32_t frameCount, ImageHandle image, int32_t spacing,
-            const uint8_t* pairs = nullptr, uint32_t pairCount = 0);
+  explicit APFontObj(const FontObjOptions& options);
+  explicit APFontObj(const FontImageOptions& options);
   ~APFontObj() override = default;
 
   bool AddFontStrip(uint32_t frameCount, int32_t spacing, COLORREF key, const char* imageName,
@@ -91,11 +107,9 @@ extern const uint8_t kFontBarPairs[40 * 2];
 
 class APGameFontObj : public APFontObj {
  public:
-  // As the file constructor of APFontObj for font 0 (the game passes 3, 95,
-  // -6, 0xFFFFFF, "data/font1.tga", 1, none), then fonts 1 and 2.
-  APGameFontObj(uint32_t capacity, uint32_t frameCount, int32_t spacing, COLORREF key,
-                const char* imageName, uint8_t transparent, const uint8_t* pairs = nullptr,
-                uint32_t pairCount = 0);
+  // Font 0 as APFontObj loads it (the game gives the values of
+  // kGameFonts[0] with room for three fonts), then fonts 1 and 2.
+  explicit APGameFontObj(const FontObjOptions& font0);
   // The same three fonts from pictures already loaded (tools and tests);
   // each image gets its font's key.
   APGameFontObj(ImageHandle font0, ImageHandle font1, ImageHandle font2);

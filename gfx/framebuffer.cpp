@@ -67,7 +67,7 @@ void CopyWorldView(const Framebuffer& world, ImageHandle screen, uint32_t camera
   DisplaySurface* from = ImageSurface(world.image);
   DisplaySurface* to = ImageSurface(screen);
   if (!from || !to || !world.pixels) return;
-  std::lock_guard<std::recursive_mutex> lock(BoundGfx().displayLock);
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   const uint32_t worldW = uint32_t(from->Width()), worldH = uint32_t(from->Height());
   const uint32_t screenW = uint32_t(to->Width()), screenH = uint32_t(to->Height());
   if (cameraX >= worldW || cameraY >= worldH) return;

@@ -8,8 +8,7 @@
 // gfx's own tests) the process's default parts answer.
 #pragma once
 
-#include <mutex>
-
+#include "core/ranked_mutex.h"
 #include "gfx/display.h"
 #include "gfx/scene_view.h"
 
@@ -18,7 +17,7 @@ namespace fc {
 struct GfxParts {
   // Recursive: drawing calls nest (a blit inside a locked frame). The game
   // thread takes it to draw, the window thread to present.
-  std::recursive_mutex displayLock;
+  RankedRecursiveMutex displayLock{LockRank::Display, "display lock"};
   CDisplay display;
   SceneView scene;
 };

@@ -10,18 +10,17 @@
 
 namespace fc {
 
-APImageObj::APImageObj(uint32_t capacity_, uint32_t frameCount, COLORREF keyColour,
-                       const char* imageName, uint8_t transparent_) {
-  capacity = capacity_;
-  strips.reset(new ImageStrip[std::max<uint32_t>(capacity_, 1)]);
+APImageObj::APImageObj(const ImageObjOptions& options) {
+  capacity = options.capacity;
+  strips.reset(new ImageStrip[std::max<uint32_t>(options.capacity, 1)]);
   stripCount = 1;
-  ImageHandle loaded = imageName ? DOB_ImageLoad(imageName) : -1;
-  FillStrip(strips[0], frameCount, loaded);
-  strips[0].key = ColorToRgb565(keyColour);
-  strips[0].transparent = transparent_;
+  ImageHandle loaded = options.imageName ? DOB_ImageLoad(options.imageName) : -1;
+  FillStrip(strips[0], options.frameCount, loaded);
+  strips[0].key = ColorToRgb565(options.key);
+  strips[0].transparent = options.transparent;
   SelectFrame(0, 0);
   InitFields();
-  if (transparent_) DOB_ImageSetColorKey(loaded, keyColour);
+  if (options.transparent) DOB_ImageSetColorKey(loaded, options.key);
 }
 
 APImageObj::APImageObj(uint32_t capacity_, uint32_t frameCount, ImageHandle image_) {

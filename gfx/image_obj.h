@@ -36,11 +36,20 @@ struct ImageStrip {
   uint8_t drawnMark = 0;       // drawn since its rectangle was last restored
 };
 
+// An object whose strip 0 is loaded by name. Most are sprites keyed on
+// magenta; opaque pictures (the JPEG screens) set transparent to 0.
+struct ImageObjOptions {
+  uint32_t capacity = 1;    // strips the object has room for
+  uint32_t frameCount = 1;  // frames side by side in strip 0
+  COLORREF key = kKeyMagenta;
+  const char* imageName = nullptr;
+  uint8_t transparent = 1;  // strip 0 drawn with the key
+};
+
 class APImageObj {
  public:
   // Strip 0 loaded by name; with transparent set, the image gets the key.
-  APImageObj(uint32_t capacity, uint32_t frameCount, COLORREF key, const char* imageName,
-             uint8_t transparent);
+  explicit APImageObj(const ImageObjOptions& options);
   // Strip 0 is an existing image (the object takes it over); transparency
   // and key come from the image.
   APImageObj(uint32_t capacity, uint32_t frameCount, ImageHandle image);

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "core/frame_size.h"
+
 namespace fc {
 
 class Framebuffer;
@@ -15,8 +17,8 @@ class Framebuffer;
 struct SceneView {
   uint32_t CameraX = 0;
   uint32_t CameraY = 0;
-  uint32_t ViewWidth = 640;
-  uint32_t ViewHeight = 480;
+  uint32_t ViewWidth = kFrameWidth;
+  uint32_t ViewHeight = kFrameHeight;
   // The world buffer objects in world mode draw into and restore from; the
   // help viewer puts its own in place of the level's for a while.
   Framebuffer* World = nullptr;

@@ -6,6 +6,7 @@
 
 #include "core/engine.h"
 #include "core/events.h"
+#include "core/frame_size.h"
 #include "game/game_parts.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
@@ -16,13 +17,15 @@ namespace fc {
 
 namespace {
 
+constexpr uint32_t kScreenWidth = kFrameWidth, kScreenHeight = kFrameHeight;
+
 // The whole help world into the back buffer.
 void CopyWorldToScreen(const Framebuffer& world) {
   const ImageHandle screenImage = BoundGame().session.ScreenImage;
   uint16_t* screen = DOB_ImageLock(screenImage);
   if (!screen || !world.pixels) return;
   DOB_CopyRaw(world.pixels, world.pitch, screen, uint32_t(DOB_ImageGetPitch(screenImage)),
-              std::min(world.width, uint32_t(kScreenWidth)), std::min(world.height, uint32_t(kScreenHeight)));
+              std::min(world.width, kScreenWidth), std::min(world.height, kScreenHeight));
   DOB_ImageUnlock(screenImage);
 }
 
@@ -47,7 +50,11 @@ void RunHelpScreen(const std::string& firstPage, const HelpScreenHost& host) {
 
   {
     uint16_t* view = help.pixels ? help.pixels + size_t(kHelpViewY) * help.width + kHelpViewX : nullptr;
-    HelpViewer viewer(view, help.width, kHelpViewWidth, kHelpViewHeight, kHelpCacheBudget, firstPage, true);
+    HelpViewer viewer({.view = view,
+                       .rowPixels = help.width,
+                       .width = kHelpViewWidth,
+                       .height = kHelpViewHeight,
+                       .firstPage = firstPage});
     for (;;) {
       const DobEvent event = DOB_WaitFrame();
       // The frame wait returns at once once the engine has stopped.

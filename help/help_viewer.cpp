@@ -75,11 +75,14 @@ size_t HelpPictureCache::Count() const {
 
 // ---- opening pages ------------------------------------------------------------
 
-HelpViewer::HelpViewer(uint16_t* view, uint32_t rowPixels, uint32_t width, uint32_t height, size_t cacheBudget,
-                       const std::string& firstPage, bool arrowMode)
-    : view_(view), rowPixels_(rowPixels), width_(width), height_(height), arrowMode_(arrowMode),
-      cache_(cacheBudget) {
-  OpenPage(firstPage);
+HelpViewer::HelpViewer(const HelpViewerOptions& options)
+    : view_(options.view),
+      rowPixels_(options.rowPixels),
+      width_(options.width),
+      height_(options.height),
+      arrowMode_(options.arrowMode),
+      cache_(options.cacheBudget) {
+  OpenPage(options.firstPage);
 }
 
 HelpViewer::~HelpViewer() { ClearPage(); }
@@ -154,8 +157,11 @@ int HelpViewer::AddPictureStrip(ImageHandle image, uint32_t frames, bool cached)
 
 int HelpViewer::AddFontStrip(ImageHandle image, int32_t spacing, bool cached) {
   if (!fonts_) {
-    fonts_ = std::make_unique<APFontObj>(uint32_t(std::max<size_t>(page_.fontCount, 1)), HelpFontGlyphs(image),
-                                         image, spacing);
+    const FontImageOptions font{.capacity = uint32_t(std::max<size_t>(page_.fontCount, 1)),
+                                .frameCount = HelpFontGlyphs(image),
+                                .image = image,
+                                .spacing = spacing};
+    fonts_ = std::make_unique<APFontObj>(font);
     fonts_->strips[0].owned = cached ? 0 : 1;
     fonts_->SetTextArea(view_, width_, height_, rowPixels_ * 2);
     return 0;

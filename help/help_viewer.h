@@ -82,12 +82,21 @@ struct HelpLink {
   int textLink = -1;      // index into the entry's text links; -1 for a picture
 };
 
+// Where a viewer draws and the page it opens. view is the first pixel of the
+// view inside an image of the store whose rows are rowPixels long; the view
+// must lie inside that image.
+struct HelpViewerOptions {
+  uint16_t* view = nullptr;
+  uint32_t rowPixels = 0;
+  uint32_t width = 0, height = 0;
+  size_t cacheBudget = kHelpCacheBudget;
+  std::string firstPage;
+  bool arrowMode = true;
+};
+
 class HelpViewer {
  public:
-  // view: the first pixel of the view inside an image of the store whose
-  // rows are rowPixels long; the view must lie inside that image.
-  HelpViewer(uint16_t* view, uint32_t rowPixels, uint32_t width, uint32_t height, size_t cacheBudget,
-             const std::string& firstPage, bool arrowMode);
+  explicit HelpViewer(const HelpViewerOptions& options);
   ~HelpViewer();
   HelpViewer(const HelpViewer&) = delete;
   HelpViewer& operator=(const HelpViewer&) = delete;

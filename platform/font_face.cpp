@@ -75,8 +75,6 @@ std::unique_ptr<FontFace> FontFace::Open(const FontFaceRequest& request, std::st
   ++g_liveFaces;
   face->font_ = font;
   face->family_ = file.family;
-  face->path_ = file.path;
-  face->pointSize_ = best;
 
   FontFaceMetrics& m = face->metrics_;
   m.height = TTF_FontHeight(font);

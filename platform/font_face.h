@@ -44,8 +44,6 @@ class FontFace {
 
   const FontFaceMetrics& Metrics() const { return metrics_; }
   const std::string& FamilyName() const { return family_; }
-  const std::string& FilePath() const { return path_; }
-  int PointSize() const { return pointSize_; }
 
   // Width in pixels of the whole text; -1 when it cannot be measured.
   int TextWidth(const char* text) const;
@@ -61,8 +59,6 @@ class FontFace {
   void* font_ = nullptr;  // the SDL_ttf font
   FontFaceMetrics metrics_;
   std::string family_;
-  std::string path_;
-  int pointSize_ = 0;
 };
 
 // The face for text without a chosen font: a plain bold sans face of 16

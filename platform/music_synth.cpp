@@ -60,6 +60,10 @@ constexpr double kRoomWidth = 0.8;
 constexpr double kRoomLevel = 0.25;
 constexpr double kSynthGain = 0.6;
 
+// A bank offset under which no bank of the soundfont is found (banks are
+// 0..16383).
+constexpr int kBanksOutOfReach = 1 << 20;
+
 class FluidMusicSynth final : public MusicSynth {
  public:
   FluidMusicSynth(fluid_settings_t* settings, fluid_synth_t* synth, int sfont)
@@ -95,7 +99,7 @@ class FluidMusicSynth final : public MusicSynth {
     fluid_synth_all_notes_off(synth_, -1);
   }
 
-  void ResetChannels() override {
+  void ResetChannels(uint16_t startProgram) override {
     for (int ch = 0; ch < kChannels; ++ch) {
       fluid_synth_cc(synth_, ch, 121, 0);
       fluid_synth_cc(synth_, ch, 7, 100);
@@ -108,12 +112,24 @@ class FluidMusicSynth final : public MusicSynth {
         fluid_synth_cc(synth_, ch, 0, 0);
         fluid_synth_cc(synth_, ch, 32, 0);
       }
-      fluid_synth_program_change(synth_, ch, 0);
+      if (startProgram & (1u << ch)) {
+        fluid_synth_program_change(synth_, ch, 0);
+      } else {
+        fluid_synth_unset_program(synth_, ch);
+      }
     }
   }
 
-  // A system reset also clears the reverb's and chorus's buffers.
-  void Silence() override { fluid_synth_system_reset(synth_); }
+  // A system reset also clears the reverb's and chorus's buffers. It gives
+  // every channel program 0 again, which would read the piano's and the
+  // drum kit's samples whether a tune plays them or not; with the
+  // soundfont's banks moved out of reach meanwhile it finds no instrument,
+  // and the channels are left with none.
+  void Silence() override {
+    fluid_synth_set_bank_offset(synth_, sfont_, kBanksOutOfReach);
+    fluid_synth_system_reset(synth_);
+    fluid_synth_set_bank_offset(synth_, sfont_, 0);
+  }
 
   void SetGain(float gain) override { fluid_synth_set_gain(synth_, gain); }
 
@@ -191,7 +207,8 @@ std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading
   // only the samples of instruments in use are read. The music worker
   // keeps every instrument the tunes play before the first tune starts
   // (KeepCurrentInstrument), so a program change never reads the disk
-  // while music plays.
+  // while music plays. No channel is given an instrument when the
+  // soundfont is loaded: each tune sets up the channels it plays.
   fluid_settings_setint(settings, "synth.threadsafe-api", 0);
   fluid_settings_setint(settings, "synth.dynamic-sample-loading", loading == SampleLoading::InUse ? 1 : 0);
   fluid_settings_setint(settings, "synth.lock-memory", 0);
@@ -214,7 +231,7 @@ std::unique_ptr<MusicSynth> OpenMusicSynth(int sampleRate, SampleLoading loading
     return nullptr;
   }
   if (options.interpolation != 4) fluid_synth_set_interp_method(synth, -1, options.interpolation);
-  const int sfont = fluid_synth_sfload(synth, soundfont.c_str(), 1);
+  const int sfont = fluid_synth_sfload(synth, soundfont.c_str(), 0);
   if (sfont == FLUID_FAILED) {
     LogLine("music: soundfont %s could not be loaded", soundfont.c_str());
     delete_fluid_synth(synth);

@@ -10,6 +10,7 @@
 // thread that calls it and starts no threads of its own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,12 +36,17 @@ class MusicSynth {
   // Lifts the sustain pedal and releases every sounding note on every
   // channel; the notes die away with their own release, so nothing clicks.
   virtual void AllNotesOff() = 0;
-  // Puts every channel back to a fresh tune's state: program 0, bank 0,
-  // controllers reset, volume 100, pan centre, pitch bend centre.
-  virtual void ResetChannels() = 0;
+  // Puts every channel back to a fresh tune's state: bank 0, controllers
+  // reset, volume 100, pan centre, pitch bend centre. The channels in
+  // `startProgram` (bit n for channel n) select program 0 (the drum channel
+  // its kit); the others select no instrument, so that a synthesiser that
+  // reads samples only for the instruments in use reads none for them.
+  virtual void ResetChannels(uint16_t startProgram) = 0;
 
   // Ends every voice at once and empties the room (the reverb), so that the
-  // next render starts from silence, as a new synthesiser would.
+  // next render starts from silence, as a new synthesiser would. The
+  // channels may be left with no instrument: a tune sets them up with
+  // ResetChannels before it plays.
   virtual void Silence() { AllNotesOff(); }
 
   // Overall level of the synthesiser's output (FluidSynth's gain).

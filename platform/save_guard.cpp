@@ -5,6 +5,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "core/ranked_mutex.h"
 #include "platform/browser_page.h"
 
 namespace fc {
@@ -12,8 +13,8 @@ namespace fc {
 namespace {
 
 // Never destroyed: an exit at once may take it while another thread saves.
-std::timed_mutex& SaveMutex() {
-  static std::timed_mutex* mutex = new std::timed_mutex();
+RankedTimedMutex& SaveMutex() {
+  static RankedTimedMutex* mutex = new RankedTimedMutex(LockRank::Save, "save mutex");
   return *mutex;
 }
 

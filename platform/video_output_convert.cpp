@@ -132,17 +132,6 @@ void Rgb565ToXrgb8888(const uint16_t* src, uint32_t* dst, size_t count, ConvertK
   ConvertPlain(src, dst, count);
 }
 
-void Rgb565RowsToXrgb8888(const uint16_t* src, size_t srcPitchBytes, uint32_t* dst,
-                          size_t dstPitchBytes, int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  const ConvertKernel kernel = BestConvertKernel();
-  const auto* from = reinterpret_cast<const uint8_t*>(src);
-  auto* to = reinterpret_cast<uint8_t*>(dst);
-  for (int y = 0; y < height; ++y, from += srcPitchBytes, to += dstPitchBytes)
-    Rgb565ToXrgb8888(reinterpret_cast<const uint16_t*>(from), reinterpret_cast<uint32_t*>(to), size_t(width),
-                     kernel);
-}
-
 bool Rgb565RowsToXrgb8888WithSdl(const uint16_t* src, size_t srcPitchBytes, uint32_t* dst,
                                  size_t dstPitchBytes, int width, int height) {
   return SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB565, src, int(srcPitchBytes),

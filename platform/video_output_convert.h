@@ -31,13 +31,9 @@ void Rgb565ToXrgb8888(const uint16_t* src, uint32_t* dst, size_t count, ConvertK
 // surface), red and blue swapped; the plain loop alone.
 void Rgb565ToXbgr8888(const uint16_t* src, uint32_t* dst, size_t count);
 
-// A width x height block through the kernel picked at run time. Pitches in
-// bytes.
-void Rgb565RowsToXrgb8888(const uint16_t* src, size_t srcPitchBytes, uint32_t* dst,
-                          size_t dstPitchBytes, int width, int height);
-
-// The same block through SDL_ConvertPixels; false with SDL's error text
-// left in SDL when it refuses.
+// A width x height block through SDL_ConvertPixels (the figure the kernels
+// are measured against). Pitches in bytes; false with SDL's error text left
+// in SDL when it refuses.
 bool Rgb565RowsToXrgb8888WithSdl(const uint16_t* src, size_t srcPitchBytes, uint32_t* dst,
                                  size_t dstPitchBytes, int width, int height);
 

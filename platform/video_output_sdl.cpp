@@ -15,7 +15,9 @@
 
 #include "core/engine.h"
 #include "core/frame_fit.h"
+#include "core/ranked_mutex.h"
 #include "platform/frame_scaler.h"
+#include "platform/present_order.h"
 #include "platform/video_output_convert.h"
 #include "platform/window_surface_put.h"
 #include "platform/x11_canvas.h"
@@ -254,7 +256,7 @@ class SurfaceOutput final : public SdlVideoOutput {
 
   bool Present(const FrameView& frame, const RowBand* changed, size_t bandCount,
                std::string& error) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     const RowBand noteBand = TakeNoteBand();
     const bool noteChanged = noteBand.top < noteBand.bottom;
     if (!fresh_ && !owed_ && bandCount == 0 && !noteChanged) return true;
@@ -346,12 +348,12 @@ class SurfaceOutput final : public SdlVideoOutput {
   }
 
   void RepaintNext() override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     owed_ = true;
   }
 
   bool Reset(std::string& error) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     surface_ = nullptr;
     fresh_ = true;
     if (!canvas_) return true;
@@ -363,22 +365,22 @@ class SurfaceOutput final : public SdlVideoOutput {
   bool IsGpu() const override { return false; }
   bool PresentsFromAnyThread() const override { return canvas_ != nullptr; }
   bool RepaintOwed() const override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     return owed_ || fresh_ || NoteOwed();
   }
   Counters counters() const override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     return counters_;
   }
 
   void SetSmooth(bool smooth) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     smooth_ = smooth;
     fresh_ = true;
   }
 
   bool DrawableSize(int& width, int& height) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     if (canvas_) {
       width = canvas_->Width();
       height = canvas_->Height();
@@ -392,19 +394,19 @@ class SurfaceOutput final : public SdlVideoOutput {
   }
 
   void ShowNote(const uint16_t* pixels, int width, int height, int x, int y) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     SdlVideoOutput::ShowNote(pixels, width, height, x, y);
   }
   void ClearNote() override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     SdlVideoOutput::ClearNote();
   }
   void ShowOverlay(const uint16_t* pixels, const uint8_t* opacity, int width, int height) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     SdlVideoOutput::ShowOverlay(pixels, opacity, width, height);
   }
   void ClearOverlay() override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<RankedMutex> lock(mutex_);
     SdlVideoOutput::ClearOverlay();
   }
 
@@ -480,7 +482,7 @@ class SurfaceOutput final : public SdlVideoOutput {
   SDL_Window* window_;
   std::unique_ptr<X11Canvas> canvas_;
   // Every call may come from another thread when there is a canvas.
-  mutable std::mutex mutex_;
+  mutable RankedMutex mutex_{LockRank::VideoOutput, "output mutex"};
   SDL_Surface* surface_ = nullptr;
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
   int placedWidth_ = 0, placedHeight_ = 0;
@@ -510,20 +512,15 @@ std::string SurfaceDescription(SDL_Window* window, const SurfaceOutput& output) 
   return format;
 }
 
-// Our own image on the X server for the window, unless FLITCATCH_X11_CANVAS=0
-// asks for SDL's window surface; null (with one log line why) when the
-// display cannot take one.
+// Our own image on the X server for the window; null (with one log line
+// why) when the display cannot take one.
 std::unique_ptr<X11Canvas> OpenCanvas(SDL_Window* window) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
-  const char* wanted = std::getenv("FLITCATCH_X11_CANVAS");
-  if (wanted && std::strcmp(wanted, "0") == 0) return nullptr;
   std::string why;
   std::unique_ptr<X11Canvas> canvas = X11Canvas::Open(window, why);
   int width = 0, height = 0;
   SDL_GetWindowSizeInPixels(window, &width, &height);
   if (canvas && !canvas->Resize(width, height, why)) canvas.reset();
-  if (!canvas) LogLine("present: no image of our own on the X server (%s): SDL's window surface", why.c_str());
+  if (!canvas) LogLine("present: no image of our own on the X server (%s)", why.c_str());
   return canvas;
 }
 
@@ -659,45 +656,17 @@ bool IsSoftwareRasteriser(const std::string& glRenderer) {
   return false;
 }
 
-PathDecision DecideBeforeGl(RendererRequest request, const DisplayFacts& facts) {
-  if (facts.videoDriver == "emscripten")
-    return {false, "the browser's window loop runs in a worker, where SDL has no OpenGL context"};
-  switch (request) {
-    case RendererRequest::Software: return {false, "FLITCATCH_RENDERER=software"};
-    case RendererRequest::Gpu: return {true, "FLITCATCH_RENDERER=gpu"};
-    case RendererRequest::Auto: break;
+bool DrawnByGpu(const RendererProbe& probe, std::string* whyNot) {
+  std::string why;
+  if (!probe.made) {
+    why = "no accelerated renderer";
+  } else if (probe.sdlSoftware) {
+    why = "SDL offers only its software renderer";
+  } else if (IsSoftwareRasteriser(probe.glRenderer)) {
+    why = "OpenGL is " + probe.glRenderer + ", a CPU rasteriser";
   }
-  if (facts.videoDriver == "dummy" || facts.videoDriver == "offscreen")
-    return {false, "the " + facts.videoDriver + " video driver has no GPU"};
-  if (facts.videoDriver == "x11" && facts.directRendering == 0)
-    return {false, "the X server offers no direct rendering (DRI2, DRI3), so OpenGL would be a CPU rasteriser"};
-  return {true, "a GPU may be there"};
-}
-
-PathChoice ChoosePresentPath(const PathFacts& facts) {
-  const bool asked = facts.request == RendererRequest::Gpu;
-  std::string reason;  // why the software path is wanted
-  if (!facts.probe) {
-    if (asked) return {PresentPath::Renderer, "FLITCATCH_RENDERER=gpu", true};
-    reason = DecideBeforeGl(facts.request, facts.display).reason;
-  } else if (!facts.probe->made) {
-    if (asked) return {PresentPath::Unavailable, "FLITCATCH_RENDERER=gpu, but no renderer"};
-    reason = "no accelerated renderer";
-  } else if (asked) {
-    return {PresentPath::Renderer, "FLITCATCH_RENDERER=gpu", true};
-  } else if (facts.probe->sdlSoftware) {
-    reason = "SDL offers only its software renderer";
-  } else if (IsSoftwareRasteriser(facts.probe->glRenderer)) {
-    reason = "OpenGL is " + facts.probe->glRenderer + ", a CPU rasteriser";
-  } else {
-    return {PresentPath::Renderer, "a GPU renders"};
-  }
-  if (facts.surfaceAvailable) return {PresentPath::Surface, reason};
-  // A slow picture is better than none: SDL may have no window surface at
-  // all for this driver, and a renderer may still be there.
-  if (!facts.probe || facts.probe->made)
-    return {PresentPath::Renderer, "no image to draw into for the software path (" + reason + ")", true};
-  return {PresentPath::Unavailable, reason};
+  if (whyNot) *whyNot = why;
+  return why.empty();
 }
 
 std::unique_ptr<SdlVideoOutput> CreateSurfaceOutput(SDL_Window* window, std::string& error) {
@@ -714,14 +683,41 @@ std::unique_ptr<SdlVideoOutput> CreateSurfaceOutput(SDL_Window* window, std::str
 
 namespace {
 
-// The software path's output over our own X11 image or SDL's window
-// surface; null, with a log line why, when neither is there.
-std::unique_ptr<SdlVideoOutput> OpenSoftwarePath(SDL_Window* window) {
-  if (std::unique_ptr<X11Canvas> canvas = OpenCanvas(window))
-    return std::make_unique<SurfaceOutput>(window, std::move(canvas));
-  std::string error;
-  std::unique_ptr<SdlVideoOutput> output = CreateSurfaceOutput(window, error);
-  if (!output) LogLine("present: %s", error.c_str());
+// The accelerated renderer, kept when a GPU draws it. Should the probe find
+// Mesa's CPU rasteriser after all, it must not have started a rasteriser
+// thread per core for nothing: Mesa reads the variable when OpenGL starts;
+// children (the browser) do not inherit it.
+SDL_Renderer* OpenGpuRenderer(SDL_Window* window, std::string& why) {
+  const bool limitPool = !std::getenv("LP_NUM_THREADS");
+  if (limitPool) setenv("LP_NUM_THREADS", "0", 0);
+  SDL_Renderer* renderer = CreateRenderer(window, false, why);
+  if (limitPool) unsetenv("LP_NUM_THREADS");
+  RendererProbe probe;
+  if (renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    probe = RendererProbe{true, (info.flags & SDL_RENDERER_SOFTWARE) != 0, GlRendererString()};
+  }
+  if (DrawnByGpu(probe, &why)) return renderer;
+  // Gone before anything else tries the window: the two never share it.
+  if (renderer) SDL_DestroyRenderer(renderer);
+  return nullptr;
+}
+
+std::unique_ptr<SdlVideoOutput> RendererOutput(SDL_Window* window, SDL_Renderer* renderer, bool anyRenderer,
+                                               const std::string& reason) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  const std::string gl = GlRendererString();
+  LogLine("present: gpu path, %s renderer, OpenGL '%s': %s", info.name ? info.name : "?",
+          gl.empty() ? "none" : gl.c_str(), reason.c_str());
+  return std::make_unique<GpuOutput>(window, renderer, anyRenderer);
+}
+
+std::unique_ptr<SdlVideoOutput> SoftwareOutput(SDL_Window* window, std::unique_ptr<SdlVideoOutput> output,
+                                               const std::string& reason) {
+  LogLine("present: software path, %s: %s",
+          SurfaceDescription(window, static_cast<const SurfaceOutput&>(*output)).c_str(), reason.c_str());
   return output;
 }
 
@@ -729,62 +725,42 @@ std::unique_ptr<SdlVideoOutput> OpenSoftwarePath(SDL_Window* window) {
 
 std::unique_ptr<SdlVideoOutput> CreateVideoOutput(SDL_Window* window, std::string& error) {
   std::string warning;
-  PathFacts facts;
-  facts.request = ParseRendererRequest(std::getenv("FLITCATCH_RENDERER"), &warning);
+  PresentInputs in;
+  in.request = ParseRendererRequest(std::getenv("FLITCATCH_RENDERER"), &warning);
   if (!warning.empty()) WarnLine("flitcatch: %s", warning.c_str());
-  if (const char* driver = SDL_GetCurrentVideoDriver()) facts.display.videoDriver = driver;
-  if (facts.display.videoDriver == "x11") facts.display.directRendering = X11DirectRendering(window);
+  if (const char* driver = SDL_GetCurrentVideoDriver()) in.videoDriver = driver;
+  if (in.videoDriver == "x11") in.directRendering = X11DirectRendering(window);
+  const char* canvasWanted = std::getenv("FLITCATCH_X11_CANVAS");
+  in.x11ImageAllowed = !(canvasWanted && std::strcmp(canvasWanted, "0") == 0);
 
-  SDL_Renderer* renderer = nullptr;
+  const PresentOrder order = ChoosePresentOrder(in);
+  // Why the paths before the one taken were passed over, for its log line.
+  std::string reason = order.reason;
   std::string why;
-  if (DecideBeforeGl(facts.request, facts.display).probeGpu) {
-    // Should the probe find Mesa's CPU rasteriser after all, it must not
-    // have started a rasteriser thread per core for nothing. Mesa reads the
-    // variable when OpenGL starts; children (the browser) do not inherit it.
-    const bool limitPool = facts.request == RendererRequest::Auto && !std::getenv("LP_NUM_THREADS");
-    if (limitPool) setenv("LP_NUM_THREADS", "0", 0);
-    renderer = CreateRenderer(window, facts.request == RendererRequest::Gpu, why);
-    if (limitPool) unsetenv("LP_NUM_THREADS");
-    RendererProbe probe;
-    if (renderer) {
-      SDL_RendererInfo info{};
-      SDL_GetRendererInfo(renderer, &info);
-      probe = RendererProbe{true, (info.flags & SDL_RENDERER_SOFTWARE) != 0, GlRendererString()};
+  for (const PresentTry path : order.tries) {
+    switch (path) {
+      case PresentTry::GpuRenderer:
+        if (SDL_Renderer* renderer = OpenGpuRenderer(window, why))
+          return RendererOutput(window, renderer, false, "a GPU renders");
+        reason = why;
+        break;
+      case PresentTry::X11Image:
+        if (std::unique_ptr<X11Canvas> canvas = OpenCanvas(window))
+          return SoftwareOutput(window, std::make_unique<SurfaceOutput>(window, std::move(canvas)), reason);
+        break;
+      case PresentTry::WindowSurface:
+        if (std::unique_ptr<SdlVideoOutput> output = CreateSurfaceOutput(window, why))
+          return SoftwareOutput(window, std::move(output), reason);
+        LogLine("present: %s", why.c_str());
+        reason = "no image to draw into for the software path (" + reason + ")";
+        break;
+      case PresentTry::AnyRenderer:
+        if (SDL_Renderer* renderer = CreateRenderer(window, true, why))
+          return RendererOutput(window, renderer, true, reason);
+        break;
     }
-    facts.probe = probe;
   }
-
-  // The software path is opened only where it can change the choice, and
-  // only once the probe's renderer is gone: the two never share the window.
-  std::unique_ptr<SdlVideoOutput> software;
-  PathFacts withSurface = facts;
-  withSurface.surfaceAvailable = true;
-  if (ChoosePresentPath(withSurface).path != ChoosePresentPath(facts).path) {
-    if (renderer) SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-    software = OpenSoftwarePath(window);
-    facts.surfaceAvailable = software != nullptr;
-  }
-  const PathChoice choice = ChoosePresentPath(facts);
-  switch (choice.path) {
-    case PresentPath::Surface:
-      LogLine("present: software path, %s: %s",
-              SurfaceDescription(window, static_cast<const SurfaceOutput&>(*software)).c_str(),
-              choice.reason.c_str());
-      return software;
-    case PresentPath::Renderer: {
-      if (!renderer) renderer = CreateRenderer(window, choice.anyRenderer, why);
-      if (!renderer) break;
-      SDL_RendererInfo info{};
-      SDL_GetRendererInfo(renderer, &info);
-      const std::string gl = GlRendererString();
-      LogLine("present: gpu path, %s renderer, OpenGL '%s': %s", info.name ? info.name : "?",
-              gl.empty() ? "none" : gl.c_str(), choice.reason.c_str());
-      return std::make_unique<GpuOutput>(window, renderer, choice.anyRenderer);
-    }
-    case PresentPath::Unavailable: break;
-  }
-  error = "No renderer is available: " + (why.empty() ? choice.reason : why);
+  error = "No renderer is available: " + (why.empty() ? reason : why);
   return nullptr;
 }
 

@@ -11,25 +11,24 @@
 //   (Xvfb, virtual machines) OpenGL is Mesa's CPU rasteriser, and uploading
 //   and drawing a texture there costs more than the whole game.
 //
-// FLITCATCH_RENDERER=gpu or =software overrides the choice; one log line
+// FLITCATCH_RENDERER=gpu or =software overrides the choice
+// (platform/present_order.h gives the order of the tries); one log line
 // names the path and why. Window thread only, except where an output says
 // otherwise (PresentsFromAnyThread).
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/present_order.h"
 #include "platform/video_output.h"
 
 struct SDL_Window;
 
 namespace fc {
-
-enum class RendererRequest { Auto, Gpu, Software };
 
 // The value of FLITCATCH_RENDERER (null when unset). Anything but "gpu",
 // "software" or empty means Auto, with a warning text for the log.
@@ -39,55 +38,16 @@ RendererRequest ParseRendererRequest(const char* value, std::string* warning);
 // softpipe, swrast) and other software GL.
 bool IsSoftwareRasteriser(const std::string& glRenderer);
 
-// What the system says before any GL library is loaded.
-struct DisplayFacts {
-  std::string videoDriver;  // SDL's name: "x11", "wayland", "dummy", ...
-  // X11 only: 1 when the X server offers direct rendering (DRI2, DRI3 or
-  // NVIDIA's GLX), 0 when it offers none (Xvfb, Xvnc, remote displays);
-  // -1 when unknown.
-  int directRendering = -1;
-};
-
-// The first step of the choice. `probeGpu` asks for an accelerated renderer
-// whose GL renderer string then decides; otherwise the software path is
-// taken, for `reason`.
-struct PathDecision {
-  bool probeGpu = false;
-  std::string reason;
-};
-PathDecision DecideBeforeGl(RendererRequest request, const DisplayFacts& facts);
-
-// What the renderer asked for by DecideBeforeGl turned out to be.
+// What the accelerated renderer tried first turned out to be.
 struct RendererProbe {
   bool made = false;         // SDL gave one
   bool sdlSoftware = false;  // SDL's own software renderer
   std::string glRenderer;    // its OpenGL renderer string, "" without OpenGL
 };
 
-enum class PresentPath { Renderer, Surface, Unavailable };
-
-// Everything the choice rests on. No probe when DecideBeforeGl made none;
-// `surfaceAvailable` says whether the software path got an image to draw
-// into (our own on X11, or SDL's window surface).
-struct PathFacts {
-  RendererRequest request = RendererRequest::Auto;
-  DisplayFacts display;
-  std::optional<RendererProbe> probe;
-  bool surfaceAvailable = false;
-};
-
-struct PathChoice {
-  PresentPath path = PresentPath::Unavailable;
-  std::string reason;  // for the log line
-  // The renderer may be SDL's software one, now and after a device reset.
-  bool anyRenderer = false;
-};
-
-// The whole choice: the renderer when FLITCATCH_RENDERER=gpu asks for it or
-// a GPU draws it; otherwise the software path when it has its image, and
-// failing that any renderer at all (SDL's software one included), so that
-// the game still starts; nothing when neither exists.
-PathChoice ChoosePresentPath(const PathFacts& facts);
+// True when a GPU draws for the renderer; otherwise `whyNot` (when given)
+// says what draws instead, for the log.
+bool DrawnByGpu(const RendererProbe& probe, std::string* whyNot);
 
 class SdlVideoOutput : public VideoOutput {
  public:
@@ -176,8 +136,9 @@ class SdlVideoOutput : public VideoOutput {
   void Owe(const RowBand& band);
 };
 
-// Chooses the path for the window (created hidden, without SDL_WINDOW_OPENGL)
-// and makes its output; null with the reason when neither path works.
+// Tries the paths for the window (created hidden, without SDL_WINDOW_OPENGL)
+// in their order and makes the first one's output; null with the reason
+// when none works.
 std::unique_ptr<SdlVideoOutput> CreateVideoOutput(SDL_Window* window, std::string& error);
 
 // The software path on its own, for tests and benchmarks on the dummy driver.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/ranked_mutex.h"
 #include "platform/data_pack.h"
 
 namespace fc {
@@ -44,7 +45,7 @@ struct Packs {
   PackIndex index;
   std::vector<size_t> sorted;  // entries by name
   uint8_t* menu = nullptr;
-  std::mutex mutex;
+  RankedMutex mutex{LockRank::WebPacks, "data packs"};
   std::vector<std::unique_ptr<PackPlace>> places;  // one per index.files
 };
 
@@ -97,7 +98,7 @@ Packs* TakePacks() {
     return CompareNoCase(packs->index.entries[a].name.c_str(), packs->index.entries[b].name.c_str()) < 0;
   });
   for (size_t k = 0; k < packs->index.files.size(); ++k) packs->places.push_back(std::make_unique<PackPlace>());
-  std::lock_guard<std::mutex> lock(packs->mutex);
+  std::lock_guard<RankedMutex> lock(packs->mutex);
   for (size_t k = 0; k < packs->index.files.size(); ++k) {
     const bool fetching = MAIN_THREAD_EM_ASM_INT({ return Module['fcPackFetching'](UTF8ToString($0)) ? 1 : 0; },
                                                  packs->index.files[k].name.c_str());
@@ -116,7 +117,7 @@ bool PackReady(Packs& packs, uint8_t pack) {
   PackPlace& place = *packs.places[pack - 1];
   const PackFile& file = packs.index.files[pack - 1];
   {
-    std::lock_guard<std::mutex> lock(packs.mutex);
+    std::lock_guard<RankedMutex> lock(packs.mutex);
     AskForPack(packs, pack);
   }
   if (place.state.load() == kPackPending) {
@@ -124,7 +125,7 @@ bool PackReady(Packs& packs, uint8_t pack) {
     while (place.state.load() == kPackPending) emscripten_futex_wait(&place.state, kPackPending, 1000);
   }
   if (place.state.load() != kPackArrived) return false;
-  std::lock_guard<std::mutex> lock(packs.mutex);
+  std::lock_guard<RankedMutex> lock(packs.mutex);
   if (!place.checked) {
     place.checked = true;
     place.matches = PackFileMatches(packs.index, pack, place.bytes, kPackHeaderBytes + file.bytes);

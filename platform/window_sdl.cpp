@@ -22,6 +22,7 @@
 #include "core/events.h"
 #include "core/frame_fit.h"
 #include "core/pad_keys.h"
+#include "core/ranked_mutex.h"
 #include "core/virtual_keys.h"
 #include "core/window_messages.h"
 #include "platform/audio_device.h"
@@ -153,7 +154,7 @@ class SdlWindow final : public WindowHost {
   void StopPresentTimer() override { timerRunning_ = false; }
   bool PresentTimerRunning() override { return timerRunning_; }
   bool PresentFrame(std::string& error) override {
-    std::lock_guard<std::mutex> lock(gamePresents_->mutex);
+    std::lock_guard<RankedMutex> lock(gamePresents_->mutex);
     return PresentLocked(error);
   }
 
@@ -162,7 +163,7 @@ class SdlWindow final : public WindowHost {
   // its frame up itself, and the window thread is not woken for it. One
   // present at a time, from either thread, under the mutex.
   struct GamePresents {
-    std::mutex mutex;
+    RankedMutex mutex{LockRank::GamePresents, "game-present mutex"};
     bool allowed = false;
     SdlWindow* window = nullptr;  // null once the window is going
   };
@@ -171,7 +172,7 @@ class SdlWindow final : public WindowHost {
     gamePresents_->window = this;
     std::shared_ptr<GamePresents> state = gamePresents_;
     SetGamePresentHook(std::make_shared<const std::function<bool()>>([state] {
-      std::lock_guard<std::mutex> lock(state->mutex);
+      std::lock_guard<RankedMutex> lock(state->mutex);
       if (!state->allowed || !state->window) return false;
       std::string error;
       if (state->window->PresentLocked(error)) return true;
@@ -184,12 +185,12 @@ class SdlWindow final : public WindowHost {
   }
   void StopGamePresents() {
     SetGamePresentHook(nullptr);
-    std::lock_guard<std::mutex> lock(gamePresents_->mutex);
+    std::lock_guard<RankedMutex> lock(gamePresents_->mutex);
     gamePresents_->allowed = false;
     gamePresents_->window = nullptr;
   }
   void AllowGamePresents(bool allowed) override {
-    std::lock_guard<std::mutex> lock(gamePresents_->mutex);
+    std::lock_guard<RankedMutex> lock(gamePresents_->mutex);
     gamePresents_->allowed = allowed && gamePresents_->window != nullptr;
   }
 

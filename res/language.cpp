@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/ranked_mutex.h"
 #include "res/data_blocks.h"
 #include "res/mo_catalogue.h"
 
@@ -20,9 +21,9 @@ std::atomic<uint32_t> g_changes{0};
 // One catalogue per language, opened on first use and kept: they are read
 // in place from the data blocks, so each costs only its small header walk.
 const MoCatalogue* CatalogueOf(size_t index) {
-  static std::mutex lock;
+  static RankedMutex lock(LockRank::Languages, "language catalogues");
   static std::vector<std::unique_ptr<MoCatalogue>> opened(GameLanguages().size());
-  std::lock_guard<std::mutex> hold(lock);
+  std::lock_guard<RankedMutex> hold(lock);
   if (!opened[index]) {
     opened[index] = std::make_unique<MoCatalogue>();
     DataBlockView block;

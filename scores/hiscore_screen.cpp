@@ -8,6 +8,7 @@
 #include <span>
 
 #include "audio/sound.h"
+#include "core/frame_size.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/core_parts.h"
@@ -23,8 +24,6 @@ namespace fc {
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 constexpr uint32_t kMagenta = 0xFF00FF;
 // Name entry polls five times per cursor blink, resting 50 ms after each
 // frame wait: the cursor blinks about every half second.
@@ -38,10 +37,10 @@ constexpr uint32_t kPressedShowMs = 500;
 // Shades a rectangle toward black, cut to the screen so that a font taller
 // than planned cannot reach past the back buffer.
 void ShadeRect(uint16_t* screen, int x, int y, int width, int height) {
-  const int top = std::max(y, 0), bottom = std::min(y + height, kScreenHeight);
-  const int left = std::max(x, 0), right = std::min(x + width, kScreenWidth);
+  const int top = std::max(y, 0), bottom = std::min(y + height, kFrameHeight);
+  const int left = std::max(x, 0), right = std::min(x + width, kFrameWidth);
   if (!screen || bottom <= top || right <= left) return;
-  BlendRect(screen, left, top, (right - left) & ~1, bottom - top, kScreenWidth, kHiScoreShadeAlpha, 0);
+  BlendRect(screen, left, top, (right - left) & ~1, bottom - top, kFrameWidth, kHiScoreShadeAlpha, 0);
 }
 
 std::string PlaceText(int row) { return std::to_string(row + 1) + "."; }
@@ -166,7 +165,7 @@ void WaitForOk(ImageHandle screen, const ResponseScreenSwitch& screens) {
   const std::string previous = screens.activeName();
   screens.activate(kHiScoreMask);
 
-  APImageObj button(1, 2, kMagenta, kHiScoreButton, 1);
+  APImageObj button({.frameCount = 2, .key = kMagenta, .imageName = kHiScoreButton});
   button.worldMode = 0;
   button.SetTarget(DOB_ImageLock(screen), static_cast<uint32_t>(DOB_ImageGetPitch(screen)));
   DOB_ImageUnlock(screen);

@@ -30,6 +30,8 @@ if [ "${1:-}" = "--tests" ]; then
     x11-utils weston
     # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
+    # the layout and lint of a change's lines (scripts/style-check.sh)
+    clang-format-14 clang-tidy-14
     # the package and its checks (scripts/package-check.sh): dpkg-shlibdeps,
     # lintian, reuse, the metainfo and desktop file validators, man
     dpkg-dev lintian reuse appstream desktop-file-utils man-db

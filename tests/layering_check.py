@@ -26,7 +26,7 @@ TEST_LAYER = dict({layer: layer for layer in RANK}, data="gfx")
 
 PLATFORM_LIBRARIES = re.compile(
     r"^(SDL2?/|SDL[_.A-Za-z0-9]*\.h$|fontconfig/|fluidsynth|jpeglib\.h|jerror\.h|"
-    r"jconfig\.h|jmorecfg\.h|turbojpeg\.h|gif_lib\.h|vorbis/|ogg/|X11/|emscripten)")
+    r"jconfig\.h|jmorecfg\.h|gif_lib\.h|vorbis/|ogg/|X11/|emscripten)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/frame_size.h"
 #include "gfx/colors.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
@@ -35,7 +36,7 @@ struct Block {
   int width, height;
 };
 constexpr Block kSprite{205, 250};  // the boy's frame
-constexpr Block kView{640, 386};    // the play view
+constexpr Block kView{kFrameWidth, 386};  // the play view
 
 // A source image holding the block with an ellipse of sprite pixels on
 // magenta (about 20 % key pixels inside the bounding box), a 1280 x 610
@@ -52,7 +53,7 @@ struct BlitScene {
         p[y * w + x] = dx * dx + dy * dy < 1.0 ? uint16_t(0x0841 * (1 + (x ^ y) % 30)) : kKeyMagenta565;
       }
     world = DOB_ImageCreate(1280, 610);
-    screen = DOB_ImageCreate(640, 480);
+    screen = DOB_ImageCreate(kFrameWidth, kFrameHeight);
     // The view's part of the world gets the same kind of picture, for the
     // keyed view copy.
     uint16_t* wp = DOB_ImageLock(world);
@@ -186,29 +187,31 @@ void BM_PresentConvert(benchmark::State& state) {
     state.SkipWithError("kernel not supported by this CPU");
     return;
   }
-  std::vector<uint16_t> frame(640 * 480);
+  std::vector<uint16_t> frame(kFrameWidth * kFrameHeight);
   for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint16_t(i * 2654435761u >> 7);
-  std::vector<uint32_t> surface(640 * 480);
+  std::vector<uint32_t> surface(kFrameWidth * kFrameHeight);
   for (auto _ : state) {
-    for (int y = 0; y < 480; ++y) Rgb565ToXrgb8888(frame.data() + y * 640, surface.data() + y * 640, 640, kernel);
+    for (int y = 0; y < kFrameHeight; ++y)
+      Rgb565ToXrgb8888(frame.data() + y * kFrameWidth, surface.data() + y * kFrameWidth, kFrameWidth, kernel);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * 640 * 480 * 2);
+  state.SetBytesProcessed(int64_t(state.iterations()) * kFrameWidth * kFrameHeight * 2);
 }
 
 void BM_PresentConvertSdl(benchmark::State& state) {
   state.SetLabel("SDL_ConvertPixels");
-  std::vector<uint16_t> frame(640 * 480);
+  std::vector<uint16_t> frame(kFrameWidth * kFrameHeight);
   for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint16_t(i * 2654435761u >> 7);
-  std::vector<uint32_t> surface(640 * 480);
+  std::vector<uint32_t> surface(kFrameWidth * kFrameHeight);
   for (auto _ : state) {
-    if (!Rgb565RowsToXrgb8888WithSdl(frame.data(), 1280, surface.data(), 2560, 640, 480)) {
+    if (!Rgb565RowsToXrgb8888WithSdl(frame.data(), kFrameWidth * 2, surface.data(), kFrameWidth * 4, kFrameWidth,
+                                     kFrameHeight)) {
       state.SkipWithError("SDL refused the conversion");
       break;
     }
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * 640 * 480 * 2);
+  state.SetBytesProcessed(int64_t(state.iterations()) * kFrameWidth * kFrameHeight * 2);
 }
 
 void BM_Decode(benchmark::State& state, const char* file, bool keyed) {

@@ -25,7 +25,8 @@ struct Target {
   }
   ~Target() { DOB_ImageReleaseAll(); }
   std::unique_ptr<HelpViewer> Viewer(const char* page) {
-    return std::make_unique<HelpViewer>(DOB_ImageLock(image), kW, kW, kH, kHelpCacheBudget, page, true);
+    return std::make_unique<HelpViewer>(
+        HelpViewerOptions{.view = DOB_ImageLock(image), .rowPixels = kW, .width = kW, .height = kH, .firstPage = page});
   }
   ImageHandle image;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_size.h"
 #include "game/butterfly_bar.h"
 #include "game/game_session.h"
 #include "game/start.h"
@@ -42,7 +43,7 @@ class BarTest : public test::GameTest {
     ASSERT_EQ(s().State, StatePlaying);
     Frames(2);
   }
-  uint16_t Screen(int x, int y) { return s().ScreenPixels[y * 640 + x]; }
+  uint16_t Screen(int x, int y) { return s().ScreenPixels[y * kFrameWidth + x]; }
   // A picture's pixels, row by row.
   std::vector<uint16_t> Picture(const char* name, int w, int h) {
     ImageHandle image = DOB_ImageLoad(name);
@@ -62,7 +63,7 @@ class BarTest : public test::GameTest {
     FILE* f = std::fopen((std::string(dir) + "/" + name + ".ppm").c_str(), "wb");
     if (!f) return;
     std::fprintf(f, "P6 640 480 255\n");
-    for (int i = 0; i < 640 * 480; ++i) {
+    for (int i = 0; i < kFrameWidth * kFrameHeight; ++i) {
       const uint16_t v = s().ScreenPixels[i];
       const unsigned char rgb[3] = {uint8_t((v >> 11) << 3), uint8_t(((v >> 5) & 63) << 2), uint8_t((v & 31) << 3)};
       std::fwrite(rgb, 1, 3, f);
@@ -90,7 +91,7 @@ TEST_F(BarTest, CellsSitAtTheirPlacesAndSuperShowsOnlyTheCentredSum) {
     SetUp();
     PlayMode(c.downs, c.hard);
     Shot(c.name);
-    const std::vector<uint16_t> band = Picture("data/toolbar.jpg", 640, kBandH);
+    const std::vector<uint16_t> band = Picture("data/toolbar.jpg", kFrameWidth, kBandH);
     const std::vector<uint16_t> box = Picture("data/box.jpg", kBoxW, kBoxH);
     ASSERT_FALSE(band.empty());
     ASSERT_FALSE(box.empty());
@@ -101,18 +102,18 @@ TEST_F(BarTest, CellsSitAtTheirPlacesAndSuperShowsOnlyTheCentredSum) {
       for (int y = 0; y < kBoxH; ++y)
         for (int x = 0; x < kBoxW; ++x)
           ASSERT_EQ(Screen(cellX + x, 400 + y), box[size_t(y * kBoxW + x)]) << x << "," << y;
-      for (int y = 386; y < 480; ++y) {
-        ASSERT_EQ(Screen(40, y), band[size_t((y - 386) * 640 + 40)]) << y;
-        ASSERT_EQ(Screen(cellX + kBoxW, y), band[size_t((y - 386) * 640 + cellX + kBoxW)]) << y;
+      for (int y = 386; y < kFrameHeight; ++y) {
+        ASSERT_EQ(Screen(40, y), band[size_t((y - 386) * kFrameWidth + 40)]) << y;
+        ASSERT_EQ(Screen(cellX + kBoxW, y), band[size_t((y - 386) * kFrameWidth + cellX + kBoxW)]) << y;
       }
       continue;
     }
     // Super: every pixel that differs from the band belongs to the sum, and
     // the sum's ink is centred on the screen.
-    int left = 640, right = -1;
-    for (int y = 386; y < 480; ++y)
-      for (int x = 0; x < 640; ++x)
-        if (Screen(x, y) != band[size_t((y - 386) * 640 + x)]) {
+    int left = kFrameWidth, right = -1;
+    for (int y = 386; y < kFrameHeight; ++y)
+      for (int x = 0; x < kFrameWidth; ++x)
+        if (Screen(x, y) != band[size_t((y - 386) * kFrameWidth + x)]) {
           left = std::min(left, x);
           right = std::max(right, x);
         }

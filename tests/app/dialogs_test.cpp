@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialogs.h"
+#include "core/frame_size.h"
 #include "game/game_parts.h"
 #include "app/response_screens.h"
 #include "gfx/image_decoders.h"
@@ -46,7 +47,7 @@ class DialogsTest : public EngineTest {
     for (int r = 0; same && r < h; ++r) {
       for (int c = 0; same && c < w; ++c) {
         uint16_t p = src[r * w + c];
-        if (p != 0xF81F && screen[(y + r) * 640 + x + c] != p) same = false;
+        if (p != 0xF81F && screen[(y + r) * kFrameWidth + x + c] != p) same = false;
       }
     }
     DOB_ImageRelease(image);

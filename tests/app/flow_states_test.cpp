@@ -12,6 +12,7 @@
 
 #include "app/game_flow.h"
 #include "app/level_lifecycle.h"
+#include "core/frame_size.h"
 #include "game/game_parts.h"
 #include "app/response_screens.h"
 #include "game/butterfly.h"
@@ -189,17 +190,17 @@ TEST_F(FlowTest, AfterTheTenthLevelTheMapScreenThenTheHiScoresThenTheMenu) {
     const ImageHandle map = DOB_ImageLoad("data/map.jpg");
     const uint16_t* picture = DOB_ImageLock(map);
     size_t wrong = 0;
-    for (int y = 0; y < 480; ++y) {
-      for (int x = 0; x < 640; ++x) {
+    for (int y = 0; y < kFrameHeight; ++y) {
+      for (int x = 0; x < kFrameWidth; ++x) {
         bool square = false;
         for (const MapPlace& p : kMapPieces) square = square || (x >= p.x && x < p.x + 58 && y >= p.y && y < p.y + 57);
-        const size_t i = size_t(y) * 640 + size_t(x);
+        const size_t i = size_t(y) * kFrameWidth + size_t(x);
         wrong += screen[i] != (square ? 0 : picture[i]);
       }
     }
     DOB_ImageRelease(map);
     EXPECT_EQ(wrong, 0u);
-    EXPECT_EQ(s().ViewHeight, 480u);
+    EXPECT_EQ(s().ViewHeight, uint32_t(kFrameHeight));
     EXPECT_EQ(s().CameraX, 0u);
     EXPECT_EQ(s().CameraY, 0u);
 
@@ -330,7 +331,7 @@ TEST_F(FlowTest, IntroPansFiveStepsPerFrameOverTheWholeWorld) {
   Frames(10);
   EXPECT_EQ(s().CameraX, start + 50);
   EXPECT_EQ(s().CameraY, 130u);
-  EXPECT_EQ(s().ViewHeight, 480u);
+  EXPECT_EQ(s().ViewHeight, uint32_t(kFrameHeight));
   ASSERT_TRUE(FramesUntil([&] { return s().State == StatePlaying; }, 200));
   EXPECT_EQ(s().CameraX, 0u);
   EXPECT_EQ(s().CameraY, 224u);
@@ -505,7 +506,7 @@ TEST_F(FlowTest, LeavingTheGameFadesAndFreesEverything) {
   const uint16_t* screen = DOB_ImageLock(s().ScreenImage);
   ASSERT_NE(screen, nullptr);
   size_t lit = 0;
-  for (size_t i = 0; i < 386 * 640; ++i) lit += screen[i] != 0;
+  for (size_t i = 0; i < 386 * kFrameWidth; ++i) lit += screen[i] != 0;
   EXPECT_EQ(lit, 0u);
   EXPECT_EQ(s().World, nullptr);
   EXPECT_EQ(s().Message, nullptr);

@@ -21,6 +21,7 @@
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/core_parts.h"
+#include "core/frame_size.h"
 #include "core/window_messages.h"
 #include "game/engine_owner.h"
 #include "game/game_parts.h"
@@ -40,14 +41,15 @@ class ScreenOutput : public VideoOutput {
  public:
   bool Present(const FrameView& frame, const RowBand* changed, size_t bandCount, std::string&) override {
     for (size_t b = 0; b < bandCount; ++b) {
-      const int left = std::clamp(changed[b].left, 0, 640), right = std::clamp(changed[b].right, left, 640);
+      const int left = std::clamp(changed[b].left, 0, kFrameWidth);
+      const int right = std::clamp(changed[b].right, left, kFrameWidth);
       for (int y = changed[b].top; y < changed[b].bottom; ++y)
-        std::memcpy(&shown[size_t(y) * 640 + size_t(left)],
+        std::memcpy(&shown[size_t(y) * kFrameWidth + size_t(left)],
                     frame.pixels + size_t(y) * size_t(frame.pitchBytes / 2) + size_t(left), size_t(right - left) * 2);
     }
     return true;
   }
-  std::vector<uint16_t> shown = std::vector<uint16_t>(640 * 480, 0);
+  std::vector<uint16_t> shown = std::vector<uint16_t>(kFrameWidth * kFrameHeight, 0);
 };
 
 // Virtual time; every sleep of a frame wait that posted a present request
@@ -119,7 +121,7 @@ bool FrameThenCompareView() {
   if (!world || !world->pixels) return more;
   for (uint32_t row = 0; row < s.ViewHeight; ++row) {
     const uint16_t* full = world->pixels + size_t(s.CameraY + row) * world->width + s.CameraX;
-    if (std::memcmp(back + size_t(row) * 640, full, size_t(s.ViewWidth) * 2) != 0) {
+    if (std::memcmp(back + size_t(row) * kFrameWidth, full, size_t(s.ViewWidth) * 2) != 0) {
       ++g_check.viewWrong;
       if (g_check.firstWrongFrame < 0) g_check.firstWrongFrame = g_check.frames;
       break;
@@ -134,7 +136,7 @@ class FrameRecordTest : public ::testing::Test {
     ResetEventsForTest();
     StartGameClock();
     ClearHeldKeys();
-    ASSERT_EQ(engine_.gfx.display.CreateWindowedDisplay(640, 480), kDisplayOk);
+    ASSERT_EQ(engine_.gfx.display.CreateWindowedDisplay(kFrameWidth, kFrameHeight), kDisplayOk);
     engine_.gfx.display.SetVideoOutput(&output_);
     g_output = &output_;
     g_check = Check{};

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/frame_size.h"
 #include "game/game_session.h"
 #include "app/response_screens.h"
 #include "game/start.h"
@@ -141,7 +142,7 @@ TEST_F(MenuTest, KeysTheMenuHasNoUseForAskForNoPresent) {
     TearDown();
     SetUp();
     // The case's own engine has its own display.
-    ASSERT_EQ(engine_->gfx.display.CreateWindowedDisplay(640, 480), kDisplayOk);
+    ASSERT_EQ(engine_->gfx.display.CreateWindowedDisplay(kFrameWidth, kFrameHeight), kDisplayOk);
     int presents = 0, pressesShownAtOnce = 0, presses = 0;
     int pressedAt = -1;
     for (int frame = 0; frame < kFrames; ++frame) {

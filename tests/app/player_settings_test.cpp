@@ -12,51 +12,80 @@ namespace fc {
 namespace {
 
 TEST(PlayerSettingsTest, KeysChangeTheRunAndTheFileButOptionsStayOutOfTheFile) {
+  // The run's sound, and the file's with its music volume, after the keys.
+  struct RunSound {
+    bool mute = false;
+    int volume = 100;
+  };
+  struct FileSound {
+    bool mute = false;
+    int volume = 100, music = 100;
+  };
   struct Case {
     const char* name;
-    UserSettings file;
-    LaunchOptions options;
+    UserSettings file{};
+    LaunchOptions options{};
     std::vector<ShellKey> keys;
     const char* note;  // after the last key
-    bool runMute;
-    int runVolume;
-    bool fileMute;
-    int fileVolume;
-    int fileMusic;
+    RunSound run{};
+    FileSound saved{};
   };
-  UserSettings d;
-  UserSettings quiet = d;
+  UserSettings quiet;
   quiet.volume = 40;
   quiet.musicVolume = 30;
-  LaunchOptions none;
   LaunchOptions mute;
   mute.mute = true;
   LaunchOptions loudMusic;
   loudMusic.musicVolume = 90;
   const Case cases[] = {
-      {"mute and back", d, none, {ShellKey::ToggleMute}, "Sound off", true, 100, true, 100, 100},
-      {"twice", d, none, {ShellKey::ToggleMute, ShellKey::ToggleMute}, "Volume 100 %", false, 100, false, 100, 100},
-      {"down", quiet, none, {ShellKey::VolumeDown}, "Volume 30 %", false, 30, false, 30, 30},
-      {"up at the top", d, none, {ShellKey::VolumeUp}, "Volume 100 %", false, 100, false, 100, 100},
-      {"down to nothing", quiet, none, std::vector<ShellKey>(6, ShellKey::VolumeDown), "Volume 0 %", false, 0, false,
-       0, 30},
+      {.name = "mute and back",
+       .keys = {ShellKey::ToggleMute},
+       .note = "Sound off",
+       .run = {.mute = true},
+       .saved = {.mute = true}},
+      {.name = "twice", .keys = {ShellKey::ToggleMute, ShellKey::ToggleMute}, .note = "Volume 100 %"},
+      {.name = "down",
+       .file = quiet,
+       .keys = {ShellKey::VolumeDown},
+       .note = "Volume 30 %",
+       .run = {.volume = 30},
+       .saved = {.volume = 30, .music = 30}},
+      {.name = "up at the top", .keys = {ShellKey::VolumeUp}, .note = "Volume 100 %"},
+      {.name = "down to nothing",
+       .file = quiet,
+       .keys = std::vector<ShellKey>(6, ShellKey::VolumeDown),
+       .note = "Volume 0 %",
+       .run = {.volume = 0},
+       .saved = {.volume = 0, .music = 30}},
       // --mute for this run: a volume key turns the sound on; the file
       // never held the mute.
-      {"--mute, then up", quiet, mute, {ShellKey::VolumeUp}, "Volume 50 %", false, 50, false, 50, 30},
+      {.name = "--mute, then up",
+       .file = quiet,
+       .options = mute,
+       .keys = {ShellKey::VolumeUp},
+       .note = "Volume 50 %",
+       .run = {.volume = 50},
+       .saved = {.volume = 50, .music = 30}},
       // --music-volume is not written back by a change of the overall volume.
-      {"--music-volume, then down", quiet, loudMusic, {ShellKey::VolumeDown}, "Volume 30 %", false, 30, false, 30, 30},
-      {"not a sound key", d, none, {ShellKey::ToggleFullscreen}, "", false, 100, false, 100, 100},
+      {.name = "--music-volume, then down",
+       .file = quiet,
+       .options = loudMusic,
+       .keys = {ShellKey::VolumeDown},
+       .note = "Volume 30 %",
+       .run = {.volume = 30},
+       .saved = {.volume = 30, .music = 30}},
+      {.name = "not a sound key", .keys = {ShellKey::ToggleFullscreen}, .note = ""},
   };
   for (const Case& c : cases) {
     PlayerSettings s(c.file, c.options);
     std::string note;
     for (ShellKey k : c.keys) note = s.SoundKey(k);
     EXPECT_EQ(note, c.note) << c.name;
-    EXPECT_EQ(s.run().mute, c.runMute) << c.name;
-    EXPECT_EQ(s.run().volume, c.runVolume) << c.name;
-    EXPECT_EQ(s.file().mute, c.fileMute) << c.name;
-    EXPECT_EQ(s.file().volume, c.fileVolume) << c.name;
-    EXPECT_EQ(s.file().musicVolume, c.fileMusic) << c.name;
+    EXPECT_EQ(s.run().mute, c.run.mute) << c.name;
+    EXPECT_EQ(s.run().volume, c.run.volume) << c.name;
+    EXPECT_EQ(s.file().mute, c.saved.mute) << c.name;
+    EXPECT_EQ(s.file().volume, c.saved.volume) << c.name;
+    EXPECT_EQ(s.file().musicVolume, c.saved.music) << c.name;
   }
 }
 

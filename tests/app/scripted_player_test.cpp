@@ -23,8 +23,9 @@
 #include "core/engine.h"
 #include "core/events.h"
 #include "app/game_flow.h"
-#include "game/game_parts.h"
+#include "core/frame_size.h"
 #include "game/engine_owner.h"
+#include "game/game_parts.h"
 #include "app/level_lifecycle.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
@@ -76,8 +77,8 @@ struct ModeCase {
 void SaveScreen(const GameSession& s, const std::string& path) {
   const uint16_t* px = DOB_ImageLock(s.ScreenImage);
   if (!px) return;
-  test::WriteBmp(path, 640, 480, [px](int x, int y) {
-    const uint16_t v = px[y * 640 + x];
+  test::WriteBmp(path, kFrameWidth, kFrameHeight, [px](int x, int y) {
+    const uint16_t v = px[y * kFrameWidth + x];
     return uint32_t((v >> 11) << 3) << 16 | uint32_t(((v >> 5) & 0x3F) << 2) << 8 | uint32_t((v & 0x1F) << 3);
   });
   DOB_ImageUnlock(s.ScreenImage);
@@ -355,7 +356,7 @@ TEST_P(EveryMode, TenLevelsThenTheMapThenTheTable) {
     ASSERT_TRUE(FramesUntil([&] { return s.Map->Faded(); }, 400));
     {
       const ImageStrip& notice = s.Message->strips[kMsgContinued];
-      const uint32_t left = (640 - notice.frameWidth) / 2, top = (480 - notice.frameHeight) / 2;
+      const uint32_t left = (kFrameWidth - notice.frameWidth) / 2, top = (kFrameHeight - notice.frameHeight) / 2;
       size_t bright = 0;
       for (uint32_t y = 0; y < 610; ++y) {
         for (uint32_t x = 0; x < 1280; ++x) {

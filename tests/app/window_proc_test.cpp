@@ -4,6 +4,7 @@
 // the present gate and mouse hover, with a fake window.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <optional>
@@ -143,9 +144,9 @@ TEST_F(WindowProcTest, FocusLossPostsPauseOnlyUntilAcknowledged) {
     DOB_SetPauseAcknowledged(c.acknowledged);
     if (c.textMode) proc.Message(WindowMessage::TextModeOn);
     proc.FocusLost();
-    EXPECT_TRUE(proc.holdsEventLock());
+    EXPECT_TRUE(proc.holdsGameUnfocused());
     proc.FocusGained();
-    EXPECT_FALSE(proc.holdsEventLock());
+    EXPECT_FALSE(proc.holdsGameUnfocused());
     EXPECT_EQ(Drain(), c.postsPause ? std::deque<DobEvent>{0x00010093} : std::deque<DobEvent>{});
   }
 }
@@ -173,6 +174,31 @@ TEST_F(WindowProcTest, KeysWhileUnfocusedAreDropped) {
     EXPECT_EQ(Drain().size(), 2u);
     if (textMode) proc.Message(WindowMessage::TextModeOff);
   }
+}
+
+// The game gets to act on the pause before the window holds it: the focus
+// loss waits for the acknowledgement, and a game that answers never waits
+// out the bound.
+TEST_F(WindowProcTest, FocusLossWaitsForThePauseToBeAcknowledged) {
+  WindowProc proc(host_, {});
+  DOB_SetPauseAcknowledged(false);
+  std::atomic<bool> stop{false};
+  std::atomic<int> pausesSeen{0};
+  std::thread game([&] {
+    while (!stop) {
+      if (DOB_WaitFrame() == kPausePressed) {
+        ++pausesSeen;
+        DOB_SetPauseAcknowledged(true);
+      }
+    }
+  });
+  proc.FocusLost();
+  EXPECT_TRUE(proc.holdsGameUnfocused());
+  EXPECT_EQ(pausesSeen, 1);
+  EXPECT_TRUE(DOB_PauseAcknowledged());
+  stop = true;
+  proc.FocusGained();
+  game.join();
 }
 
 TEST_F(WindowProcTest, FocusLossHoldsTheGameAtItsNextFetch) {
@@ -270,7 +296,7 @@ TEST_F(WindowProcTest, FeedbackClickPausesAndOpensThePage) {
   WindowProc proc(host_, link);
   proc.MouseButtonDown(600, 440);
   EXPECT_EQ(host_.feedbackOpened, 1);
-  EXPECT_FALSE(proc.holdsEventLock());  // the window kept the focus
+  EXPECT_FALSE(proc.holdsGameUnfocused());  // the window kept the focus
   EXPECT_EQ(Drain(), (std::deque<DobEvent>{0x00010093}));
 }
 
@@ -281,7 +307,7 @@ TEST_F(WindowProcTest, FeedbackClickWithoutAPageDoesNothing) {
   WindowProc proc(host_, link);
   proc.MouseButtonDown(600, 440);
   EXPECT_EQ(host_.feedbackOpened, 0);
-  EXPECT_FALSE(proc.holdsEventLock());
+  EXPECT_FALSE(proc.holdsGameUnfocused());
   EXPECT_EQ(Drain(), std::deque<DobEvent>{});
 }
 
@@ -297,7 +323,7 @@ TEST_F(WindowProcTest, DestroyPostsQuitWaitsForTheGameAndStopsTheLoop) {
   WindowProc proc(host_, link);
   proc.FocusLost();
   proc.Destroy();
-  EXPECT_FALSE(proc.holdsEventLock());
+  EXPECT_FALSE(proc.holdsGameUnfocused());
   EXPECT_TRUE(waited);
   EXPECT_TRUE(forced);
   EXPECT_TRUE(host_.quit);

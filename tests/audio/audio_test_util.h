@@ -75,7 +75,7 @@ class RecordingSynth : public MusicSynth {
   void ChannelPressure(int, int) override {}
   void KeyPressure(int, int, int) override {}
   void AllNotesOff() override { Log(SynthCall::AllOff, -1, -1); }
-  void ResetChannels() override { Log(SynthCall::Reset, -1, -1); }
+  void ResetChannels(uint16_t) override { Log(SynthCall::Reset, -1, -1); }
   void SetGain(float) override {}
   void KeepCurrentInstrument(int ch) override { Log(SynthCall::Keep, ch, -1); }
   void Render(float* stereo, int frames) override {

@@ -111,6 +111,46 @@ TEST(MidiFileTest, RejectsWhatIsNotAMidiFile) {
   }
 }
 
+// A channel needs the start program only where a note comes before any
+// program change of its own; one left out is silent for want of an
+// instrument when the tune plays it.
+TEST(MidiFileTest, TheChannelsOnTheStartProgramAreThoseThatStrikeANoteBeforeAProgramChange) {
+  auto at = [](uint32_t tick, uint8_t status, uint8_t data1, uint8_t data2 = 0) {
+    MidiEvent e;
+    e.tick = tick;
+    e.status = status;
+    e.data1 = data1;
+    e.data2 = data2;
+    if (status == MidiEvent::kTempo) e.tempo = 500000;
+    return e;
+  };
+  const struct {
+    const char* what;
+    std::vector<MidiEvent> events;
+    uint16_t expected;
+  } cases[] = {
+      {"no events", {}, 0},
+      {"a note with no program change", {at(0, 0x90, 60, 100)}, 1u << 0},
+      {"a program change first", {at(0, 0xC0, 40), at(0, 0x90, 60, 100)}, 0},
+      {"a program change after the first note", {at(0, 0x90, 60, 100), at(96, 0xC0, 40), at(96, 0x90, 62, 100)},
+       1u << 0},
+      {"only controllers, bends and pressure", {at(0, 0xB3, 7, 90), at(0, 0xE3, 0, 64), at(0, 0xD3, 30)}, 0},
+      {"a note-on of velocity 0 strikes nothing", {at(0, 0x92, 60, 0), at(96, 0xC2, 40), at(96, 0x92, 60, 100)}, 0},
+      {"a bank select alone keeps the start program", {at(0, 0xB1, 0, 1), at(0, 0x91, 60, 100)}, 1u << 1},
+      {"the drum channel", {at(0, 0x99, 36, 100)}, 1u << 9},
+      {"another channel's program change", {at(0, 0xC1, 40), at(0, 0x90, 60, 100)}, 1u << 0},
+      {"the last channel, after a tempo change", {at(0, MidiEvent::kTempo, 0), at(0, 0x9F, 60, 100)}, 1u << 15},
+      {"several channels",
+       {at(0, 0xC2, 48), at(0, 0x92, 60, 100), at(0, 0x99, 36, 100), at(0, 0x94, 64, 100), at(480, 0xC4, 73)},
+       (1u << 9) | (1u << 4)},
+  };
+  for (const auto& c : cases) {
+    MidiTune tune;
+    tune.events = c.events;
+    EXPECT_EQ(ChannelsOnStartProgram(tune), c.expected) << c.what;
+  }
+}
+
 // Tune A plays middle C (60) on every beat, tune B plays 72; both are four
 // beats long at 120 beats a minute, so a beat is 24000 frames.
 TEST(MusicSequencerTest, StartsAndStopsOnTheNextBeat) {
@@ -630,6 +670,87 @@ TEST_F(MusicTest, TheSoundfontSynthesiserMakesCleanMusic) {
   EXPECT_EQ(ThreadCount(), threads);
 }
 
+// A channel gets an instrument only when a tune sets it up on the start
+// program or selects one there: a note struck on any other sounds no voice,
+// so none of the start program's samples (the piano, the drum kit) are read
+// for it. Nor does loading the soundfont or silencing the synthesiser
+// select any.
+TEST(MusicSoundfontTest, OnlyTheChannelsATuneSetsUpHaveAnInstrument) {
+  if (!MusicSynthBuiltIn()) GTEST_SKIP() << "built without a synthesiser";
+  if (FindSoundfont().empty()) GTEST_SKIP() << "no soundfont";
+  std::unique_ptr<MusicSynth> synth = OpenMusicSynth(kRate);
+  ASSERT_NE(synth, nullptr);
+  using SetUp = void (*)(MusicSynth&);
+  const struct {
+    const char* what;
+    SetUp setUp;
+    int channel;
+    bool sounds;
+  } cases[] = {
+      // The first two run on the synthesiser as it was opened.
+      {"channel 0 once the soundfont is loaded", [](MusicSynth&) {}, 0, false},
+      {"the drum channel once the soundfont is loaded", [](MusicSynth&) {}, 9, false},
+      {"channel 0 set up", [](MusicSynth& s) { s.ResetChannels(1u << 0); }, 0, true},
+      {"the drum channel set up", [](MusicSynth& s) { s.ResetChannels(1u << 9); }, 9, true},
+      {"a channel left out", [](MusicSynth& s) { s.ResetChannels(1u << 0); }, 1, false},
+      {"the drum channel left out", [](MusicSynth& s) { s.ResetChannels(1u << 0); }, 9, false},
+      {"a program change on a channel left out",
+       [](MusicSynth& s) {
+         s.ResetChannels(0);
+         s.ProgramChange(2, 40);
+       },
+       2, true},
+      {"channel 0 silenced after it was set up",
+       [](MusicSynth& s) {
+         s.ResetChannels(0xFFFF);
+         s.Silence();
+       },
+       0, false},
+      {"the drum channel silenced after it was set up",
+       [](MusicSynth& s) {
+         s.ResetChannels(0xFFFF);
+         s.Silence();
+       },
+       9, false},
+  };
+  std::vector<float> out(2 * 256);
+  for (const auto& c : cases) {
+    c.setUp(*synth);
+    synth->NoteOn(c.channel, 60, 100);
+    synth->Render(out.data(), 256);
+    EXPECT_EQ(synth->ActiveVoices() > 0, c.sounds) << c.what;
+    synth->Silence();
+  }
+}
+
+// The synthesiser as it was before channels were left without an
+// instrument: every channel takes the start program at a tune's start,
+// whatever the tune plays.
+class EveryChannelOnTheStartProgram final : public MusicSynth {
+ public:
+  explicit EveryChannelOnTheStartProgram(std::unique_ptr<MusicSynth> synth) : synth_(std::move(synth)) {}
+  void NoteOn(int channel, int key, int velocity) override { synth_->NoteOn(channel, key, velocity); }
+  void NoteOff(int channel, int key) override { synth_->NoteOff(channel, key); }
+  void ControlChange(int channel, int controller, int value) override {
+    synth_->ControlChange(channel, controller, value);
+  }
+  void ProgramChange(int channel, int program) override { synth_->ProgramChange(channel, program); }
+  void PitchBend(int channel, int value) override { synth_->PitchBend(channel, value); }
+  void ChannelPressure(int channel, int value) override { synth_->ChannelPressure(channel, value); }
+  void KeyPressure(int channel, int key, int value) override { synth_->KeyPressure(channel, key, value); }
+  void AllNotesOff() override { synth_->AllNotesOff(); }
+  void ResetChannels(uint16_t) override { synth_->ResetChannels(0xFFFF); }
+  void Silence() override { synth_->Silence(); }
+  void SetGain(float gain) override { synth_->SetGain(gain); }
+  void Render(float* stereo, int frames) override { synth_->Render(stereo, frames); }
+  void KeepCurrentInstrument(int channel) override { synth_->KeepCurrentInstrument(channel); }
+  void ReleaseKeptInstruments() override { synth_->ReleaseKeptInstruments(); }
+  int ActiveVoices() const override { return synth_->ActiveVoices(); }
+
+ private:
+  std::unique_ptr<MusicSynth> synth_;
+};
+
 // Reading only the samples of the instruments in use must not change how
 // any game tune sounds: each is rendered for six seconds with the whole
 // soundfont loaded and with only its kept instruments. The full load is also where FluidSynth would start its
@@ -650,9 +771,10 @@ TEST(MusicSoundfontTest, EveryTuneSoundsTheSameWithOnlyItsInstrumentsRead) {
     tunes.push_back(std::move(tune));
   }
   const int threads = ThreadCount();
-  auto render = [&](SampleLoading loading) {
+  auto render = [&](SampleLoading loading, bool everyChannel = false) {
     std::unique_ptr<MusicSynth> synth = OpenMusicSynth(kRate, loading);
     EXPECT_NE(synth, nullptr);
+    if (everyChannel) synth = std::make_unique<EveryChannelOnTheStartProgram>(std::move(synth));
     MusicStream stream(kRate, std::move(synth));
     for (const MidiTune& tune : tunes) stream.Prepare(&tune);
     std::vector<std::vector<float>> out;
@@ -668,12 +790,16 @@ TEST(MusicSoundfontTest, EveryTuneSoundsTheSameWithOnlyItsInstrumentsRead) {
   const std::vector<std::vector<float>> all = render(SampleLoading::All);
   EXPECT_EQ(ThreadCount(), threads);
   const std::vector<std::vector<float>> inUse = render(SampleLoading::InUse);
+  // Nor does leaving the channels a tune never plays on the start program
+  // without an instrument.
+  const std::vector<std::vector<float>> everyChannel = render(SampleLoading::All, true);
   for (size_t t = 0; t < tunes.size(); ++t) {
     SCOPED_TRACE(names[t]);
-    float most = 0.0f;
+    float most = 0.0f, mostFromEveryChannel = 0.0f;
     double level = 0.0;
     for (size_t i = 0; i < all[t].size(); ++i) {
       most = std::max(most, std::fabs(all[t][i] - inUse[t][i]));
+      mostFromEveryChannel = std::max(mostFromEveryChannel, std::fabs(everyChannel[t][i] - inUse[t][i]));
       level = std::max(level, double(std::fabs(all[t][i])));
     }
     EXPECT_GT(level, 0.01);  // the tune was heard
@@ -681,6 +807,7 @@ TEST(MusicSoundfontTest, EveryTuneSoundsTheSameWithOnlyItsInstrumentsRead) {
     // rounding of its own (up to 8e-7 here, -122 dB), far under the
     // smallest step a 16-bit device can play (3e-5).
     EXPECT_LT(most, 1.0f / 32768 / 8);
+    EXPECT_LT(mostFromEveryChannel, 1.0f / 32768 / 8);
   }
 }
 

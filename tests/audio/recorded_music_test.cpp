@@ -60,7 +60,7 @@ class LevelSynth : public MusicSynth {
     for (Voice& v : voices_)
       if (v.left < 0) v.left = kRelease;
   }
-  void ResetChannels() override {}
+  void ResetChannels(uint16_t) override {}
   void Silence() override { voices_.clear(); }
   void SetGain(float) override {}
   void Render(float* stereo, int frames) override {
@@ -121,18 +121,22 @@ std::vector<uint8_t> FourBeatsOnProgram(int key, int program) {
 }
 
 // The level synthesiser noting which instruments it keeps in memory at each
-// render: the program each channel selects, kept when asked, all let go
-// when asked.
+// render: the program each channel selects (none until a tune sets the
+// channel up), kept when asked, all let go when asked.
 struct KeptLog {
   std::mutex lock;
   std::vector<std::set<int>> atRenders;
 };
 class KeepingSynth : public LevelSynth {
  public:
-  explicit KeepingSynth(KeptLog& log) : log_(log) { programs_.fill(0); }
+  explicit KeepingSynth(KeptLog& log) : log_(log) { programs_.fill(kNone); }
   void ProgramChange(int channel, int program) override { programs_[size_t(channel)] = program; }
-  void ResetChannels() override { programs_.fill(0); }
-  void KeepCurrentInstrument(int channel) override { kept_.insert(programs_[size_t(channel)]); }
+  void ResetChannels(uint16_t startProgram) override {
+    for (int ch = 0; ch < 16; ++ch) programs_[size_t(ch)] = (startProgram >> ch) & 1 ? 0 : kNone;
+  }
+  void KeepCurrentInstrument(int channel) override {
+    if (programs_[size_t(channel)] != kNone) kept_.insert(programs_[size_t(channel)]);
+  }
   void ReleaseKeptInstruments() override { kept_.clear(); }
   void Render(float* stereo, int frames) override {
     LevelSynth::Render(stereo, frames);
@@ -141,6 +145,7 @@ class KeepingSynth : public LevelSynth {
   }
 
  private:
+  static constexpr int kNone = -1;
   KeptLog& log_;
   std::array<int, 16> programs_{};
   std::set<int> kept_;
@@ -261,7 +266,9 @@ TEST_F(RecordedMusicTest, AChangeOfTuneOnTheBeatSoundsAsLiveButForTheDyingNotes)
 }
 
 // A first run holds one tune's instruments at a time: the tune being
-// recorded keeps its own, and lets go of the one recorded before.
+// recorded keeps its own, and lets go of the one recorded before. Neither
+// tune plays the start program (each selects its own first), so it is
+// never kept.
 TEST_F(RecordedMusicTest, EachTuneIsRecordedWithOnlyItsOwnInstrumentsKept) {
   MidiTune strings = ParseTune(FourBeatsOnProgram(40, 48));
   MidiTune flute = ParseTune(FourBeatsOnProgram(80, 73));
@@ -276,6 +283,7 @@ TEST_F(RecordedMusicTest, EachTuneIsRecordedWithOnlyItsOwnInstrumentsKept) {
   bool keptStrings = false, keptFlute = false;
   for (const std::set<int>& kept : log.atRenders) {
     EXPECT_FALSE(kept.count(48) && kept.count(73)) << "both tunes' instruments kept at once";
+    EXPECT_FALSE(kept.count(0)) << "the start program kept, which no tune plays";
     keptStrings = keptStrings || kept.count(48);
     keptFlute = keptFlute || kept.count(73);
   }

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -25,6 +27,7 @@
 #include "audio/tune_recording.h"
 #include "audio_test_util.h"
 #include "platform/music_synth.h"
+#include "platform/vorbis_encoder.h"
 
 namespace fc {
 namespace {
@@ -62,7 +65,7 @@ class ToneSynth : public MusicSynth {
     for (Voice& v : voices_)
       if (v.left < 0) v.left = kRelease;
   }
-  void ResetChannels() override {}
+  void ResetChannels(uint16_t) override {}
   void Silence() override { voices_.clear(); }
   void SetGain(float) override {}
   void Render(float* stereo, int frames) override {
@@ -197,6 +200,25 @@ class ShippedTunesTest : public ::testing::Test {
                               ogg));
     return ogg;
   }
+  // The tune's frames as they are, under comments that place its rounds at
+  // `head` and `loop` frames.
+  std::vector<uint8_t> EncodedSaying(const MidiTune& tune, uint64_t head, uint64_t loop) const {
+    std::shared_ptr<TuneRecording> recording = Recording(tune);
+    EXPECT_NE(recording, nullptr);
+    if (!recording) return {};
+    const std::vector<float> frames = HeadThenLoop(*recording, recording->HeadFrames(), recording->LoopFrames());
+    char fingerprint[24];
+    std::snprintf(fingerprint, sizeof fingerprint, "%016llx", static_cast<unsigned long long>(TuneFingerprint(tune)));
+    VorbisEncoding how;
+    how.rate = kRate;
+    how.serial = 7;
+    how.comments = {{OggTune::kHeadTag, std::to_string(head)},
+                    {OggTune::kLoopTag, std::to_string(loop)},
+                    {OggTune::kTuneTag, fingerprint}};
+    std::vector<uint8_t> ogg;
+    EXPECT_TRUE(EncodeVorbis(frames.data(), frames.size() / 2, how, ogg));
+    return ogg;
+  }
   // The steps played from the PCM recordings, as the desktop plays them.
   std::vector<float> FromRecordings(const std::vector<Step>& steps, int frames) {
     MusicStream stream(kRate, &OpenNothing, 3 * 512, {folder_, "tone synth", ""});
@@ -256,6 +278,9 @@ float Loudest(const std::vector<float>& stereo, size_t from, size_t to) {
 
 TEST_F(ShippedTunesTest, ATuneWhoseBlockIsMissingOrCannotBePlayedIsSilentAndTheOthersPlay) {
   const std::vector<uint8_t> good = g_blocks["tunes\\low.ogg"];
+  const std::shared_ptr<TuneRecording> low = Recording(low_);
+  ASSERT_NE(low, nullptr);
+  const uint64_t total = low->HeadFrames() + low->LoopFrames();
   std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<ptrdiff_t>(good.size() / 2));
   std::vector<uint8_t> noise(good.size());
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
@@ -275,6 +300,8 @@ TEST_F(ShippedTunesTest, ATuneWhoseBlockIsMissingOrCannotBePlayedIsSilentAndTheO
       {"garbled in the middle", garbledMiddle},
       {"the high tune's", g_blocks["tunes\\high.ogg"]},
       {"recorded at another rate", Encoded(low_, 44100)},
+      // The two counts add up to the frames held only past 2^64.
+      {"its rounds' counts wrapping around", EncodedSaying(low_, UINT64_MAX, total + 1)},
   };
   // The low tune is asked for, then the high one in its second round: it
   // starts on that round's beat (silent as the low one is).

@@ -116,22 +116,20 @@ TEST_F(EventsTest, FrameWaitPresentsItselfWhereTheWindowLetsIt) {
   }
 }
 
-TEST_F(EventsTest, TimeBlockedOnTheEventLockIsNotCounted) {
+TEST_F(EventsTest, TimeHeldForAFocusLossIsNotCounted) {
   DOB_WaitFrame();
   uint32_t before = DOB_GameClock();
   uint32_t frameStart = clock_.NowMs();
-  std::atomic<bool> locked{false};
+  BoundCore().hold.SetUnfocused(true);
   std::thread window([&] {
-    std::lock_guard<std::recursive_mutex> lock(BoundCore().eventLock);
-    locked = true;
     // Wait until the game has slept out its frame (its virtual sleeps move
-    // the clock), give it a moment to reach the lock, then hold the lock
+    // the clock), give it a moment to reach the hold, then keep it there
     // for 10 s of game time.
     while (clock_.NowMs() - frameStart < kFramePeriodMs) std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     clock_.Advance(10000);
+    BoundCore().hold.SetUnfocused(false);
   });
-  while (!locked) std::this_thread::yield();
   DOB_WaitFrame();
   window.join();
   uint32_t advanced = DOB_GameClock() - before;

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "core/frame_size.h"
 #include "game/boy_machine.h"
 #include "game/game_session.h"
 #include "tests/game/fake_scene.h"
@@ -27,7 +28,7 @@ class BoyMachineTest : public ::testing::Test {
     s = GameSession{};
     s.CameraX = 0;
     s.CameraY = 224;
-    s.ViewWidth = 640;
+    s.ViewWidth = kFrameWidth;
     s.ViewHeight = 386;
     s.Level = 1;
     s.FrameTime = 100000;

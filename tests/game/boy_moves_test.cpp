@@ -12,6 +12,7 @@
 #include "game/engine_owner.h"
 #include "core/engine.h"
 #include "core/events.h"
+#include "core/frame_size.h"
 #include "core/game_random.h"
 #include "game/game_session.h"
 #include "game/boy_machine.h"
@@ -32,7 +33,7 @@ class BoyTest : public ::testing::Test {
     StartGameClock();
     s.CameraX = 0;
     s.CameraY = 224;
-    s.ViewWidth = 640;
+    s.ViewWidth = kFrameWidth;
     s.ViewHeight = 386;
     s.Level = 1;
     boy.Reset(s);

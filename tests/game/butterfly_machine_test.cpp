@@ -15,9 +15,15 @@ namespace fc {
 namespace {
 
 TEST(ButterflyStep, OneStepFollowsTheSineWaveOfItsCourse) {
+  struct Point {
+    uint32_t x = 0, y = 0;
+  };
   struct Case {
-    uint32_t direction, x, y, speed, amplitude, baseX, baseY;
-    uint32_t nx, ny;  // by hand
+    uint32_t direction = 0;
+    Point at{};
+    uint32_t speed = 0, amplitude = 0;
+    Point base{};
+    Point next{};  // by hand
   };
   // sin(0.017 * 105) = sin(1.785) = 0.97715, x 50 = 48.86 -> 48: 300 + 48.
   // sin(0.017 * 197) = sin(3.349) = -0.20592, x 40 = -8.24 -> -8: 250 - 8.
@@ -27,31 +33,34 @@ TEST(ButterflyStep, OneStepFollowsTheSineWaveOfItsCourse) {
   // sin(0.017 * 84) = sin(1.428) = 0.98982, x 33 = 32.66 -> 32: 700 + 32.
   // sin(0.017 * 691) = sin(11.747) = -0.73073, x 25 = -18.27 -> -18: 200 - 18.
   const Case cases[] = {
-      {2, 100, 0, 5, 50, 0, 300, 105, 348},  {1, 200, 0, 3, 40, 0, 250, 197, 242},
-      {3, 0, 300, 7, 80, 500, 0, 423, 293},  {4, 0, 150, 2, 99, 600, 0, 652, 152},
-      {2, 52, 0, 4, 60, 0, 420, 56, 468},    {3, 0, 90, 6, 33, 700, 0, 732, 84},
-      {1, 700, 0, 9, 25, 0, 200, 691, 182},
+      {.direction = 2, .at = {100, 0}, .speed = 5, .amplitude = 50, .base = {0, 300}, .next = {105, 348}},
+      {.direction = 1, .at = {200, 0}, .speed = 3, .amplitude = 40, .base = {0, 250}, .next = {197, 242}},
+      {.direction = 3, .at = {0, 300}, .speed = 7, .amplitude = 80, .base = {500, 0}, .next = {423, 293}},
+      {.direction = 4, .at = {0, 150}, .speed = 2, .amplitude = 99, .base = {600, 0}, .next = {652, 152}},
+      {.direction = 2, .at = {52, 0}, .speed = 4, .amplitude = 60, .base = {0, 420}, .next = {56, 468}},
+      {.direction = 3, .at = {0, 90}, .speed = 6, .amplitude = 33, .base = {700, 0}, .next = {732, 84}},
+      {.direction = 1, .at = {700, 0}, .speed = 9, .amplitude = 25, .base = {0, 200}, .next = {691, 182}},
   };
   GameSession s;
   test::FakeScene scene{s};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "direction " << c.direction << " from " << c.x << "," << c.y);
+    SCOPED_TRACE(testing::Message() << "direction " << c.direction << " from " << c.at.x << "," << c.at.y);
     ButterflyMachine b;
     b.direction = c.direction;
-    b.x = c.x;
-    b.y = c.y;
+    b.x = c.at.x;
+    b.y = c.at.y;
     b.speed = c.speed;
     b.amplitude = c.amplitude;
-    b.baseX = c.baseX;
-    b.baseY = c.baseY;
+    b.baseX = c.base.x;
+    b.baseY = c.base.y;
     b.minX = b.minY = 0;
     b.maxX = b.maxY = 100000;
     b.stepsLeft = 50;
     b.stepInterval = 0;
     s.FrameTime = 1000;
     b.Step(s, scene);
-    EXPECT_EQ(b.x, c.nx);
-    EXPECT_EQ(b.y, c.ny);
+    EXPECT_EQ(b.x, c.next.x);
+    EXPECT_EQ(b.y, c.next.y);
     EXPECT_EQ(b.direction, c.direction);  // the course held
   }
 }

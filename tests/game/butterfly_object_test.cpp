@@ -29,8 +29,10 @@ class PictureTest : public ::testing::Test {
     owner_.emplace(&clock_);
     StartGameClock();
     s.Level = 3;
-    s.OtherImg = std::make_unique<APOtherImgObj>(2, 4, 0xFF00FF, "data/coin.tga", 1, 0);
-    s.Font = std::make_unique<APGameFontObj>(3, 95, -6, 0xFFFFFF, "data/font1.tga", 1);
+    s.OtherImg = std::make_unique<APOtherImgObj>(
+        ImageObjOptions{.capacity = 2, .frameCount = 4, .imageName = "data/coin.tga"});
+    s.Font = std::make_unique<APGameFontObj>(
+        FontObjOptions{.capacity = 3, .frameCount = 95, .spacing = -6, .key = 0xFFFFFF, .imageName = "data/font1.tga"});
   }
   void TearDown() override {
     s.Font.reset();
@@ -57,7 +59,7 @@ class PictureTest : public ::testing::Test {
 // The rules' default sizes are those of the pictures, so the rules run the
 // same with and without them.
 TEST_F(PictureTest, PicturesHaveTheSizesTheRulesUse) {
-  APBoyObj boy(8, 10, 0xFF00FF, "data/walkboy1.tga", 1, 0, s);
+  APBoyObj boy({.capacity = 8, .frameCount = 10, .imageName = "data/walkboy1.tga"}, s);
   const BoyMachine plain;
   ASSERT_EQ(boy.stripCount, 8u);
   for (uint32_t i = 0; i < 8; ++i) {
@@ -146,7 +148,7 @@ TEST_F(PictureTest, LabelsArePaintedOnEveryWingFrame) {
 }
 
 TEST_F(PictureTest, PanelWritesDigitsIntoItsOwnClouds) {
-  APTimeScoreObj panel(4, 1, 0xFF00FF, "data/clock.tga", 1, 0, 1, s);
+  APTimeScoreObj panel({.capacity = 4, .imageName = "data/clock.tga"}, s);
   ASSERT_EQ(panel.stripCount, 4u);
   EXPECT_EQ(panel.CoinX(), 495u);
   EXPECT_EQ(panel.CoinY(), 40u);

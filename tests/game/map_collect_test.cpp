@@ -76,7 +76,7 @@ class MapCollectTest : public ::testing::Test {
     auto flow = std::make_unique<ScreensSeen>();
     screens_ = &flow->names;
     engine_.game.flow = std::move(flow);
-    map_ = new APMapCollectObj(13, 1, 0, "data/map.jpg", 0, 0, 0);
+    map_ = new APMapCollectObj({.capacity = 13, .imageName = "data/map.jpg", .transparent = 0});
     world_->SetBackground(map_->strips[kMapStripMap].image);
     map_->Reset();
     mapPicture_ = DOB_ImageLoad("data/map.jpg");

@@ -42,7 +42,7 @@ class DisplayTest : public GfxTest {
  protected:
   // A 640 x 480 desktop copy presenting to a recording output.
   void OpenScreen() {
-    ASSERT_EQ(gfx_.display.CreateWindowedDisplay(640, 480), kDisplayOk);
+    ASSERT_EQ(gfx_.display.CreateWindowedDisplay(kFrameWidth, kFrameHeight), kDisplayOk);
     back_ = gfx_.display.BackBuffer();
     ASSERT_NE(back_, nullptr);
     gfx_.display.SetVideoOutput(&output_);
@@ -117,7 +117,7 @@ TEST_F(DisplayTest, OddWidthEndsTheProcess) {
 
 TEST_F(DisplayTest, PresentHandsTheBackBufferToTheVideoOutput) {
   RecordingOutput output;
-  ASSERT_EQ(gfx_.display.CreateWindowedDisplay(640, 480), kDisplayOk);
+  ASSERT_EQ(gfx_.display.CreateWindowedDisplay(kFrameWidth, kFrameHeight), kDisplayOk);
   DisplaySurface* backBuffer = gfx_.display.BackBuffer();
   ASSERT_NE(backBuffer, nullptr);
 
@@ -134,8 +134,8 @@ TEST_F(DisplayTest, PresentHandsTheBackBufferToTheVideoOutput) {
   EXPECT_EQ(gfx_.display.CopyToDesktopSurface(gfx_.display.BackBuffer()), kDisplayOk);
   EXPECT_EQ(gfx_.display.ShowDesktopSurface(), kDisplayOk);
   EXPECT_EQ(output.frames, 1);
-  EXPECT_EQ(output.lastWidth, 640);
-  EXPECT_EQ(output.lastHeight, 480);
+  EXPECT_EQ(output.lastWidth, kFrameWidth);
+  EXPECT_EQ(output.lastHeight, kFrameHeight);
   EXPECT_EQ(output.lastPitch, 1280);
   EXPECT_EQ(output.firstPixel, 0x001F);
   EXPECT_EQ(output.lastPixel, 0xF800);
@@ -158,7 +158,7 @@ TEST_F(DisplayTest, PresentHandsTheBackBufferToTheVideoOutput) {
 TEST_F(DisplayTest, PresentNamesTheChangedBands) {
   ASSERT_NO_FATAL_FAILURE(OpenScreen());
   // The first frame is all new.
-  EXPECT_EQ(Present(), (std::vector<RowBand>{{0, 480, 0, 640}}));
+  EXPECT_EQ(Present(), (std::vector<RowBand>{{0, kFrameHeight, 0, kFrameWidth}}));
   struct Pixel {
     int y, x;
   };
@@ -179,19 +179,19 @@ TEST_F(DisplayTest, PresentNamesTheChangedBands) {
   uint16_t value = 1;
   for (const Case& c : cases) {
     for (const Pixel& p : c.pixels) {
-      back_->Pixels()[size_t(p.y) * 640 + size_t(p.x)] = value;
+      back_->Pixels()[size_t(p.y) * kFrameWidth + size_t(p.x)] = value;
       back_->MarkWritten(p.y, p.y + 1);
     }
     ++value;
     EXPECT_EQ(Present(), c.bands) << c.bands.size();
   }
   // Writing the same pixels again is no change at all.
-  back_->Pixels()[5 * 640 + 5] = back_->Pixels()[5 * 640 + 5];
+  back_->Pixels()[5 * kFrameWidth + 5] = back_->Pixels()[5 * kFrameWidth + 5];
   back_->MarkWritten(5, 6);
   EXPECT_EQ(Present(), (std::vector<RowBand>{}));
   // Clearing the desktop copy owes the whole frame.
   gfx_.display.Clear(0x1234);
-  EXPECT_EQ(Present(), (std::vector<RowBand>{{0, 480, 0, 640}}));
+  EXPECT_EQ(Present(), (std::vector<RowBand>{{0, kFrameHeight, 0, kFrameWidth}}));
 }
 
 // The record of written column blocks with two readers taking turns, as
@@ -290,7 +290,7 @@ TEST_F(DisplayTest, AnUnrecordedWriteIsShownWithinAFullRound) {
   uint16_t value = 0x1111;
   for (int y : {0, 5, 31, 32, 479}) {
     SCOPED_TRACE(y);
-    back_->Pixels()[size_t(y) * 640 + 3] = value++;
+    back_->Pixels()[size_t(y) * kFrameWidth + 3] = value++;
     uint32_t presents = 0;
     std::vector<RowBand> bands;
     while (bands.empty() && presents <= CDisplay::kFullCompareEvery) {
@@ -300,12 +300,6 @@ TEST_F(DisplayTest, AnUnrecordedWriteIsShownWithinAFullRound) {
     EXPECT_LE(presents, CDisplay::kFullCompareEvery);
     EXPECT_EQ(bands, (std::vector<RowBand>{{y, y + 1, 3, 4}}));
   }
-}
-
-TEST_F(DisplayTest, RecoveryCallsAlwaysSucceed) {
-  EXPECT_EQ(gfx_.display.CheckDisplay(), 0);
-  EXPECT_EQ(gfx_.display.RestoreAllSurfaces(), 0);
-  EXPECT_EQ(gfx_.display.RealizePalette(), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_size.h"
 #include "gfx_fixture.h"
 
 namespace fc::test {
@@ -73,8 +74,8 @@ TEST_F(FontObjTest, BorrowingGivesTheFontBackAsItWas) {
   uint16_t* const target = font.target;
   {
     FontBorrow borrow(font);
-    std::vector<uint16_t> other(640 * 480);
-    font.SetTextArea(other.data(), 640, 480, 1280);
+    std::vector<uint16_t> other(kFrameWidth * kFrameHeight);
+    font.SetTextArea(other.data(), kFrameWidth, kFrameHeight, kFrameWidth * 2);
     font.SelectFont(2);
     font.SetTextPos(300, 200);
   }
@@ -93,7 +94,7 @@ TEST_F(FontObjTest, BorrowingGivesTheFontBackAsItWas) {
 TEST_F(FontObjTest, GameFontLoadsItsPicturesByName) {
   InFixtureFolder folder;
   ASSERT_TRUE(folder.ok());
-  APGameFontObj font(3, 95, -6, kKeyWhite, "data/font1.tga", 1);
+  APGameFontObj font({.capacity = 3, .frameCount = 95, .spacing = -6, .key = kKeyWhite, .imageName = "data/font1.tga"});
   ASSERT_EQ(font.stripCount, 3u);
   const uint16_t keys[3] = {0xFFFF, 0xFFFF, 0xF81F};
   const uint32_t widths[3] = {17, 12, 45};

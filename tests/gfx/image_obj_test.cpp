@@ -45,25 +45,30 @@ class ImageObjTest : public GfxTest {
 TEST_F(ImageObjTest, ClipToViewAgainstEveryEdge) {
   MakeWorld(400, 100, 200, 50);
   MoveCamera(100, 10);
+  // Along one axis: where the frame lands in the view, how much of it is
+  // cut off at the start, and how much shows.
+  struct Axis {
+    uint32_t dest = 0, skip = 0, visible = 0;
+  };
   struct Case {
     const char* name;
-    uint32_t x, y;
-    bool visible;
-    uint32_t destX, skipX, visibleWidth, destY, skipY, visibleHeight;
+    uint32_t x = 0, y = 0;
+    bool visible = true;
+    Axis across{}, down{};
   } cases[] = {
-      {"inside", 120, 20, true, 20, 0, 40, 10, 0, 20},
-      {"cut on the left", 90, 20, true, 0, 10, 30, 10, 0, 20},
-      {"left of the view", 59, 20, false, 0, 0, 0, 0, 0, 0},
-      {"touching the left edge", 60, 20, true, 0, 40, 0, 10, 0, 20},
-      {"cut on the right", 280, 20, true, 180, 0, 20, 10, 0, 20},
-      {"at the right edge", 300, 20, true, 200, 0, 0, 10, 0, 20},
-      {"right of the view", 301, 20, false, 0, 0, 0, 0, 0, 0},
-      {"cut at the top", 120, 5, true, 20, 0, 40, 0, 5, 15},
-      {"above the view", 120, 0, true, 20, 0, 40, 0, 10, 10},
-      {"cut at the bottom", 120, 50, true, 20, 0, 40, 40, 0, 10},
-      {"at the bottom edge", 120, 60, true, 20, 0, 40, 50, 0, 0},
-      {"below the view", 120, 61, false, 0, 0, 0, 0, 0, 0},
-      {"left of the world", uint32_t(-5), 20, false, 0, 0, 0, 0, 0, 0},
+      {.name = "inside", .x = 120, .y = 20, .across = {20, 0, 40}, .down = {10, 0, 20}},
+      {.name = "cut on the left", .x = 90, .y = 20, .across = {0, 10, 30}, .down = {10, 0, 20}},
+      {.name = "left of the view", .x = 59, .y = 20, .visible = false},
+      {.name = "touching the left edge", .x = 60, .y = 20, .across = {0, 40, 0}, .down = {10, 0, 20}},
+      {.name = "cut on the right", .x = 280, .y = 20, .across = {180, 0, 20}, .down = {10, 0, 20}},
+      {.name = "at the right edge", .x = 300, .y = 20, .across = {200, 0, 0}, .down = {10, 0, 20}},
+      {.name = "right of the view", .x = 301, .y = 20, .visible = false},
+      {.name = "cut at the top", .x = 120, .y = 5, .across = {20, 0, 40}, .down = {0, 5, 15}},
+      {.name = "above the view", .x = 120, .y = 0, .across = {20, 0, 40}, .down = {0, 10, 10}},
+      {.name = "cut at the bottom", .x = 120, .y = 50, .across = {20, 0, 40}, .down = {40, 0, 10}},
+      {.name = "at the bottom edge", .x = 120, .y = 60, .across = {20, 0, 40}, .down = {50, 0, 0}},
+      {.name = "below the view", .x = 120, .y = 61, .visible = false},
+      {.name = "left of the world", .x = uint32_t(-5), .y = 20, .visible = false},
   };
   ImageHandle strip = MakeImage(80, 20, [](int, int) { return uint16_t(1); });
   APImageObj sprite(1, 2, strip);
@@ -74,16 +79,17 @@ TEST_F(ImageObjTest, ClipToViewAgainstEveryEdge) {
     sprite.y = c.y;
     ASSERT_EQ(sprite.ClipToView(), c.visible);
     if (!c.visible) continue;
-    EXPECT_EQ(sprite.destX, c.destX);
-    EXPECT_EQ(sprite.skipX, c.skipX);
-    EXPECT_EQ(sprite.visibleWidth, c.visibleWidth);
-    EXPECT_EQ(sprite.destY, c.destY);
-    EXPECT_EQ(sprite.skipY, c.skipY);
-    EXPECT_EQ(sprite.visibleHeight, c.visibleHeight);
-    EXPECT_EQ(sprite.targetAddress, world_->viewOrigin + c.destY * world_->width + c.destX);
-    EXPECT_EQ(sprite.backgroundAddress, world_->backgroundViewOrigin + c.destY * world_->backgroundWidth + c.destX);
-    EXPECT_EQ(sprite.strips[0].drawnWidth, c.visibleWidth);
-    EXPECT_EQ(sprite.strips[0].drawnHeight, c.visibleHeight);
+    EXPECT_EQ(sprite.destX, c.across.dest);
+    EXPECT_EQ(sprite.skipX, c.across.skip);
+    EXPECT_EQ(sprite.visibleWidth, c.across.visible);
+    EXPECT_EQ(sprite.destY, c.down.dest);
+    EXPECT_EQ(sprite.skipY, c.down.skip);
+    EXPECT_EQ(sprite.visibleHeight, c.down.visible);
+    EXPECT_EQ(sprite.targetAddress, world_->viewOrigin + c.down.dest * world_->width + c.across.dest);
+    EXPECT_EQ(sprite.backgroundAddress,
+              world_->backgroundViewOrigin + c.down.dest * world_->backgroundWidth + c.across.dest);
+    EXPECT_EQ(sprite.strips[0].drawnWidth, c.across.visible);
+    EXPECT_EQ(sprite.strips[0].drawnHeight, c.down.visible);
   }
 }
 
@@ -199,7 +205,7 @@ TEST_F(ImageObjTest, WithoutTargetPitchOrImageNothingIsDrawn) {
   EXPECT_EQ(World(2, 2), Ground(2, 2));
 
   const size_t live = ImageStoreLiveCount();
-  APImageObj missing(1, 1, kKeyMagenta, "no_such_sprite.tga", 1);
+  APImageObj missing({.imageName = "no_such_sprite.tga"});
   EXPECT_EQ(missing.image, -1);
   EXPECT_EQ(ImageStoreLiveCount(), live);
   missing.SetTarget(world_->pixels, world_->pitch);

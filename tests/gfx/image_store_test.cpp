@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/frame_size.h"
 #include "gfx/colors.h"
 #include "gfx/gfx_parts.h"
 #include "gfx_fixture.h"
@@ -104,42 +105,52 @@ TEST_F(ImageStoreTest, ColourConversionsAreExactBitMoves) {
 
 // Destination 8 x 6, all 0; source 16 x 4 with pixel (x, y) = 1 + x + 16 y.
 TEST_F(ImageStoreTest, ClippedCopyAtEveryEdge) {
+  struct Area {
+    int left = 0, top = 0, width = 0, height = 0;
+  };
   struct Case {
     const char* name;
-    int x, y, sx, sy, w, h;
-    int result;
-    int left, top, width, height;  // what lands in the destination
-    int fromX, fromY;              // the source pixel landing at (left, top)
+    int x = 0, y = 0;          // where the copy is asked to land
+    Area source{};             // the source rectangle asked for
+    int result = 1;
+    Area lands{};              // what lands in the destination; none by default
+    int fromX = 0, fromY = 0;  // the source pixel landing at its top left
   } cases[] = {
-      {"inside", 2, 1, 0, 0, 4, 3, 1, 2, 1, 4, 3, 0, 0},
-      {"source offset", 1, 1, 5, 1, 3, 2, 1, 1, 1, 3, 2, 5, 1},
-      {"left of the destination", -10, 1, 0, 0, 12, 3, 1, 0, 1, 2, 3, 10, 0},
-      {"cut at the right", 6, 1, 0, 0, 4, 3, 1, 6, 1, 2, 3, 0, 0},
-      {"x equal to the width", 8, 1, 0, 0, 4, 3, 1, 0, 0, 0, 0, 0, 0},
-      {"x beyond the width", 9, 1, 0, 0, 4, 3, 1, 0, 0, 0, 0, 0, 0},
-      {"above the destination", 1, -2, 0, 0, 3, 3, 1, 1, 0, 3, 1, 0, 2},
-      {"cut at the bottom", 1, 5, 0, 0, 3, 3, 1, 1, 5, 3, 1, 0, 0},
-      {"y equal to the height", 1, 6, 0, 0, 3, 3, 1, 0, 0, 0, 0, 0, 0},
-      {"y beyond the height", 1, 7, 0, 0, 3, 3, 1, 0, 0, 0, 0, 0, 0},
-      {"top-left corner", -1, -1, 0, 0, 3, 3, 1, 0, 0, 2, 2, 1, 1},
-      {"wider on both sides", -2, 0, 0, 0, 16, 1, 1, 0, 0, 8, 1, 2, 0},
-      {"width -1 to the source edge", 0, 0, 12, 0, -1, 1, 1, 0, 0, 4, 1, 12, 0},
-      {"height -1 to the source edge", 0, 0, 0, 1, 1, -1, 1, 0, 0, 1, 3, 0, 1},
-      {"negative width", 0, 0, 0, 0, -2, 1, 0, 0, 0, 0, 0, 0, 0},
-      {"zero height", 0, 0, 0, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0},
-      {"source rectangle leaves the source", 0, 0, 14, 0, 4, 1, 1, 0, 0, 0, 0, 0, 0},
-      {"entirely left of the destination", -20, 0, 0, 0, 16, 1, 1, 0, 0, 0, 0, 0, 0},
+      {.name = "inside", .x = 2, .y = 1, .source = {0, 0, 4, 3}, .lands = {2, 1, 4, 3}},
+      {.name = "source offset", .x = 1, .y = 1, .source = {5, 1, 3, 2},
+       .lands = {1, 1, 3, 2}, .fromX = 5, .fromY = 1},
+      {.name = "left of the destination", .x = -10, .y = 1, .source = {0, 0, 12, 3},
+       .lands = {0, 1, 2, 3}, .fromX = 10},
+      {.name = "cut at the right", .x = 6, .y = 1, .source = {0, 0, 4, 3}, .lands = {6, 1, 2, 3}},
+      {.name = "x equal to the width", .x = 8, .y = 1, .source = {0, 0, 4, 3}},
+      {.name = "x beyond the width", .x = 9, .y = 1, .source = {0, 0, 4, 3}},
+      {.name = "above the destination", .x = 1, .y = -2, .source = {0, 0, 3, 3},
+       .lands = {1, 0, 3, 1}, .fromY = 2},
+      {.name = "cut at the bottom", .x = 1, .y = 5, .source = {0, 0, 3, 3}, .lands = {1, 5, 3, 1}},
+      {.name = "y equal to the height", .x = 1, .y = 6, .source = {0, 0, 3, 3}},
+      {.name = "y beyond the height", .x = 1, .y = 7, .source = {0, 0, 3, 3}},
+      {.name = "top-left corner", .x = -1, .y = -1, .source = {0, 0, 3, 3},
+       .lands = {0, 0, 2, 2}, .fromX = 1, .fromY = 1},
+      {.name = "wider on both sides", .x = -2, .source = {0, 0, 16, 1}, .lands = {0, 0, 8, 1}, .fromX = 2},
+      {.name = "width -1 to the source edge", .source = {12, 0, -1, 1}, .lands = {0, 0, 4, 1}, .fromX = 12},
+      {.name = "height -1 to the source edge", .source = {0, 1, 1, -1}, .lands = {0, 0, 1, 3}, .fromY = 1},
+      {.name = "negative width", .source = {0, 0, -2, 1}, .result = 0},
+      {.name = "zero height", .source = {0, 0, 2, 0}},
+      {.name = "source rectangle leaves the source", .source = {14, 0, 4, 1}},
+      {.name = "entirely left of the destination", .x = -20, .source = {0, 0, 16, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DOB_ImageReleaseAll();
     ImageHandle source = MakeImage(16, 4, [](int x, int y) { return uint16_t(1 + x + 16 * y); });
     ImageHandle dest = DOB_ImageCreate(8, 6);
-    EXPECT_EQ(DOB_ImageBlit(dest, c.x, c.y, source, c.sx, c.sy, c.w, c.h), c.result);
+    const Area& from = c.source;
+    EXPECT_EQ(DOB_ImageBlit(dest, c.x, c.y, source, from.left, from.top, from.width, from.height), c.result);
     for (int y = 0; y < 6; ++y) {
       for (int x = 0; x < 8; ++x) {
-        bool inside = x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height;
-        uint16_t expected = inside ? uint16_t(1 + (c.fromX + x - c.left) + 16 * (c.fromY + y - c.top)) : 0;
+        const Area& l = c.lands;
+        bool inside = x >= l.left && x < l.left + l.width && y >= l.top && y < l.top + l.height;
+        uint16_t expected = inside ? uint16_t(1 + (c.fromX + x - l.left) + 16 * (c.fromY + y - l.top)) : 0;
         ASSERT_EQ(Pixel565(dest, x, y), expected) << "at " << x << "," << y;
       }
     }
@@ -354,8 +365,8 @@ TEST_F(ImageStoreTest, BackBufferReleaseOnlyRemovesTheEntry) {
   ImageHandle screen = DOB_ImageRegisterBackBuffer();
   ASSERT_GT(screen, 0);
   EXPECT_EQ(DOB_ImageRegisterBackBuffer(), screen);
-  EXPECT_EQ(DOB_ImageGetWidth(screen), 640);
-  EXPECT_EQ(DOB_ImageGetHeight(screen), 480);
+  EXPECT_EQ(DOB_ImageGetWidth(screen), kFrameWidth);
+  EXPECT_EQ(DOB_ImageGetHeight(screen), kFrameHeight);
   DOB_ImageFill(screen, 0x0000FF);
   uint16_t* pixels = DOB_ImageLock(screen);
   EXPECT_EQ(pixels, BoundGfx().display.BackBuffer()->Pixels());
@@ -363,7 +374,7 @@ TEST_F(ImageStoreTest, BackBufferReleaseOnlyRemovesTheEntry) {
   EXPECT_EQ(DOB_ImageIsValid(screen), 0);
   ASSERT_NE(BoundGfx().display.BackBuffer(), nullptr);
   EXPECT_EQ(BoundGfx().display.BackBuffer()->Pixels(), pixels);
-  EXPECT_EQ(pixels[640 * 480 - 1], 0xF800);
+  EXPECT_EQ(pixels[kFrameWidth * kFrameHeight - 1], 0xF800);
   // Shutdown leaves it alone as well.
   ImageHandle again = DOB_ImageRegisterBackBuffer();
   DOB_ImageReleaseAll();

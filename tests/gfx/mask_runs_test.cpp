@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/frame_size.h"
 #include "gfx/image_store.h"
 #include "gfx_fixture.h"
 
@@ -25,14 +26,15 @@ TEST_F(MaskRunsTest, ReadsBackEveryPixelAndKeepsLittle) {
     std::function<uint16_t(int, int)> pixel;
     size_t mostBytes;
   } cases[] = {
-      {"one colour", 640, 480, [](int, int) { return uint16_t{0xF81F}; }, 640 * 480 * 2 / 100},
-      {"two buttons on a background", 640, 480,
+      {"one colour", kFrameWidth, kFrameHeight, [](int, int) { return uint16_t{0xF81F}; },
+       kFrameWidth * kFrameHeight * 2 / 100},
+      {"two buttons on a background", kFrameWidth, kFrameHeight,
        [](int x, int y) {
          if (x >= 100 && x < 300 && y >= 50 && y < 120) return uint16_t{0xF800};
          if (x >= 400 && x < 639 && y >= 200 && y < 480) return uint16_t{0x07E0};
          return uint16_t{0};
        },
-       640 * 480 * 2 / 50},
+       kFrameWidth * kFrameHeight * 2 / 50},
       {"a run at each end of a row", 8, 3, [](int x, int) { return uint16_t(x == 0 || x == 7 ? 1 : 2); }, 8 * 3 * 8},
       {"noise", 64, 40, [](int x, int y) { return uint16_t((x * 7919 + y * 104729) * 2654435761u >> 16); },
        64 * 40 * 2},

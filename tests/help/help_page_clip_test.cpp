@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_size.h"
 #include "gfx/image_decoders.h"
 #include "help/help_screen.h"
 #include "help/help_viewer.h"
@@ -22,7 +23,7 @@
 namespace fc {
 namespace {
 
-constexpr int kScreenW = 640, kScreenH = 480;
+constexpr int kScreenW = kFrameWidth, kScreenH = kFrameHeight;
 // The top of the bar's grass on every shipped page, in view rows.
 constexpr int kBarTop = 392;
 
@@ -54,8 +55,11 @@ TEST_F(HelpPageClipTest, ScrollingAndAnimationsStayInTheTextArea) {
   for (const std::string& name : pages) {
     SCOPED_TRACE(name);
     std::copy(framePixels.begin(), framePixels.end(), screen);
-    HelpViewer viewer(screen + kHelpViewY * kScreenW + kHelpViewX, kScreenW, kHelpViewWidth, kHelpViewHeight,
-                      kHelpCacheBudget, "data/help/" + name + ".hvl", true);
+    HelpViewer viewer({.view = screen + kHelpViewY * kScreenW + kHelpViewX,
+                       .rowPixels = kScreenW,
+                       .width = kHelpViewWidth,
+                       .height = kHelpViewHeight,
+                       .firstPage = "data/help/" + name + ".hvl"});
     ASSERT_FALSE(viewer.InError());
     uint32_t now = 1000;
     viewer.Step(kHelpNone, now);

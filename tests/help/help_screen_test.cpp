@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_size.h"
 #include "game/game_parts.h"
 #include "gfx/framebuffer.h"
 #include "gfx/gfx_parts.h"
@@ -69,8 +70,11 @@ TEST_F(HelpScreenTest, BackBufferShowsTheFrameWithThePageInItsView) {
   // The same page drawn alone, and the frame picture itself.
   const ImageHandle alone = DOB_ImageCreate(kHelpViewWidth, kHelpViewHeight);
   {
-    HelpViewer v(DOB_ImageLock(alone), kHelpViewWidth, kHelpViewWidth, kHelpViewHeight, kHelpCacheBudget,
-                 "data/help/2.hvl", true);
+    HelpViewer v({.view = DOB_ImageLock(alone),
+                  .rowPixels = kHelpViewWidth,
+                  .width = kHelpViewWidth,
+                  .height = kHelpViewHeight,
+                  .firstPage = "data/help/2.hvl"});
     v.Step(kHelpNone, 0);
   }
   const ImageHandle frame = DOB_ImageLoad(kHelpFramePicture);
@@ -78,12 +82,13 @@ TEST_F(HelpScreenTest, BackBufferShowsTheFrameWithThePageInItsView) {
   const uint16_t* page = DOB_ImageLock(alone);
   const uint16_t* framePixels = DOB_ImageLock(frame);
   int viewDiffs = 0, frameDiffs = 0;
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
+  for (int y = 0; y < kFrameHeight; ++y) {
+    for (int x = 0; x < kFrameWidth; ++x) {
       const bool inView = x >= kHelpViewX && x < kHelpViewX + kHelpViewWidth && y >= kHelpViewY &&
                           y < kHelpViewY + kHelpViewHeight;
-      const uint16_t want = inView ? page[(y - kHelpViewY) * kHelpViewWidth + (x - kHelpViewX)] : framePixels[y * 640 + x];
-      if (screen[y * 640 + x] != want) ++(inView ? viewDiffs : frameDiffs);
+      const uint16_t want =
+          inView ? page[(y - kHelpViewY) * kHelpViewWidth + (x - kHelpViewX)] : framePixels[y * kFrameWidth + x];
+      if (screen[y * kFrameWidth + x] != want) ++(inView ? viewDiffs : frameDiffs);
     }
   }
   EXPECT_EQ(viewDiffs, 0);
@@ -105,7 +110,8 @@ TEST_F(HelpScreenTest, WhiteErrorViewIsLeftWithEscape) {
   DOB_PostEventWord(kBackPressed);
   RunHelpScreen("data/help/none.hvl", host_);
   EXPECT_EQ(PendingEventCount(), 0u);
-  EXPECT_EQ(DOB_ImageLock(engine_->game.session.ScreenImage)[(kHelpViewY + 10) * 640 + kHelpViewX + 10], 0xFFFF);
+  EXPECT_EQ(DOB_ImageLock(engine_->game.session.ScreenImage)[(kHelpViewY + 10) * kFrameWidth + kHelpViewX + 10],
+            0xFFFF);
 }
 
 TEST_F(HelpScreenTest, StoppedEngineEndsIt) {

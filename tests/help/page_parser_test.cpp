@@ -139,23 +139,25 @@ TEST(HelpPageModel, TheIndexPagesFirstTag) {
 }
 
 TEST(HelpPageModel, PageSettingsAndTheirDefaults) {
+  // The defaults are what a page without settings gets.
   struct Case {
     std::string tag;
-    uint32_t viewX, viewY, step;
-    bool tiled, fixed;
-    uint32_t bgX, bgY;
-    bool hasColour;
-    uint16_t colour;
+    uint32_t viewX = 0, viewY = 0, step = 2;
+    bool tiled = false, fixed = false;
+    uint32_t bgX = 0, bgY = 0;
+    bool hasColour = false;
+    uint16_t colour = 0;
   } cases[] = {
-      {"<!TYPE = OBJ_PAGE>", 0, 0, 2, false, false, 0, 0, false, 0},
-      {"<!TYPE = OBJ_PAGE, XPOS = 5, YPOS = 6, BACKGROUND = \"b.bmp\", BGNDPLACE = PLACE_TILE, XPOS = 7, YPOS = 8>",
-       5, 6, 2, true, false, 7, 8, false, 0},
-      {"<!TYPE = OBJ_PAGE, BACKGROUND = \"b.bmp\", BGNDPLACE = PLACE_TILE_FIXED, BGNDCOLOR = {0, 0, 255}>", 0, 0, 2,
-       true, true, 0, 0, true, 0x001F},
-      {"<!TYPE = OBJ_PAGE, BACKGROUND = \"b.bmp\", BGNDPLACE = SIDEWAYS>", 0, 0, 2, false, false, 0, 0, false, 0},
+      {.tag = "<!TYPE = OBJ_PAGE>"},
+      {.tag = "<!TYPE = OBJ_PAGE, XPOS = 5, YPOS = 6, BACKGROUND = \"b.bmp\", BGNDPLACE = PLACE_TILE,"
+              " XPOS = 7, YPOS = 8>",
+       .viewX = 5, .viewY = 6, .tiled = true, .bgX = 7, .bgY = 8},
+      {.tag = "<!TYPE = OBJ_PAGE, BACKGROUND = \"b.bmp\", BGNDPLACE = PLACE_TILE_FIXED, BGNDCOLOR = {0, 0, 255}>",
+       .tiled = true, .fixed = true, .hasColour = true, .colour = 0x001F},
+      {.tag = "<!TYPE = OBJ_PAGE, BACKGROUND = \"b.bmp\", BGNDPLACE = SIDEWAYS>"},
       // Without BACKGROUND the second XPOS and YPOS and the place are not read.
-      {"<!TYPE = OBJ_PAGE, XPOS = 1, YPOS = 2, BGNDPLACE = PLACE_TILE, XPOS = 3, YPOS = 4, SCROLLSTEP = 9>", 1, 2, 9,
-       false, false, 0, 0, false, 0},
+      {.tag = "<!TYPE = OBJ_PAGE, XPOS = 1, YPOS = 2, BGNDPLACE = PLACE_TILE, XPOS = 3, YPOS = 4, SCROLLSTEP = 9>",
+       .viewX = 1, .viewY = 2, .step = 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);

@@ -52,78 +52,69 @@ TEST(PresentChoice, CpuRasterisersAreRecognised) {
   for (const Case& c : cases) EXPECT_EQ(IsSoftwareRasteriser(c.renderer), c.software) << c.renderer;
 }
 
-TEST(PresentChoice, WhatTheSystemSaysBeforeOpenGlLoads) {
+// The tries in order, from what is asked for and what the display says
+// before OpenGL loads.
+TEST(PresentChoice, OrderOfThePathsToTry) {
+  using enum PresentTry;
+  using T = std::vector<PresentTry>;
   struct Case {
     RendererRequest request;
     const char* driver;
     int directRendering;
-    bool probeGpu;
+    bool x11ImageAllowed;
+    T tries;
   } cases[] = {
-      {RendererRequest::Auto, "x11", 0, false},       // Xvfb, Xvnc, a remote display
-      {RendererRequest::Auto, "x11", 1, true},        // DRI3: the GL string decides
-      {RendererRequest::Auto, "x11", -1, true},       // not known: ask OpenGL
-      {RendererRequest::Auto, "wayland", -1, true},
-      {RendererRequest::Auto, "dummy", -1, false},
-      {RendererRequest::Auto, "offscreen", -1, false},
-      {RendererRequest::Gpu, "x11", 0, true},         // asked for, whatever it costs
-      {RendererRequest::Gpu, "dummy", -1, true},
-      {RendererRequest::Software, "x11", 1, false},
-      {RendererRequest::Software, "wayland", -1, false},
+      // Xvfb, Xvnc, a remote display: OpenGL would be a CPU rasteriser.
+      {RendererRequest::Auto, "x11", 0, true, T{X11Image, WindowSurface, AnyRenderer}},
+      {RendererRequest::Auto, "x11", 0, false, T{WindowSurface, AnyRenderer}},
+      // DRI3, or not known: the GL string decides.
+      {RendererRequest::Auto, "x11", 1, true, T{GpuRenderer, X11Image, WindowSurface, AnyRenderer}},
+      {RendererRequest::Auto, "x11", -1, true, T{GpuRenderer, X11Image, WindowSurface, AnyRenderer}},
+      // Weston on llvmpipe: SDL's Wayland driver may give no window surface,
+      // and then a renderer is all there is.
+      {RendererRequest::Auto, "wayland", -1, true, T{GpuRenderer, WindowSurface, AnyRenderer}},
+      {RendererRequest::Auto, "dummy", -1, true, T{WindowSurface, AnyRenderer}},
+      {RendererRequest::Auto, "offscreen", -1, true, T{WindowSurface, AnyRenderer}},
+      // Asked for, whatever it costs, and nothing without it.
+      {RendererRequest::Gpu, "x11", 0, true, T{AnyRenderer}},
+      {RendererRequest::Gpu, "dummy", -1, true, T{AnyRenderer}},
+      {RendererRequest::Software, "x11", 1, true, T{X11Image, WindowSurface, AnyRenderer}},
+      {RendererRequest::Software, "x11", 1, false, T{WindowSurface, AnyRenderer}},
+      {RendererRequest::Software, "wayland", -1, true, T{WindowSurface, AnyRenderer}},
       // The browser's window loop runs in a worker, where SDL has no GL
       // context: a renderer's first GL call throws.
-      {RendererRequest::Auto, "emscripten", -1, false},
-      {RendererRequest::Gpu, "emscripten", -1, false},
+      {RendererRequest::Auto, "emscripten", -1, true, T{WindowSurface}},
+      {RendererRequest::Gpu, "emscripten", -1, true, T{WindowSurface}},
+      {RendererRequest::Software, "emscripten", -1, true, T{WindowSurface}},
   };
   for (const Case& c : cases) {
-    PathDecision d = DecideBeforeGl(c.request, DisplayFacts{c.driver, c.directRendering});
-    EXPECT_EQ(d.probeGpu, c.probeGpu) << c.driver << " " << c.directRendering << " " << int(c.request);
-    EXPECT_FALSE(d.reason.empty());
+    const PresentOrder order = ChoosePresentOrder(
+        PresentInputs{.request = c.request, .videoDriver = c.driver, .directRendering = c.directRendering,
+                      .x11ImageAllowed = c.x11ImageAllowed});
+    std::string got, wanted;
+    for (PresentTry p : order.tries) got += std::string(PresentTryName(p)) + ", ";
+    for (PresentTry p : c.tries) wanted += std::string(PresentTryName(p)) + ", ";
+    EXPECT_EQ(got, wanted) << c.driver << " " << c.directRendering << " request " << int(c.request)
+                           << (c.x11ImageAllowed ? "" : " without our own X11 image");
+    EXPECT_FALSE(order.reason.empty());
   }
 }
 
-// The whole choice, from what the display, the renderer probe and the
-// software path's image turned out to be.
-TEST(PresentChoice, PathFromDriverRequestSurfaceAndRenderer) {
-  const std::optional<RendererProbe> none;
-  const RendererProbe llvmpipe{.made = true, .glRenderer = "llvmpipe (LLVM 15.0.6, 256 bits)"};
-  const RendererProbe gpu{.made = true, .glRenderer = "Mesa Intel(R) UHD Graphics 620 (KBL GT2)"};
-  const RendererProbe sdlSoftware{.made = true, .sdlSoftware = true, .glRenderer = ""};
-  const RendererProbe failed{.made = false, .sdlSoftware = false, .glRenderer = ""};
-  struct Case {
-    const char* driver;
-    RendererRequest request;
-    std::optional<RendererProbe> probe;
-    bool surface;
-    PresentPath path;
+// The first try keeps its renderer only when a GPU draws for it.
+TEST(PresentChoice, TheGpuRendererIsKeptOnlyOnAGpu) {
+  const struct Case {
+    RendererProbe probe;
+    bool gpu;
   } cases[] = {
-      // Weston on llvmpipe: SDL's Wayland driver may give no window surface.
-      {"wayland", RendererRequest::Auto, llvmpipe, false, PresentPath::Renderer},
-      {"wayland", RendererRequest::Auto, llvmpipe, true, PresentPath::Surface},
-      {"wayland", RendererRequest::Software, none, false, PresentPath::Renderer},
-      {"wayland", RendererRequest::Software, none, true, PresentPath::Surface},
-      {"wayland", RendererRequest::Auto, gpu, false, PresentPath::Renderer},
-      {"wayland", RendererRequest::Auto, failed, false, PresentPath::Unavailable},
-      {"wayland", RendererRequest::Auto, failed, true, PresentPath::Surface},
-      {"x11", RendererRequest::Auto, gpu, true, PresentPath::Renderer},
-      {"x11", RendererRequest::Auto, llvmpipe, true, PresentPath::Surface},
-      {"x11", RendererRequest::Auto, sdlSoftware, true, PresentPath::Surface},
-      {"x11", RendererRequest::Auto, sdlSoftware, false, PresentPath::Renderer},
-      {"x11", RendererRequest::Auto, none, true, PresentPath::Surface},  // Xvfb
-      {"x11", RendererRequest::Auto, none, false, PresentPath::Renderer},
-      {"x11", RendererRequest::Gpu, llvmpipe, true, PresentPath::Renderer},
-      {"x11", RendererRequest::Gpu, failed, true, PresentPath::Unavailable},  // asked for, and not there
-      {"x11", RendererRequest::Software, none, true, PresentPath::Surface},
-      {"dummy", RendererRequest::Auto, none, true, PresentPath::Surface},
+      {{.made = true, .glRenderer = "Mesa Intel(R) UHD Graphics 620 (KBL GT2)"}, true},
+      {{.made = true, .glRenderer = "llvmpipe (LLVM 15.0.6, 256 bits)"}, false},
+      {{.made = true, .sdlSoftware = true, .glRenderer = ""}, false},
+      {{.made = false, .sdlSoftware = false, .glRenderer = ""}, false},
   };
   for (const Case& c : cases) {
-    const PathFacts facts{.request = c.request,
-                          .display = DisplayFacts{c.driver, -1},
-                          .probe = c.probe,
-                          .surfaceAvailable = c.surface};
-    const PathChoice choice = ChoosePresentPath(facts);
-    EXPECT_EQ(choice.path, c.path) << c.driver << " request " << int(c.request) << " probe "
-                                   << (c.probe ? c.probe->glRenderer : "none") << " surface " << c.surface;
-    EXPECT_FALSE(choice.reason.empty());
+    std::string whyNot;
+    EXPECT_EQ(DrawnByGpu(c.probe, &whyNot), c.gpu) << c.probe.glRenderer;
+    EXPECT_EQ(whyNot.empty(), c.gpu) << c.probe.glRenderer;
   }
 }
 

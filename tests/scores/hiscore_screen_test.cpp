@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_size.h"
 #include "gfx/colors.h"
 #include "gfx/image_decoders.h"
 #include "gfx/pixel_blend.h"
@@ -35,7 +36,7 @@ std::vector<DobEvent> Typing(const std::string& keys) {
   return words;
 }
 
-uint16_t ScreenPixel(int x, int y) { return DOB_ImageLock(DOB_ImageRegisterBackBuffer())[y * 640 + x]; }
+uint16_t ScreenPixel(int x, int y) { return DOB_ImageLock(DOB_ImageRegisterBackBuffer())[y * kFrameWidth + x]; }
 
 std::vector<DobEvent> operator+(std::vector<DobEvent> a, const std::vector<DobEvent>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -120,7 +121,7 @@ class Background {
  public:
   Background() : image_(DOB_ImageLoad(kHiScoreBackground)) { EXPECT_GT(image_, 0); }
   ~Background() { DOB_ImageRelease(image_); }
-  uint16_t Plain(int x, int y) const { return DOB_ImageLock(image_)[y * 640 + x]; }
+  uint16_t Plain(int x, int y) const { return DOB_ImageLock(image_)[y * kFrameWidth + x]; }
   uint16_t Shaded(int x, int y) const {
     uint16_t pair[2] = {Plain(x & ~1, y), Plain(x | 1, y)};
     BlendRect(pair, 0, 0, 2, 1, 2, kHiScoreShadeAlpha, 0);
@@ -333,7 +334,7 @@ TEST_F(HiScoreScreenTest, EveryRowIsDrawnWhereTheLayoutSaysToThePixel) {
     const int shadeWidth = (DOB_FontGetWidth(font, "00000") + 411) & ~1;
     for (int i = 0; i < 10; ++i) {
       const int top = 110 + i * h;
-      BlendRect(DOB_ImageLock(expected), 82, top + 2, shadeWidth, h - 2, 640, kHiScoreShadeAlpha, 0);
+      BlendRect(DOB_ImageLock(expected), 82, top + 2, shadeWidth, h - 2, kFrameWidth, kHiScoreShadeAlpha, 0);
       std::string name = table[size_t(i)].name;
       fill_free_string(name, 346);
       char score[8];
@@ -349,8 +350,8 @@ TEST_F(HiScoreScreenTest, EveryRowIsDrawnWhereTheLayoutSaysToThePixel) {
     size_t wrong = 0;
     int firstX = -1, firstY = -1;
     for (int y = 0; y < kOkButtonY; ++y) {
-      for (int x = 0; x < 640; ++x) {
-        if (ScreenPixel(x, y) == DOB_ImageLock(expected)[y * 640 + x]) continue;
+      for (int x = 0; x < kFrameWidth; ++x) {
+        if (ScreenPixel(x, y) == DOB_ImageLock(expected)[y * kFrameWidth + x]) continue;
         if (wrong++ == 0) firstX = x, firstY = y;
       }
     }
@@ -393,7 +394,7 @@ TEST_F(HiScoreScreenTest, TheTableIsDrawnWhereTheLayoutSays) {
   }
   // Text: the columns of row 0 where anything was written over the shading.
   const int top = layout.RowTop(0);
-  std::vector<bool> ink(640, false);
+  std::vector<bool> ink(kFrameWidth, false);
   for (int y = top; y < top + layout.lineHeight; ++y) {
     for (int x = 82; x < 82 + layout.shadeWidth; ++x) {
       if (y >= top + 2 && ScreenPixel(x, y) != shaded(x, y)) ink[x] = true;
