@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialogs.h"
 
+#include "app/response_screens.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "game/game_parts.h"
-#include "app/response_screens.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 

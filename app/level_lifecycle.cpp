@@ -5,30 +5,30 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/events.h"
-#include "core/frame_size.h"
-#include "core/core_parts.h"
-#include "core/window_messages.h"
 #include "app/game_flow.h"
-#include "game/game_parts.h"
 #include "app/response_screens.h"
 #include "audio/music.h"
 #include "audio/sound_cues.h"
 #include "audio/sound_preload.h"
+#include "core/core_parts.h"
+#include "core/events.h"
+#include "core/frame_size.h"
+#include "core/window_messages.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
 #include "game/butterfly_bar.h"
 #include "game/front.h"
+#include "game/game_parts.h"
 #include "game/level_content.h"
 #include "game/map_collect.h"
 #include "game/message.h"
 #include "game/start.h"
 #include "game/time_score.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_preload.h"
 #include "gfx/image_store.h"
-#include "gfx/gfx_parts.h"
 
 namespace fc {
 

@@ -5,9 +5,9 @@
 #include <climits>
 
 #include "app/response_screens.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/core_parts.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "platform/message_box.h"

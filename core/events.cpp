@@ -6,8 +6,8 @@
 #include <deque>
 
 #include "core/clock.h"
-#include "core/engine.h"
 #include "core/core_parts.h"
+#include "core/engine.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"

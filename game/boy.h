@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "game/game_parts.h"
 #include "game/boy_machine.h"
+#include "game/game_parts.h"
 #include "gfx/image_obj.h"
 
 namespace fc {

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "game/game_parts.h"
 #include "game/catch_rules.h"
+#include "game/game_parts.h"
 #include "gfx/image_obj.h"
 
 namespace fc {

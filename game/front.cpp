@@ -7,8 +7,8 @@
 #include "core/events.h"
 #include "game/game_session.h"
 #include "game/scene_drawing.h"
-#include "gfx/gfx_parts.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/scene_view.h"
 
 namespace fc {
@@ -64,8 +64,8 @@ uint32_t APFrontObj::RestoreDrawn() {
 }
 
 APFrontObj::DrawnItem APFrontObj::Placed() const {
-  return DrawnItem{BoundGfx().scene.World, strip, frame, targetAddress, skipX, skipY, visibleWidth & ~1u,
-                   visibleHeight};
+  return DrawnItem{BoundGfx().scene.World, strip,        frame, targetAddress, skipX, skipY,
+                   visibleWidth & ~1u,     visibleHeight};
 }
 
 int APFrontObj::Update(int, int) {
@@ -176,8 +176,8 @@ std::vector<std::string> FrontPicturesForLevel(uint32_t level) {
 std::unique_ptr<APFrontObj> BuildFrontForLevel(uint32_t level) {
   for (const Scenery& sc : kScenery) {
     if (sc.level != level) continue;
-    auto front = std::make_unique<APFrontObj>(
-        sc.count, ImageObjOptions{.capacity = sc.count, .imageName = sc.items[0].picture});
+    auto front =
+        std::make_unique<APFrontObj>(sc.count, ImageObjOptions{.capacity = sc.count, .imageName = sc.items[0].picture});
     for (uint32_t i = 1; i < sc.count; ++i) front->AddPicture(1, kKeyMagenta, sc.items[i].picture, 1);
     for (uint32_t i = 0; i < sc.count; ++i) front->SetPlace(i, sc.items[i].x, sc.items[i].y);
     return front;

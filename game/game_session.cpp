@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/game_session.h"
 
-
 #include "audio/sound_cues.h"
 #include "game/boy.h"
 #include "game/butterfly.h"

@@ -9,9 +9,9 @@
 #include "game/message.h"
 #include "game/scene_drawing.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
-#include "gfx/gfx_parts.h"
 
 namespace fc {
 

@@ -11,9 +11,9 @@
 #include <new>
 
 #include "core/engine.h"
+#include "core/pixel_format.h"
 #include "core/ranked_mutex.h"
 #include "gfx/gfx_parts.h"
-#include "core/pixel_format.h"
 #include "gfx/pixel_copy.h"
 #include "platform/font_face.h"
 #include "platform/message_box.h"

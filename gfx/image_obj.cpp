@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "gfx/framebuffer.h"
-#include "gfx/image_decoders.h"
 #include "gfx/gfx_parts.h"
+#include "gfx/image_decoders.h"
 
 namespace fc {
 

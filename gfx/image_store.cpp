@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/engine.h"
-#include "gfx/gfx_parts.h"
-#include "gfx/font_store.h"
 #include "core/handle_table.h"
+#include "gfx/font_store.h"
+#include "gfx/gfx_parts.h"
 
 namespace fc {
 

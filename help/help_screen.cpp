@@ -9,8 +9,8 @@
 #include "core/frame_size.h"
 #include "game/game_parts.h"
 #include "gfx/framebuffer.h"
-#include "gfx/image_decoders.h"
 #include "gfx/gfx_parts.h"
+#include "gfx/image_decoders.h"
 #include "help/help_viewer.h"
 
 namespace fc {

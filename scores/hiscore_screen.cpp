@@ -8,10 +8,10 @@
 #include <span>
 
 #include "audio/sound.h"
-#include "core/frame_size.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/core_parts.h"
+#include "core/frame_size.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
 #include "gfx/image_decoders.h"

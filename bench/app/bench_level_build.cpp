@@ -19,16 +19,16 @@
 #include "app/level_lifecycle.h"
 #include "app/response_screens.h"
 #include "audio/sound.h"
-#include "game/engine_owner.h"
-#include "platform/music_synth.h"
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/core_parts.h"
 #include "core/window_messages.h"
+#include "game/engine_owner.h"
 #include "game/game_parts.h"
-#include "gfx/image_store.h"
 #include "gfx/gfx_parts.h"
+#include "gfx/image_store.h"
+#include "platform/music_synth.h"
 
 namespace fc {
 namespace {

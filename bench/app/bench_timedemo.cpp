@@ -10,24 +10,24 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "app/game_flow.h"
 #include "app/response_screens.h"
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/core_parts.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
 #include "game/engine_owner.h"
 #include "game/game_parts.h"
-#include "gfx/image_store.h"
 #include "gfx/gfx_parts.h"
+#include "gfx/image_store.h"
 
 namespace fc {
 namespace {

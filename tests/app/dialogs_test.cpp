@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/dialogs.h"
+#include "app/response_screens.h"
 #include "core/frame_size.h"
 #include "game/game_parts.h"
-#include "app/response_screens.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 #include "tests/app/flow_env.h"

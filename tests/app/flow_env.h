@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "app/response_screens.h"
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "app/response_screens.h"
-#include "game/engine_owner.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
+#include "game/engine_owner.h"
 #include "gfx/image_store.h"
 #include "tests/core/bmp_file.h"
 

@@ -12,10 +12,10 @@
 
 #include "app/game_flow.h"
 #include "app/level_lifecycle.h"
-#include "core/frame_size.h"
-#include "game/game_parts.h"
 #include "app/response_screens.h"
+#include "core/frame_size.h"
 #include "game/butterfly.h"
+#include "game/game_parts.h"
 #include "game/map_collect.h"
 #include "game/message.h"
 #include "game/start.h"

@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
+#include "app/response_screens.h"
 #include "core/frame_size.h"
 #include "game/game_session.h"
-#include "app/response_screens.h"
 #include "game/start.h"
 #include "gfx/gfx_parts.h"
 #include "tests/app/flow_env.h"

@@ -11,8 +11,8 @@
 // below it without pumping.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <unistd.h>
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -35,16 +35,16 @@
 #include "audio/pcm_block.h"
 #include "audio/sound.h"
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/core_parts.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
 #include "game/engine_owner.h"
 #include "game/game_parts.h"
-#include "gfx/image_store.h"
 #include "gfx/gfx_parts.h"
+#include "gfx/image_store.h"
 #include "platform/music_synth.h"
 
 namespace fc {

@@ -30,9 +30,9 @@
 #include "app/playback.h"
 #include "app/response_screens.h"
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/core_parts.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
@@ -277,7 +277,6 @@ class Director {
   uint32_t lastState_ = 99, lastLevel_ = 99;
   std::string lastScreen_;
 };
-
 
 // The game thread's life as the program runs it, on the test thread: the
 // start-up, the frame loop to the quit, the leave. The window's side of a

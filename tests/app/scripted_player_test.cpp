@@ -19,27 +19,27 @@
 #include <string>
 #include <vector>
 
+#include "app/game_flow.h"
+#include "app/level_lifecycle.h"
+#include "app/response_screens.h"
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "app/game_flow.h"
 #include "core/frame_size.h"
-#include "game/engine_owner.h"
-#include "game/game_parts.h"
-#include "app/level_lifecycle.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
 #include "game/catch_rules.h"
-#include "game/play_scene.h"
-#include "app/response_screens.h"
+#include "game/engine_owner.h"
+#include "game/game_parts.h"
 #include "game/map_collect.h"
 #include "game/message.h"
+#include "game/play_scene.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
-#include "tests/core/bmp_file.h"
 #include "scores/player_list.h"
 #include "tests/app/scripted_player.h"
+#include "tests/core/bmp_file.h"
 
 namespace fc {
 namespace {

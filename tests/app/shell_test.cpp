@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/shell.h"
 #include "core/core_parts.h"
 #include "core/engine.h"
-#include "app/shell.h"
 #include "core/window_messages.h"
 
 namespace fc {

@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/language_flag.h"
+#include "app/window_proc.h"
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "game/engine_owner.h"
 #include "core/recording.h"
-#include "app/language_flag.h"
-#include "app/window_proc.h"
+#include "game/engine_owner.h"
 #include "res/language.h"
 
 namespace fc {

@@ -15,15 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/window_proc.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/core_parts.h"
-#include "app/window_proc.h"
-#include "platform/shutdown_signals.h"
 #include "core/frame_fit.h"
 #include "core/touch_keys.h"
 #include "core/virtual_keys.h"
 #include "core/window_messages.h"
+#include "platform/shutdown_signals.h"
 #include "platform/window_sdl.h"
 
 namespace fc {

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/core_parts.h"
 #include "core/window_messages.h"
 
 namespace fc {

@@ -9,13 +9,13 @@
 #include <optional>
 #include <vector>
 
-#include "game/engine_owner.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/frame_size.h"
 #include "core/game_random.h"
-#include "game/game_session.h"
 #include "game/boy_machine.h"
+#include "game/engine_owner.h"
+#include "game/game_session.h"
 #include "tests/game/fake_scene.h"
 
 namespace fc {

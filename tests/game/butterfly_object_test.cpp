@@ -8,13 +8,13 @@
 #include <optional>
 #include <vector>
 
-#include "game/engine_owner.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "game/game_session.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
+#include "game/engine_owner.h"
 #include "game/front.h"
+#include "game/game_session.h"
 #include "game/level_content.h"
 #include "game/time_score.h"
 #include "gfx/font_obj.h"
@@ -29,8 +29,8 @@ class PictureTest : public ::testing::Test {
     owner_.emplace(&clock_);
     StartGameClock();
     s.Level = 3;
-    s.OtherImg = std::make_unique<APOtherImgObj>(
-        ImageObjOptions{.capacity = 2, .frameCount = 4, .imageName = "data/coin.tga"});
+    s.OtherImg =
+        std::make_unique<APOtherImgObj>(ImageObjOptions{.capacity = 2, .frameCount = 4, .imageName = "data/coin.tga"});
     s.Font = std::make_unique<APGameFontObj>(
         FontObjOptions{.capacity = 3, .frameCount = 95, .spacing = -6, .key = 0xFFFFFF, .imageName = "data/font1.tga"});
   }

@@ -17,8 +17,8 @@
 
 #include "core/engine.h"
 #include "gfx/font_store.h"
-#include "gfx/image_store.h"
 #include "gfx/gfx_parts.h"
+#include "gfx/image_store.h"
 
 namespace fc::test {
 

@@ -19,8 +19,8 @@
 #include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "gfx/image_store.h"
 #include "game/engine_owner.h"
+#include "gfx/image_store.h"
 #include "tests/core/bmp_file.h"
 
 namespace fc::test {

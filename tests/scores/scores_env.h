@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/core_parts.h"
 #include "core/window_messages.h"
 #include "gfx/font_store.h"
 #include "gfx/image_store.h"
