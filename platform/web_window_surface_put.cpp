@@ -31,7 +31,11 @@ int PutWindowSurface(SDL_Window* window, const SDL_Rect* rects, int count, bool 
         var canvas = Module['canvas'];
         var put = Module['fcCanvasPut'] || (Module['fcCanvasPut'] = {});
         if (put.canvas !== canvas || put.w !== w || put.h !== h) {
-          put.ctx = canvas.getContext('2d');
+          // Desynchronized: chromium then shows each put without a frame
+          // of the page's compositor thread, which otherwise works on every
+          // present. Only a canvas' first context takes options, and
+          // nothing else draws on this one.
+          put.ctx = canvas.getContext('2d', {desynchronized: true});
           put.image = put.ctx.createImageData(w, h);
           put.data32 = new Int32Array(put.image.data.buffer);
           put.canvas = canvas;

@@ -20,11 +20,13 @@ function pageUrl(base, query = '') {
 }
 
 // A browser with the page open at `query`; `close()` ends both.
-async function openGame(query = '', { base = ISOLATED, launchOptions = {} } = {}) {
+// `beforePage` is a script that runs in the page before any of its own.
+async function openGame(query = '', { base = ISOLATED, launchOptions = {}, beforePage = '' } = {}) {
   const b = await launch(launchOptions);
   try {
     const page = await b.browser.newPage();
     await page.setViewport({ width: 800, height: 600 });
+    if (beforePage) await page.evaluateOnNewDocument(beforePage);
     const log = new ConsoleLog(page);
     await page.goto(pageUrl(base, query), { waitUntil: 'load' });
     return { ...b, page, log };
