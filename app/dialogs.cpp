@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialogs.h"
 
+#include "app/response_screens.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "game/game_session.h"
-#include "app/response_screens.h"
+#include "game/game_parts.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 
@@ -16,7 +16,7 @@ namespace {
 constexpr int kYes = 1;
 constexpr int kNo = 2;
 
-int32_t BackBuffer() { return Session().ScreenImage; }
+int32_t BackBuffer() { return BoundGame().session.ScreenImage; }
 
 void Centre(int32_t picture, int32_t& x, int32_t& y) {
   x = 320 - DOB_ImageGetWidth(picture) / 2;

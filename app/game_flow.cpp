@@ -9,31 +9,31 @@
 #include <string>
 
 #include "app/dialogs.h"
-#include "core/engine.h"
-#include "core/events.h"
-#include "core/frame_size.h"
-#include "core/game_random.h"
-#include "game/game_session.h"
 #include "app/level_lifecycle.h"
 #include "app/response_screens.h"
 #include "audio/music.h"
 #include "audio/sound_cues.h"
+#include "core/engine.h"
+#include "core/events.h"
+#include "core/frame_size.h"
+#include "core/game_random.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
 #include "game/butterfly_bar.h"
 #include "game/flow_calls.h"
 #include "game/front.h"
+#include "game/game_parts.h"
 #include "game/message.h"
 #include "game/start.h"
 #include "game/time_score.h"
-#include "gfx/display.h"
 #include "gfx/font_obj.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 #include "gfx/scene_view.h"
-#include "res/language.h"
 #include "help/help_screen.h"
+#include "res/language.h"
 #include "scores/hiscore_screen.h"
 
 namespace fc {
@@ -90,7 +90,7 @@ void UpdateHiScores(GameSession& s) {
 // Everything a level screen shows, erased, advanced and drawn again, then
 // the game-wide timers.
 void LevelFrame(GameSession& s) {
-  for (APButterflyObj* b : s.Butterflies) {
+  for (const std::unique_ptr<APButterflyObj>& b : s.Butterflies) {
     if (b) b->RestoreDrawn();
   }
   if (s.Boy) s.Boy->RestoreDrawn();
@@ -124,8 +124,7 @@ void LevelFrame(GameSession& s) {
     // Play ends on the tick that reaches 0, with 00:00 on the clock.
     if (s.TimeLeft == 0) {
       s.State = StateTimeOver;
-      FormatLevelLoop(s);
-      if (s.Cues) s.Cues->StopCueByName(s.NameBuffer);
+      if (s.Cues) s.Cues->StopCueByName(LevelLoopCue(s.Level));
       PlayMusic(s.TuneGameOver);
       DOB_ActivateScreen("GameOver_Scr", true);
     }
@@ -142,8 +141,7 @@ void LevelFrame(GameSession& s) {
 
   if (s.TimeLeft == 0 && s.State == StateLevelWon && s.ShownScore == s.Score) {
     s.State = StateLevelDone;
-    FormatLevelLoop(s);
-    if (s.Cues) s.Cues->StopCueByName(s.NameBuffer);
+    if (s.Cues) s.Cues->StopCueByName(LevelLoopCue(s.Level));
     PlayMusic(s.TuneWinLevel);
     DOB_ActivateScreen("NextLevel_Scr", true);
   }
@@ -184,21 +182,20 @@ void RunHelpViewer(const char* page) {
 }
 
 void TogglePause() {
-  GameSession& s = Session();
-  FormatLevelLoop(s);
+  GameSession& s = BoundGame().session;
   if (s.PauseFlag) {
     if (s.State == StatePaused) {
       s.State = StatePlaying;
       s.PauseFlag = 0;
       StopMusic(s.TunePause);
-      if (s.Cues) s.Cues->PlayCueLoopedByName(s.NameBuffer);
+      if (s.Cues) s.Cues->PlayCueLoopedByName(LevelLoopCue(s.Level));
     }
     DOB_SetPauseAcknowledged(false);
   } else {
     s.PauseFlag = 1;
     if (s.State == StatePlaying) {
       s.State = StatePaused;
-      if (s.Cues) s.Cues->StopCueByName(s.NameBuffer);
+      if (s.Cues) s.Cues->StopCueByName(LevelLoopCue(s.Level));
       PlayMusic(s.TunePause);
       if (s.Message) s.Message->Update(0, 0);
     }
@@ -207,7 +204,7 @@ void TogglePause() {
 }
 
 void GoBack() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   s.BoyCommand = cmd::None;
   if (s.State != StateMenu) {
     s.State = StateLeaving;
@@ -227,7 +224,7 @@ void GoBack() {
 }
 
 void GameStartUp() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   LogLine("GameEnter. General resources loading...");
   TuneHandles tunes;
   LoadTunes(tunes);
@@ -238,26 +235,27 @@ void GameStartUp() {
   s.TuneGameOver = tunes.TuneGameOver;
   s.TunePause = tunes.TunePause;
 
-  static GameFlowCalls flowCalls;
-  s.Flow = &flowCalls;
+  BoundGame().flow = std::make_unique<GameFlowCalls>();
   // A frame that drew nothing into the back buffer asks for no present.
-  SetPresentWantedHook([] { return Display().WrittenSinceCopy(Display().BackBuffer()); });
+  SetPresentWantedHook([] { return BoundGfx().display.WrittenSinceCopy(BoundGfx().display.BackBuffer()); });
   s.LevelButterflies.fill(nullptr);
-  s.Cues = new SoundCueTable();
+  s.Cues = std::make_unique<SoundCueTable>();
   s.Cues->LoadConfig("Flitcatcher.cfg");
-  s.World = new Framebuffer(1280, 610);
-  Scene().World = s.World;
-  if (!s.Message) s.Message = new APMessageObj({.capacity = 7, .imageName = "data/msg_gameover.tga"});
-  s.Panel = new APTimeScoreObj({.capacity = 4, .imageName = "data/clock.tga"});
+  s.World = std::make_unique<Framebuffer>(1280, 610);
+  BoundGfx().scene.World = s.World.get();
+  if (!s.Message)
+    s.Message = std::make_unique<APMessageObj>(ImageObjOptions{.capacity = 7, .imageName = "data/msg_gameover.tga"});
+  s.Panel = std::make_unique<APTimeScoreObj>(ImageObjOptions{.capacity = 4, .imageName = "data/clock.tga"});
   s.PanelX = s.Panel->CoinX();
-  s.OtherImg = new APOtherImgObj({.capacity = 2, .frameCount = 4, .imageName = "data/coin.tga"});
-  s.Font = new APGameFontObj(
-      {.capacity = 3, .frameCount = 95, .spacing = -6, .key = 0xFFFFFF, .imageName = "data/font1.tga"});
+  s.OtherImg =
+      std::make_unique<APOtherImgObj>(ImageObjOptions{.capacity = 2, .frameCount = 4, .imageName = "data/coin.tga"});
+  s.Font = std::make_unique<APGameFontObj>(
+      FontObjOptions{.capacity = 3, .frameCount = 95, .spacing = -6, .key = 0xFFFFFF, .imageName = "data/font1.tga"});
   s.Panel->PointFontAtScore(*s.Font);
   s.ScreenImage = DOB_ImageRegisterBackBuffer();
   s.ScreenPixels = DOB_ImageLock(s.ScreenImage);
   DOB_ImageUnlock(s.ScreenImage);
-  Display().Clear(0);
+  BoundGfx().display.Clear(0);
   g_languageLoaded = LanguageChanges();
   TraceLine("[fc] language %s", GameLanguage().c_str());
   LogLine("GameStartScreen launch...");
@@ -267,7 +265,7 @@ void GameStartUp() {
 }
 
 bool GameFrame() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   s.FrameTime = DOB_GameClock();
   if (s.State != g_loggedState) {
     // The real-window checks follow the game through these lines.
@@ -346,7 +344,7 @@ bool GameFrame() {
 }
 
 void GameLeave() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   // Darken the picture in 64 passes, each blackening every s-th pixel.
   if (uint16_t* screen = DOB_ImageLock(s.ScreenImage)) {
     const size_t count = size_t(s.ViewHeight) * kFrameWidth;
@@ -359,22 +357,14 @@ void GameLeave() {
 
   SetPresentWantedHook({});
   if (s.ButterfliesBuilt) DeleteButterflies(s);
-  delete s.Font;
-  s.Font = nullptr;
-  delete s.Panel;
-  s.Panel = nullptr;
-  delete s.Boy;
-  s.Boy = nullptr;
-  delete s.Front;
-  s.Front = nullptr;
-  delete s.Bar;
-  s.Bar = nullptr;
-  delete s.OtherImg;
-  s.OtherImg = nullptr;
-  delete s.Message;
-  s.Message = nullptr;
-  delete s.Start;
-  s.Start = nullptr;
+  s.Font.reset();
+  s.Panel.reset();
+  s.Boy.reset();
+  s.Front.reset();
+  s.Bar.reset();
+  s.OtherImg.reset();
+  s.Message.reset();
+  s.Start.reset();
   // A game closed on its map screen: the map picture, the world's background
   // then, goes with the map screen.
   const bool mapOwnsBackground = s.Map != nullptr && s.Level > static_cast<uint32_t>(kLevelCount);
@@ -382,14 +372,12 @@ void GameLeave() {
 
   if (s.World) {
     if (s.Level > 0 && !mapOwnsBackground) DOB_ImageRelease(s.World->background);
-    if (Scene().World == s.World) Scene().World = nullptr;
-    delete s.World;
-    s.World = nullptr;
+    if (BoundGfx().scene.World == s.World.get()) BoundGfx().scene.World = nullptr;
+    s.World.reset();
   }
   if (s.Cues) {
     s.Cues->Clear();
-    delete s.Cues;
-    s.Cues = nullptr;
+    s.Cues.reset();
   }
 }
 

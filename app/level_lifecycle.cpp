@@ -5,30 +5,30 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/events.h"
-#include "core/frame_size.h"
-#include "core/hold_gate.h"
-#include "core/window_messages.h"
 #include "app/game_flow.h"
-#include "game/game_session.h"
 #include "app/response_screens.h"
 #include "audio/music.h"
 #include "audio/sound_cues.h"
 #include "audio/sound_preload.h"
+#include "core/core_parts.h"
+#include "core/events.h"
+#include "core/frame_size.h"
+#include "core/window_messages.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
 #include "game/butterfly_bar.h"
 #include "game/front.h"
+#include "game/game_parts.h"
 #include "game/level_content.h"
 #include "game/map_collect.h"
 #include "game/message.h"
 #include "game/start.h"
 #include "game/time_score.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_preload.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
 
 namespace fc {
 
@@ -92,7 +92,8 @@ void GameEnd(GameSession& s) {
   s.Level = 11;
   s.State = StateMapScreen;
   DeleteMapScreen();
-  s.Map = new APMapCollectObj({.capacity = 13, .imageName = "data/map.jpg", .transparent = 0});
+  s.Map =
+      std::make_unique<APMapCollectObj>(ImageObjOptions{.capacity = 13, .imageName = "data/map.jpg", .transparent = 0});
   if (s.World) s.World->SetBackground(s.Map->strips[kMapStripMap].image);
   if (s.Cues) s.Cues->LoadForLevel(11);
   s.CameraMoved = 1;
@@ -103,10 +104,10 @@ void GameEnd(GameSession& s) {
 }  // namespace
 
 void SetViewOrigin() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   // The image objects clip against the scene view; it follows the camera
   // exactly when the world buffer's view origin does.
-  SceneView& view = Scene();
+  SceneView& view = BoundGfx().scene;
   view.CameraX = s.CameraX;
   view.CameraY = s.CameraY;
   view.ViewWidth = s.ViewWidth;
@@ -115,7 +116,7 @@ void SetViewOrigin() {
 }
 
 void ShowLoadingPicture() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   uint16_t* screen = DOB_ImageLock(s.ScreenImage);
   if (!screen) return;
   BlendRect(screen, 0, 0, kFrameWidth, kFrameHeight, kFrameWidth, 200, kLoadingShade);
@@ -133,14 +134,14 @@ void ShowLoadingPicture() {
   // the building that follows draws nothing to the screen: wait there for a
   // moment so the notice is seen while the level loads. The request goes
   // out once the game is there, or the window finds it busy and skips it.
-  GameHold().EnterSafe();
+  BoundCore().hold.EnterSafe();
   PostWindowMessage(WindowMessage::PresentRequest);
   DOB_Sleep(kLoadingShowMs);
-  GameHold().LeaveSafe();
+  BoundCore().hold.LeaveSafe();
 }
 
 void InitGame(bool withMenu) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   if (!withMenu) DOB_ActivateScreen(kNoRegion, true);
   if (!s.Start) {
     if (s.Cues && DOB_MusicIsPlaying(s.TuneStart) != 1) {
@@ -148,16 +149,15 @@ void InitGame(bool withMenu) {
       s.Cues->StopAllCues();
     }
     ShowLoadingPicture();
-    delete s.Boy;
-    s.Boy = nullptr;
-    delete s.Bar;
-    s.Bar = nullptr;
+    s.Boy.reset();
+    s.Bar.reset();
     DeleteMapScreen();
     // The last level's butterflies too: a game over or a finished game
     // leaves nothing of itself behind the menu.
     DeleteButterflies(s);
     s.ButterfliesBuilt = false;
-    s.Start = new APStartObj({.capacity = 13, .imageName = "data/start_screen.jpg", .transparent = 0});
+    s.Start = std::make_unique<APStartObj>(
+        ImageObjOptions{.capacity = 13, .imageName = "data/start_screen.jpg", .transparent = 0});
   }
   s.Level = 0;
   s.ShownScore = 0;
@@ -180,8 +180,7 @@ void InitGame(bool withMenu) {
   }
   if (s.World) s.World->SetBackground(s.Start->strips[0].image);
   BuildLevelTable(s);
-  delete s.Front;
-  s.Front = nullptr;
+  s.Front.reset();
   ChooseGameContent(s);
   s.Start->Reset();
   PreloadLevel(s, 1);
@@ -189,15 +188,16 @@ void InitGame(bool withMenu) {
 }
 
 void GameLevel() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   ShowLoadingPicture();
-  delete s.Start;
-  s.Start = nullptr;
+  s.Start.reset();
   if (s.Level == 0) {
-    delete s.Bar;
-    delete s.Boy;
-    s.Bar = new APButterflyBarObj({.capacity = 3, .imageName = "data/toolbar.jpg", .transparent = 0});
-    s.Boy = new APBoyObj({.capacity = 8, .frameCount = 10, .imageName = "data/walkboy1.tga"});
+    s.Bar.reset();
+    s.Boy.reset();
+    s.Bar = std::make_unique<APButterflyBarObj>(
+        ImageObjOptions{.capacity = 3, .imageName = "data/toolbar.jpg", .transparent = 0});
+    s.Boy =
+        std::make_unique<APBoyObj>(ImageObjOptions{.capacity = 8, .frameCount = 10, .imageName = "data/walkboy1.tga"});
   }
   ++s.Level;
   DOB_MusicStop(s.TuneWinLevel);
@@ -212,19 +212,18 @@ void GameLevel() {
     GameEnd(s);
     return;
   }
-  std::snprintf(s.NameBuffer, sizeof s.NameBuffer, "data/backgnd%u.jpg", s.Level);
-  int32_t background = DOB_ImageLoad(s.NameBuffer);
+  int32_t background = DOB_ImageLoad("data/backgnd" + std::to_string(s.Level) + ".jpg");
   if (s.World) s.World->SetBackground(background);
   if (s.Cues) s.Cues->LoadForLevel(s.Level);
   if (s.Message) {
     // A title left behind by a game that was left during its intro goes
     // first, so the new level shows its own.
     s.Message->DropLevelTitle();
-    std::snprintf(s.NameBuffer, sizeof s.NameBuffer, "data/msg_level%u.tga", s.Level);
-    s.Message->LoadStrip(1, 0xFF00FF, s.NameBuffer, 1);
+    const std::string title = "data/msg_level" + std::to_string(s.Level) + ".tga";
+    s.Message->LoadStrip(1, 0xFF00FF, title.c_str(), 1);
   }
   if (s.ButterfliesBuilt) DeleteButterflies(s);
-  delete s.Front;
+  s.Front.reset();
   s.Front = BuildFrontForLevel(s.Level);
   CreateLevelButterflies(s);
   CreateExtraButterflies(s);
@@ -234,7 +233,7 @@ void GameLevel() {
 }
 
 void InitLevel(bool intro) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   s.TimeLeft = s.LevelTable[s.Level].seconds;
   s.ToCatch = s.LevelTable[s.Level].toCatch;
   s.FrameTime = 0;
@@ -275,7 +274,7 @@ void InitLevel(bool intro) {
   s.CameraX = 0;
   s.CameraMoved = 1;
   for (uint32_t k = 0; k < toPlace && k < kButterflySlots; ++k) {
-    if (APButterflyObj* b = s.Butterflies[k]) {
+    if (APButterflyObj* b = s.Butterflies[k].get()) {
       b->Place(margin);
       b->Reset();
     }
@@ -289,15 +288,14 @@ void InitLevel(bool intro) {
 }
 
 void LevelTransition() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   switch (s.State) {
     case StateIntro:
       if (s.Message) s.Message->RemoveLastStrip();
       InitLevel(false);
       FirstPlayFrame();
-      FormatLevelLoop(s);
       DOB_MusicStop(s.TuneNextLevel);
-      if (s.Cues) s.Cues->PlayCueLoopedByName(s.NameBuffer);
+      if (s.Cues) s.Cues->PlayCueLoopedByName(LevelLoopCue(s.Level));
       break;
     case StateTimeOver:
       ReleaseLevelBackground(s);
@@ -322,7 +320,7 @@ void LevelTransition() {
 }
 
 void IntroStep() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   if (DOB_GameClock() - s.IntroStepTime < 5) return;
   auto restore = [&s] {
     if (s.Front) s.Front->RestoreDrawn();
@@ -353,7 +351,7 @@ void IntroStep() {
 }
 
 void StartIntro() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   SetViewOrigin();
   IntroStep();
   SetViewOrigin();
@@ -363,22 +361,23 @@ void StartIntro() {
 }
 
 void ReloadForLanguage() {
-  GameSession& s = Session();
-  delete s.Message;
-  s.Message = new APMessageObj({.capacity = 7, .imageName = "data/msg_gameover.tga"});
+  GameSession& s = BoundGame().session;
+  s.Message.reset();
+  s.Message = std::make_unique<APMessageObj>(ImageObjOptions{.capacity = 7, .imageName = "data/msg_gameover.tga"});
   if (s.State != StateMenu || !s.Start) return;
   // The world shows the old menu's background until the new one replaces it.
-  auto* fresh = new APStartObj({.capacity = 13, .imageName = "data/start_screen.jpg", .transparent = 0});
+  auto fresh = std::make_unique<APStartObj>(
+      ImageObjOptions{.capacity = 13, .imageName = "data/start_screen.jpg", .transparent = 0});
   if (s.World) s.World->SetBackground(fresh->strips[0].image);
-  delete s.Start;
-  s.Start = fresh;
+  s.Start.reset();
+  s.Start = std::move(fresh);
   s.Start->Reset();
   s.CameraMoved = 1;
   RedrawMenu();
 }
 
 void RedrawMenu() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   SetViewOrigin();
   s.BoyCommand = cmd::None;
   if (s.Start) s.Start->Update(0, 0);
@@ -388,7 +387,7 @@ void RedrawMenu() {
 }
 
 void FirstPlayFrame() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   SetViewOrigin();
   if (s.Bar) s.Bar->JudgeCatches();
   if (s.Boy) s.Boy->Update(0, 0);
@@ -404,7 +403,7 @@ void FirstPlayFrame() {
 }
 
 void FirstMapFrame() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   s.BoyCommand = cmd::None;
   s.CameraY = 0;
   s.CameraX = 0;
@@ -421,21 +420,20 @@ void FirstMapFrame() {
 }
 
 void StartChosenGame() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   InitGame(false);
   GameLevel();
   if (s.State != StateMapScreen) StartIntro();
 }
 
 void MapScreenFrame() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   if (s.Map) s.Map->Update(0, 0);
 }
 
 void DeleteMapScreen() {
-  GameSession& s = Session();
-  delete s.Map;
-  s.Map = nullptr;
+  GameSession& s = BoundGame().session;
+  s.Map.reset();
 }
 
 }  // namespace fc

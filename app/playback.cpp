@@ -11,12 +11,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/frame_size.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/image_store.h"
 #include "platform/run_folder.h"
 #include "platform/value_store.h"
@@ -52,6 +52,7 @@ class Fnv {
 };
 
 VirtualClock g_timedemoClock{1000};
+bool g_timedemo = false;
 constexpr const char* kReplayFolderPrefix = "flitcatch-replay-";
 RunFolder g_privateStore;
 
@@ -131,14 +132,14 @@ bool StartPlayback(PlaybackKind kind, const std::string& path, std::string& erro
   if (timedemo) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SetSystemClock(&g_timedemoClock);
+    g_timedemo = true;
     SetTapeEndHandler([](const TapeFigures& figures) {
-      std::printf("%s\n", TimedemoLine(figures, Session()).c_str());
+      std::printf("%s\n", TimedemoLine(figures, BoundGame().session).c_str());
       std::fflush(stdout);
     });
   } else {
     SetTapeEndHandler([](const TapeFigures& figures) {
-      const GameSession& s = Session();
+      const GameSession& s = BoundGame().session;
       WarnLine("flitcatch: the replay ended after frame %u (screen %016" PRIx64 ", session %016" PRIx64
                ", score %u); the keys are yours again",
                figures.frames, BackBufferHash(), SessionHash(s), s.Score);
@@ -148,13 +149,15 @@ bool StartPlayback(PlaybackKind kind, const std::string& path, std::string& erro
   return true;
 }
 
+Clock* PlaybackClock() { return g_timedemo ? &g_timedemoClock : nullptr; }
+
 void FinishPlayback() {
   StopTape();
   g_privateStore.Remove();
 }
 
 uint64_t BackBufferHash() {
-  const GameSession& s = Session();
+  const GameSession& s = BoundGame().session;
   const uint16_t* px = DOB_ImageLock(s.ScreenImage);
   if (!px) return 0;
   Fnv h;
@@ -185,7 +188,7 @@ uint64_t SessionHash(const GameSession& s) {
     h.Word(b.y);
     h.Word(b.state);
   }
-  for (const APButterflyObj* b : s.Butterflies) {
+  for (const std::unique_ptr<APButterflyObj>& b : s.Butterflies) {
     if (!b) continue;
     h.Word(b->Machine().x);
     h.Word(b->Machine().y);

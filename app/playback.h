@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/clock.h"
 #include "core/recording.h"
 
 namespace fc {
@@ -17,10 +18,13 @@ struct GameSession;
 enum class PlaybackKind { None, Record, Replay, Timedemo };
 
 // Starts the tape for `kind` with `path` before the threads start: opens the
-// recording, or reads and checks the file to replay (a timedemo also puts in
+// recording, or reads and checks the file to replay (a timedemo also chooses
 // the virtual clock and the dummy drivers). On a fault returns false with
 // one line in `error`.
 bool StartPlayback(PlaybackKind kind, const std::string& path, std::string& error);
+// The clock the engine of this run is to use: a timedemo's virtual clock,
+// otherwise null (the real clock).
+Clock* PlaybackClock();
 // Writes the end line of a recording; after the game has stopped.
 void FinishPlayback();
 

@@ -10,27 +10,29 @@
 #include <mutex>
 #include <thread>
 
-#include "core/engine.h"
 #include "app/game_flow.h"
+#include "app/playback.h"
 #include "app/player_settings.h"
 #include "app/response_screens.h"
+#include "app/window_proc.h"
 #include "audio/mixer.h"
 #include "audio/sound.h"
 #include "audio/sound_preload.h"
-#include "core/ranked_mutex.h"
-#include "gfx/display.h"
-#include "gfx/font_store.h"
-#include "gfx/image_preload.h"
-#include "gfx/image_store.h"
-#include "res/language.h"
-#include "res/streams.h"
+#include "core/engine.h"
 #include "core/events.h"
 #include "core/hold_gate.h"
+#include "core/ranked_mutex.h"
 #include "core/window_messages.h"
-#include "app/window_proc.h"
+#include "game/engine_owner.h"
+#include "gfx/font_store.h"
+#include "gfx/gfx_parts.h"
+#include "gfx/image_preload.h"
+#include "gfx/image_store.h"
 #include "platform/browser_page.h"
 #include "platform/message_box.h"
 #include "platform/window_sdl.h"
+#include "res/language.h"
+#include "res/streams.h"
 
 namespace fc {
 
@@ -85,6 +87,10 @@ int GameThreadBody(const std::function<void()>& init, const std::function<void()
 
 int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   if (!game) game = GameEnter;
+  // Everything the two threads share; it outlives both (a game thread that
+  // would not stop ends the process before this returns).
+  Engine engine(PlaybackClock());
+  GfxParts& gfx = engine.gfx;
   std::future<int> gameStatus;
   std::thread gameThread;
 
@@ -123,7 +129,7 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     if constexpr (kInBrowser) PageLanguageChosen(GameLanguage());
   };
   callbacks.start = [&](VideoOutput& output) {
-    CDisplay& display = Display();
+    CDisplay& display = gfx.display;
     if (display.CreateWindowedDisplay(kFrameWidth, kFrameHeight) != kDisplayOk ||
         !display.BackBuffer()) {
       ShowErrorBox("Flitcatch", Tr("The display could not be initialised."));
@@ -143,9 +149,9 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
     gameThread = std::thread(std::move(task));
     return true;
   };
-  callbacks.present = [](VideoOutput&, std::string& error) {
-    std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
-    CDisplay& display = Display();
+  callbacks.present = [&gfx](VideoOutput&, std::string& error) {
+    std::lock_guard<RankedRecursiveMutex> lock(gfx.displayLock);
+    CDisplay& display = gfx.display;
     if (display.CopyToDesktopSurface(display.BackBuffer()) != kDisplayOk ||
         display.ShowDesktopSurface() != kDisplayOk) {
       error = display.LastPresentError();
@@ -160,11 +166,11 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   link.mouseClick = [](int32_t x, int32_t y) {
     return static_cast<uint32_t>(DOB_MouseClick(x, y));
   };
-  callbacks.finish = [] {
-    std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
-    Display().SetVideoOutput(nullptr);
-    Display().DestroyBackBuffer();
-    Display().DestroyObjects();
+  callbacks.finish = [&gfx] {
+    std::lock_guard<RankedRecursiveMutex> lock(gfx.displayLock);
+    gfx.display.SetVideoOutput(nullptr);
+    gfx.display.DestroyBackBuffer();
+    gfx.display.DestroyObjects();
   };
   link.waitForGameThread = [&](uint32_t timeoutMs) {
     if (!gameStatus.valid()) return true;
@@ -173,7 +179,8 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   // The stuck game thread may still hold a lock the shutdown needs; run the
   // shutdown aside and give it a bounded time, so the program always ends.
   bool forcedShutdown = false;
-  link.forceEngineShutdown = [&forcedShutdown] {
+  bool shutdownUnfinished = false;
+  link.forceEngineShutdown = [&forcedShutdown, &shutdownUnfinished] {
     forcedShutdown = true;
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
@@ -181,8 +188,10 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
       EngineShutdown();
       done->set_value();
     }).detach();
-    if (finished.wait_for(std::chrono::milliseconds(kForcedShutdownWaitMs)) != std::future_status::ready)
+    if (finished.wait_for(std::chrono::milliseconds(kForcedShutdownWaitMs)) != std::future_status::ready) {
       WarnLine("flitcatch: the engine shutdown did not finish; leaving without it");
+      shutdownUnfinished = true;
+    }
   };
 
   callbacks.makeEvents = [link = std::move(link)](WindowHost& host) {
@@ -204,6 +213,11 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
       std::fflush(nullptr);
       std::_Exit(status == 0 ? 1 : status);
     }
+  }
+  if (shutdownUnfinished) {
+    // The shutdown left running still uses the engine this would destroy.
+    std::fflush(nullptr);
+    std::_Exit(status == 0 ? 1 : status);
   }
   return status;
 }

@@ -5,9 +5,9 @@
 #include <climits>
 
 #include "app/response_screens.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "platform/message_box.h"
@@ -105,8 +105,8 @@ void WindowProc::FocusLost() {
   ClearHeldKeys();
   lastKeyDown_ = -1;
   if (!DOB_PauseAcknowledged() && !textMode_) DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_KEYB);
-  GameHold().WaitUntil(kPauseAckWaitMs, [] { return DOB_PauseAcknowledged(); });
-  GameHold().SetUnfocused(true);
+  BoundCore().hold.WaitUntil(kPauseAckWaitMs, [] { return DOB_PauseAcknowledged(); });
+  BoundCore().hold.SetUnfocused(true);
   holdsGame_ = true;
 }
 
@@ -122,7 +122,7 @@ void WindowProc::FocusGained() {
   focused_ = true;
   if (holdsGame_) {
     holdsGame_ = false;
-    GameHold().SetUnfocused(false);
+    BoundCore().hold.SetUnfocused(false);
   }
 }
 
@@ -131,7 +131,7 @@ void WindowProc::Minimised() {
   minimised_ = true;
   host_.StopPresentTimer();
   UpdateGamePresents();
-  GameHold().SetMinimised(true);
+  BoundCore().hold.SetMinimised(true);
 }
 
 void WindowProc::Restored() {
@@ -139,7 +139,7 @@ void WindowProc::Restored() {
   minimised_ = false;
   if (!host_.PresentTimerRunning()) host_.StartPresentTimer();
   UpdateGamePresents();
-  GameHold().SetMinimised(false);
+  BoundCore().hold.SetMinimised(false);
 }
 
 void WindowProc::MouseMove(int32_t x, int32_t y) {
@@ -201,12 +201,12 @@ bool WindowProc::TimedPresent() {
   if (!presentGateOpen_ || presenting_ || minimised_) return true;
   // The game may be drawing into the back buffer; it is caught only at its
   // hold point, so a busy frame is simply shown on the next request.
-  if (!GameHold().TryHoldForPresent()) return true;
+  if (!BoundCore().hold.TryHoldForPresent()) return true;
   presenting_ = true;
   std::string error;
   bool ok = host_.PresentFrame(error);
   presenting_ = false;
-  GameHold().EndPresent();
+  BoundCore().hold.EndPresent();
   if (ok && !firstFrameShown_) {
     firstFrameShown_ = true;
     LogLine("first frame presented %u ms after start", MsSinceProcessStart());
@@ -248,14 +248,14 @@ void WindowProc::Destroy() {
   DOB_PostEvent(DOB_EVENT_SYSTEM, DOB_SYS_QUIT);
   host_.StopPresentTimer();
   if (minimised_) minimised_ = false;
-  GameHold().SetMinimised(false);
+  BoundCore().hold.SetMinimised(false);
   if (holdsGame_) {
     holdsGame_ = false;
-    GameHold().SetUnfocused(false);
+    BoundCore().hold.SetUnfocused(false);
   }
   if (!EngineShutDown() && link_.waitForGameThread && !link_.waitForGameThread(kGameThreadWaitMs)) {
     WarnLine("flitcatch: the game did not stop within %u ms", kGameThreadWaitMs);
-    GameHold().ReleaseAll();
+    BoundCore().hold.ReleaseAll();
     if (link_.forceEngineShutdown) link_.forceEngineShutdown();
   }
   host_.QuitLoop(exitCode_);

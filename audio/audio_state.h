@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: Flitcatch contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one sound device of the process as the sound and music families share
-// it: the audio lock, the two enabled flags, the output device and the
-// mixer. Internal to audio/; game code uses audio/sound.h and audio/music.h.
+// The sound device as the sound and music families share it: the audio
+// lock, the two enabled flags, the output device and the mixer. The engine
+// owner (game/engine_owner.h) holds one and binds it before the threads
+// start; before any is bound the process's default state answers. Internal
+// to audio/; game code uses audio/sound.h and audio/music.h.
 #pragma once
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <mutex>
 
 #include "audio/mixer.h"
+#include "core/engine.h"
 #include "core/ranked_mutex.h"
 #include "platform/audio_device.h"
 
@@ -29,7 +32,23 @@ struct AudioState {
   std::atomic<Mixer*> liveMixer{nullptr};
 };
 
-AudioState& Audio();
+// Binds the state every DOB_Sound and DOB_Music call uses from now on
+// (nullptr: the default one). Call it while no other thread of the engine
+// runs and with the sound shut down in the state bound before.
+void BindAudio(AudioState* state);
+AudioState& BoundAudio();
+
+// The start every DOB_Sound and DOB_Music call shares: `neutral` comes back
+// at once while the engine is stopped; otherwise the audio lock is taken
+// and, when `ready` says the device is usable, `call` runs under it.
+template <typename Ready, typename Call>
+int UnderAudioLock(int neutral, Ready ready, Call call) {
+  if (!EngineRunning()) return neutral;
+  AudioState& a = BoundAudio();
+  std::lock_guard<RankedMutex> lock(a.lock);
+  if (!ready(a)) return neutral;
+  return call(a);
+}
 
 // Music side of the sound initialisation (audio/music.cpp), called with the
 // audio lock held and no renders running. Attaches the music to the mixer:

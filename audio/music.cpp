@@ -75,9 +75,8 @@ MusicStream::Recordings RecordingsFor(int rate) {
 // New tunes start at volume 0 until LoadTunes sets theirs.
 constexpr int kDefaultVolume = 0;
 
-bool Ready(AudioState& a) {
-  return EngineRunning() && a.soundEnabled.load() && a.musicEnabled.load() && a.mixer;
-}
+// Asked only under UnderAudioLock, which has found the engine running.
+bool Ready(const AudioState& a) { return a.soundEnabled.load() && a.musicEnabled.load() && a.mixer; }
 
 TuneEntry* Entry(int handle) {
   TuneEntry* e = Music().table.Get(handle);
@@ -165,7 +164,7 @@ bool MusicDeviceAttach(Mixer& mixer, std::unique_ptr<MusicSynth> synth, bool ope
 }
 
 void DOB_MusicAllowLoading() {
-  AudioState& a = Audio();
+  AudioState& a = BoundAudio();
   std::lock_guard<RankedMutex> lock(a.lock);
   MusicState& m = Music();
   if (m.stream) m.stream->AllowLoading();
@@ -185,81 +184,70 @@ void MusicDeviceDetach() {
 }
 
 int DOB_MusicLoad(const std::string& name) {
-  if (!EngineRunning()) return -1;
-  AudioState& a = Audio();
-  std::lock_guard<RankedMutex> lock(a.lock);
-  if (!Ready(a)) return -1;
-
-  // A file on disk is preferred; one that is no usable MIDI file leaves the
-  // built-in tune to play.
-  auto tune = std::make_shared<MidiTune>();
-  std::string error;
-  std::unique_ptr<char[]> file;
-  size_t size = 0;
-  if (ReadTuneFile(name, file, size) && size > 0) {
-    if (ParseMidiFile(reinterpret_cast<const uint8_t*>(file.get()), size, *tune, error)) return AddTune(tune, name);
-    LogLine("music: %s on disk is not a usable MIDI file (%s); the built-in tune is taken", name.c_str(),
-            error.c_str());
-    *tune = MidiTune();
-  }
-  DataBlockView block;
-  if (!FindDataBlock(ToResourceName(name), block)) {
-    LogLine("music: no data block %s", name.c_str());
-    return -1;
-  }
-  if (!ParseMidiFile(block.data, block.size, *tune, error)) {
-    LogLine("music: %s is not a usable MIDI file (%s)", name.c_str(), error.c_str());
-    return -1;
-  }
-  return AddTune(tune, name);
+  return UnderAudioLock(-1, Ready, [&](AudioState&) {
+    // A file on disk is preferred; one that is no usable MIDI file leaves the
+    // built-in tune to play.
+    auto tune = std::make_shared<MidiTune>();
+    std::string error;
+    std::unique_ptr<char[]> file;
+    size_t size = 0;
+    if (ReadTuneFile(name, file, size) && size > 0) {
+      if (ParseMidiFile(reinterpret_cast<const uint8_t*>(file.get()), size, *tune, error)) return AddTune(tune, name);
+      LogLine("music: %s on disk is not a usable MIDI file (%s); the built-in tune is taken", name.c_str(),
+              error.c_str());
+      *tune = MidiTune();
+    }
+    DataBlockView block;
+    if (!FindDataBlock(ToResourceName(name), block)) {
+      LogLine("music: no data block %s", name.c_str());
+      return -1;
+    }
+    if (!ParseMidiFile(block.data, block.size, *tune, error)) {
+      LogLine("music: %s is not a usable MIDI file (%s)", name.c_str(), error.c_str());
+      return -1;
+    }
+    return AddTune(tune, name);
+  });
 }
 
 int DOB_MusicPlay(int handle) {
-  if (!EngineRunning()) return 0;
-  AudioState& a = Audio();
-  std::lock_guard<RankedMutex> lock(a.lock);
-  if (!Ready(a)) return 0;
-  MusicState& m = Music();
-  TuneEntry* e = Entry(handle);
-  if (!e) return 0;
-  StopCurrentLocked(a, m);
-  a.mixer->PlayTune(e->segment->Tune(), CentibelsToGain(e->centibels));
-  m.current = handle;
-  return 1;
+  return UnderAudioLock(0, Ready, [&](AudioState& a) {
+    MusicState& m = Music();
+    TuneEntry* e = Entry(handle);
+    if (!e) return 0;
+    StopCurrentLocked(a, m);
+    a.mixer->PlayTune(e->segment->Tune(), CentibelsToGain(e->centibels));
+    m.current = handle;
+    return 1;
+  });
 }
 
 int DOB_MusicStop(int handle) {
-  if (!EngineRunning()) return -1;
-  AudioState& a = Audio();
-  std::lock_guard<RankedMutex> lock(a.lock);
-  if (!Ready(a)) return -1;
-  MusicState& m = Music();
-  if (!Entry(handle)) return 0;
-  if (handle != m.current) return 1;
-  StopCurrentLocked(a, m);
-  return 1;
+  return UnderAudioLock(-1, Ready, [&](AudioState& a) {
+    MusicState& m = Music();
+    if (!Entry(handle)) return 0;
+    if (handle != m.current) return 1;
+    StopCurrentLocked(a, m);
+    return 1;
+  });
 }
 
 int DOB_MusicSetVolume(int handle, uint8_t volume) {
-  if (!EngineRunning()) return 0;
-  AudioState& a = Audio();
-  std::lock_guard<RankedMutex> lock(a.lock);
-  if (!Ready(a)) return 0;
-  TuneEntry* e = Entry(handle);
-  if (!e) return 0;
-  e->centibels = MusicVolumeToCentibels(volume);
-  return 1;
+  return UnderAudioLock(0, Ready, [&](AudioState&) {
+    TuneEntry* e = Entry(handle);
+    if (!e) return 0;
+    e->centibels = MusicVolumeToCentibels(volume);
+    return 1;
+  });
 }
 
 int DOB_MusicIsPlaying(int handle) {
-  if (!EngineRunning()) return 0;
-  AudioState& a = Audio();
-  std::lock_guard<RankedMutex> lock(a.lock);
-  if (!Ready(a)) return 0;
-  if (!Entry(handle)) return -1;
-  // A started tune sounds from its beat on and repeats until it is stopped,
-  // so the current tune is the playing one.
-  return handle == Music().current ? 1 : 2;
+  return UnderAudioLock(0, Ready, [&](AudioState&) {
+    if (!Entry(handle)) return -1;
+    // A started tune sounds from its beat on and repeats until it is stopped,
+    // so the current tune is the playing one.
+    return handle == Music().current ? 1 : 2;
+  });
 }
 
 int LoadTunes(TuneHandles& tunes) {
@@ -279,19 +267,19 @@ int LoadTunes(TuneHandles& tunes) {
 }
 
 const MidiTune* MusicTune(int handle) {
-  std::lock_guard<RankedMutex> lock(Audio().lock);
+  std::lock_guard<RankedMutex> lock(BoundAudio().lock);
   TuneEntry* e = Entry(handle);
   return e ? e->segment->Tune() : nullptr;
 }
 
 const MidiTune* MusicSoundingTune() {
-  std::lock_guard<RankedMutex> lock(Audio().lock);
+  std::lock_guard<RankedMutex> lock(BoundAudio().lock);
   MusicState& m = Music();
   return m.stream ? m.stream->SoundingTune() : nullptr;
 }
 
 void MusicReleaseAll() {
-  AudioState& a = Audio();
+  AudioState& a = BoundAudio();
   std::lock_guard<RankedMutex> lock(a.lock);
   // A mixer may still hold commands that name these tunes.
   if (a.mixer) {

@@ -18,9 +18,17 @@
 
 namespace fc {
 
-AudioState& Audio() {
-  static AudioState state;
-  return state;
+namespace {
+std::atomic<AudioState*> g_bound{nullptr};
+}  // namespace
+
+void BindAudio(AudioState* state) { g_bound.store(state, std::memory_order_release); }
+
+AudioState& BoundAudio() {
+  AudioState* state = g_bound.load(std::memory_order_acquire);
+  if (state) return *state;
+  static AudioState fallback;
+  return fallback;
 }
 
 namespace {
@@ -109,11 +117,23 @@ SoundEntry* Entry(int handle) {
   return e && e->sound ? e : nullptr;
 }
 
+bool SoundOn(const AudioState& a) { return a.soundEnabled.load(); }
+
+// A call on one loaded sound: 0, and nothing done, while the engine is
+// stopped, the sound is off or the handle names no sound.
+template <typename Call>
+int WithSound(int handle, Call call) {
+  return UnderAudioLock(0, SoundOn, [&](AudioState& a) {
+    SoundEntry* e = Entry(handle);
+    return e ? call(a, *e) : 0;
+  });
+}
+
 }  // namespace
 
 int DOB_SoundInit() {
   if (!EngineRunning()) return -1;
-  AudioState& a = Audio();
+  AudioState& a = BoundAudio();
   std::lock_guard<RankedMutex> lock(a.lock);
   TearDownLocked(a);
   std::string error;
@@ -133,7 +153,7 @@ int DOB_SoundInit() {
 
 int SoundInitOffline(int rate, std::unique_ptr<MusicSynth> synth) {
   if (!EngineRunning()) return -1;
-  AudioState& a = Audio();
+  AudioState& a = BoundAudio();
   std::lock_guard<RankedMutex> lock(a.lock);
   TearDownLocked(a);
   a.mixer = std::make_unique<Mixer>(rate);
@@ -141,13 +161,13 @@ int SoundInitOffline(int rate, std::unique_ptr<MusicSynth> synth) {
 }
 
 void SoundRenderOffline(float* stereo, int frames) {
-  AudioState& a = Audio();
+  AudioState& a = BoundAudio();
   if (a.mixer && !a.device) a.mixer->Render(stereo, frames);
   else std::memset(stereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
 }
 
 int DOB_SoundShutdown() {
-  AudioState& a = Audio();
+  AudioState& a = BoundAudio();
   // This may run on the window thread after the game thread was stopped
   // while it held the lock; then only the device is closed and the tables
   // are left to the end of the process.
@@ -170,7 +190,7 @@ int DOB_SoundLoad(const std::string& name) {
   if (!EngineRunning()) return -1;
   // Taken before the lock: it may wait for the worker to finish it.
   std::shared_ptr<PcmBlock> pcm = TakePreloadedSound(name);
-  AudioState& a = Audio();
+  AudioState& a = BoundAudio();
   std::lock_guard<RankedMutex> lock(a.lock);
   if (!a.soundEnabled.load() || !a.mixer) return -1;
   DataBlockView block;
@@ -186,106 +206,82 @@ int DOB_SoundLoad(const std::string& name) {
 }
 
 int DOB_SoundRelease(int handle) {
-  if (!EngineRunning()) return 0;
-  AudioState& a = Audio();
-  std::lock_guard<RankedMutex> lock(a.lock);
-  if (!a.soundEnabled.load()) return 0;
-  if (Entry(handle)) Table().Remove(handle);
-  return 1;
+  return UnderAudioLock(0, SoundOn, [&](AudioState&) {
+    if (Entry(handle)) Table().Remove(handle);
+    return 1;
+  });
 }
 
 int DOB_SoundPlay(int handle) {
-  if (!EngineRunning()) return 0;
-  AudioState& a = Audio();
-  std::lock_guard<RankedMutex> lock(a.lock);
-  if (!a.soundEnabled.load()) return 0;
-  SoundEntry* e = Entry(handle);
-  if (!e) return 0;
-  a.mixer->Play(e->sound->Voice(), e->looping);
-  return 1;
+  return WithSound(handle, [&](AudioState& a, SoundEntry& e) {
+    a.mixer->Play(e.sound->Voice(), e.looping);
+    return 1;
+  });
 }
 
 int DOB_SoundStop(int handle) {
-  if (!EngineRunning()) return 0;
-  AudioState& a = Audio();
-  std::lock_guard<RankedMutex> lock(a.lock);
-  if (!a.soundEnabled.load()) return 0;
-  SoundEntry* e = Entry(handle);
-  if (!e) return 0;
-  a.mixer->Stop(e->sound->Voice());
-  return 1;
+  return WithSound(handle, [&](AudioState& a, SoundEntry& e) {
+    a.mixer->Stop(e.sound->Voice());
+    return 1;
+  });
 }
 
 int DOB_SoundSetLooping(int handle) {
-  if (!EngineRunning()) return 0;
-  AudioState& a = Audio();
-  std::lock_guard<RankedMutex> lock(a.lock);
-  if (!a.soundEnabled.load()) return 0;
-  SoundEntry* e = Entry(handle);
-  if (!e) return 0;
-  e->looping = true;
-  return 1;
+  return WithSound(handle, [](AudioState&, SoundEntry& e) {
+    e.looping = true;
+    return 1;
+  });
 }
 
 int DOB_SoundStopAll() {
-  if (!EngineRunning()) return 0;
-  AudioState& a = Audio();
-  std::lock_guard<RankedMutex> lock(a.lock);
-  if (!a.soundEnabled.load()) return 0;
-  Table().ForEach([&](int, SoundEntry& e) {
-    if (e.sound) a.mixer->Stop(e.sound->Voice());
+  return UnderAudioLock(0, SoundOn, [](AudioState& a) {
+    Table().ForEach([&](int, SoundEntry& e) {
+      if (e.sound) a.mixer->Stop(e.sound->Voice());
+    });
+    return 1;
   });
-  return 1;
 }
 
 int DOB_SoundSetVolume(int handle, uint8_t volume) {
-  if (!EngineRunning()) return 0;
-  AudioState& a = Audio();
-  std::lock_guard<RankedMutex> lock(a.lock);
-  if (!a.soundEnabled.load()) return 0;
-  SoundEntry* e = Entry(handle);
-  if (!e) return 0;
-  a.mixer->SetGain(e->sound->Voice(), CentibelsToGain(SoundVolumeToCentibels(volume)));
-  return 1;
+  return WithSound(handle, [&](AudioState& a, SoundEntry& e) {
+    a.mixer->SetGain(e.sound->Voice(), CentibelsToGain(SoundVolumeToCentibels(volume)));
+    return 1;
+  });
 }
 
 int DOB_SoundSetSpeed(int handle, float multiplier) {
-  if (!EngineRunning()) return 0;
-  AudioState& a = Audio();
-  std::lock_guard<RankedMutex> lock(a.lock);
-  if (!a.soundEnabled.load()) return 0;
-  SoundEntry* e = Entry(handle);
-  if (!e) return 0;
-  const double hz = std::trunc(static_cast<double>(multiplier) * 22000.0);
-  if (hz == 0.0) {
-    a.mixer->SetRate(e->sound->Voice(), 0);
-  } else if (hz >= kMinRateHz && hz <= kMaxRateHz) {
-    a.mixer->SetRate(e->sound->Voice(), static_cast<uint32_t>(hz));
-  }
-  return 1;
+  return WithSound(handle, [&](AudioState& a, SoundEntry& e) {
+    const double hz = std::trunc(static_cast<double>(multiplier) * 22000.0);
+    if (hz == 0.0) {
+      a.mixer->SetRate(e.sound->Voice(), 0);
+    } else if (hz >= kMinRateHz && hz <= kMaxRateHz) {
+      a.mixer->SetRate(e.sound->Voice(), static_cast<uint32_t>(hz));
+    }
+    return 1;
+  });
 }
 
-Mixer* SoundMixer() { return Audio().mixer.get(); }
+Mixer* SoundMixer() { return BoundAudio().mixer.get(); }
 
 int SoundHandleVoice(int handle) {
-  std::lock_guard<RankedMutex> lock(Audio().lock);
+  std::lock_guard<RankedMutex> lock(BoundAudio().lock);
   SoundEntry* e = Entry(handle);
   return e ? e->sound->Voice() : -1;
 }
 
 size_t SoundTableCapacity() {
-  std::lock_guard<RankedMutex> lock(Audio().lock);
+  std::lock_guard<RankedMutex> lock(BoundAudio().lock);
   return Table().Capacity();
 }
 
 int SoundDeviceRate() {
-  AudioState& a = Audio();
+  AudioState& a = BoundAudio();
   std::lock_guard<RankedMutex> lock(a.lock);
   return a.device ? a.device->SampleRate() : 0;
 }
 
 int SoundDeviceBufferFrames() {
-  AudioState& a = Audio();
+  AudioState& a = BoundAudio();
   std::lock_guard<RankedMutex> lock(a.lock);
   return a.device ? a.device->BufferFrames() : 0;
 }

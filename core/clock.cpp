@@ -20,13 +20,4 @@ void RealClock::SleepMs(uint32_t ms) {
 
 uint32_t RealClock::WallSeconds() { return static_cast<uint32_t>(std::time(nullptr)); }
 
-namespace {
-RealClock g_realClock;
-Clock* g_clock = &g_realClock;
-}  // namespace
-
-Clock& SystemClock() { return *g_clock; }
-
-void SetSystemClock(Clock* clock) { g_clock = clock ? clock : &g_realClock; }
-
 }  // namespace fc

@@ -43,10 +43,4 @@ class VirtualClock : public Clock {
   std::atomic<uint32_t> now_;
 };
 
-// The clock in use; the real clock unless a test installs another.
-Clock& SystemClock();
-// Installs a clock (nullptr puts the real clock back). Not thread-safe:
-// call it before the threads start.
-void SetSystemClock(Clock* clock);
-
 }  // namespace fc

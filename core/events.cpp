@@ -6,8 +6,8 @@
 #include <deque>
 
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
-#include "core/hold_gate.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
@@ -15,7 +15,6 @@
 namespace fc {
 
 namespace {
-RankedMutex g_eventLock(LockRank::Events, "event lock");
 std::deque<DobEvent> g_queue;
 
 // Game thread only.
@@ -40,11 +39,9 @@ std::atomic<uint64_t> g_posted{0};
 std::atomic<uint64_t> g_taken{0};
 }  // namespace
 
-RankedMutex& EventLock() { return g_eventLock; }
-
 void DOB_PostEventWord(DobEvent word) {
   if (!EngineRunning()) return;
-  std::lock_guard<RankedMutex> lock(g_eventLock);
+  std::lock_guard<RankedMutex> lock(BoundCore().eventLock);
   g_queue.push_back(word);
   g_posted.fetch_add(1);
 }
@@ -55,8 +52,8 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
   if (!EngineRunning()) return 0;
   const TapeMode tape = CurrentTapeMode();
   TapeWorkEnds();
-  Clock& clock = SystemClock();
-  HoldGate& hold = GameHold();
+  Clock& clock = BoundCore().clock();
+  HoldGate& hold = BoundCore().hold;
   hold.EnterSafe();
   // Only now: the window may take the request at once, and a request that
   // finds the game still drawing is not tried again. The timedemo shows
@@ -90,7 +87,7 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
   hold.WaitWhileUnfocused();
   DobEvent word = 0;
   {
-    std::lock_guard<RankedMutex> lock(g_eventLock);
+    std::lock_guard<RankedMutex> lock(BoundCore().eventLock);
     if (tape == TapeMode::Replay || tape == TapeMode::Timedemo) {
       // The tape is the input; of the live words only a quit counts (the
       // window closed, or Y), and the game's own words are on the tape too.
@@ -119,7 +116,7 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
   if (tape != TapeMode::Record && g_latched.word) {
     // A word from the tape counts as posted just now, so the checks that
     // drop words queued before a screen went live never drop it.
-    std::lock_guard<RankedMutex> lock(g_eventLock);
+    std::lock_guard<RankedMutex> lock(BoundCore().eventLock);
     g_posted.fetch_add(1);
     g_taken.fetch_add(1);
   }
@@ -131,20 +128,20 @@ DobEvent DOB_WaitFrame(uint32_t extraMs) {
 uint32_t DOB_GameClock() {
   if (!EngineRunning()) return 0;
   if (CurrentTapeMode() != TapeMode::Off) return g_latched.clockMs;
-  return SystemClock().NowMs() - g_clockBase.load();
+  return BoundCore().clock().NowMs() - g_clockBase.load();
 }
 
 void DOB_Sleep(uint32_t ms) {
   if (!EngineRunning()) return;
-  SystemClock().SleepMs(ms);
+  BoundCore().clock().SleepMs(ms);
 }
 
 bool DOB_QuitPending() {
   if (!EngineRunning()) return true;
   // Waits while the window has no focus, as the frame fetch does: the
   // sequence waits with the rest of the game.
-  GameHold().WaitWhileUnfocused();
-  std::lock_guard<RankedMutex> lock(g_eventLock);
+  BoundCore().hold.WaitWhileUnfocused();
+  std::lock_guard<RankedMutex> lock(BoundCore().eventLock);
   for (DobEvent word : g_queue) {
     if (word == kQuitEvent) return true;
   }
@@ -153,8 +150,8 @@ bool DOB_QuitPending() {
 
 bool DOB_RestAtHoldPoint(uint32_t ms) {
   if (!EngineRunning()) return false;
-  Clock& clock = SystemClock();
-  HoldGate& hold = GameHold();
+  Clock& clock = BoundCore().clock();
+  HoldGate& hold = BoundCore().hold;
   hold.EnterSafe();
   PostWindowMessage(WindowMessage::PresentRequest);
   const uint32_t start = clock.NowMs();
@@ -185,12 +182,12 @@ void DOB_NotifyReady() {
 
 void DOB_SetPauseAcknowledged(bool acknowledged) {
   g_pauseAcknowledged.exchange(acknowledged ? 1 : 0);
-  GameHold().Changed();
+  BoundCore().hold.Changed();
 }
 bool DOB_PauseAcknowledged() { return g_pauseAcknowledged.load() != 0; }
 
 void StartGameClock() {
-  g_clockBase.store(SystemClock().NowMs());
+  g_clockBase.store(BoundCore().clock().NowMs());
   g_lastFrameTime = 0;
   g_latched = FrameInput{};
   SetEngineRunning(true);
@@ -216,12 +213,12 @@ uint64_t PostedEventCount() { return g_posted.load(); }
 uint64_t TakenEventCount() { return g_taken.load(); }
 
 size_t PendingEventCount() {
-  std::lock_guard<RankedMutex> lock(g_eventLock);
+  std::lock_guard<RankedMutex> lock(BoundCore().eventLock);
   return g_queue.size();
 }
 
 void ResetEventsForTest() {
-  std::lock_guard<RankedMutex> lock(g_eventLock);
+  std::lock_guard<RankedMutex> lock(BoundCore().eventLock);
   g_taken.fetch_add(g_queue.size());
   g_queue.clear();
   g_readySent.store(0);

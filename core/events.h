@@ -67,10 +67,6 @@ constexpr uint32_t kKeyRight = 4;
 constexpr uint32_t kKeyUp = 8;
 constexpr uint32_t kKeyDown = 16;
 
-// The event lock: guards the queue, and is only ever held for a queue
-// operation (a window without the focus holds the game at the hold gate).
-RankedMutex& EventLock();
-
 // Appends type | code (or a ready-made word) while the engine runs.
 void DOB_PostEvent(uint32_t type, uint32_t code);
 void DOB_PostEventWord(DobEvent word);

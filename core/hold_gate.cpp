@@ -72,14 +72,4 @@ void HoldGate::ReleaseAll() {
   changed_.notify_all();
 }
 
-void HoldGate::Reset() {
-  std::lock_guard<RankedMutex> lock(mutex_);
-  safe_ = presenting_ = minimised_ = unfocused_ = released_ = false;
-}
-
-HoldGate& GameHold() {
-  static HoldGate gate;
-  return gate;
-}
-
 }  // namespace fc

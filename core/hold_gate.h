@@ -48,7 +48,6 @@ class HoldGate {
 
   // Shutdown: releases every hold for good.
   void ReleaseAll();
-  void Reset();
 
  private:
   RankedMutex mutex_{LockRank::HoldGate, "hold gate"};
@@ -59,7 +58,5 @@ class HoldGate {
   bool unfocused_ = false;
   bool released_ = false;
 };
-
-HoldGate& GameHold();
 
 }  // namespace fc

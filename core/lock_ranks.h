@@ -11,9 +11,9 @@ namespace fc {
 enum class LockRank : int {
   Shutdown = 10,        // app/shell.cpp: one engine shutdown at a time
   ResponseScreens = 20, // app/response_screens.cpp: masks, active screen
-  Events = 30,          // core/events.cpp: the event queue
+  Events = 30,          // core/core_parts.h: the event queue
   GamePresents = 40,    // platform/window_sdl.cpp: one present at a time
-  Display = 50,         // gfx/display.cpp: surfaces, back buffer, images
+  Display = 50,         // gfx/gfx_parts.h: surfaces, back buffer, images
   VideoOutput = 60,     // platform/video_output_sdl.cpp: the output's state
   Audio = 70,           // audio/audio_state.h: every sound and music call
   ResamplerBuild = 75,  // audio/resampler.h: building a kernel band

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 
 namespace fc {
@@ -338,7 +338,7 @@ void TapeWorkEnds() {
 }
 
 uint32_t GameWallSeconds() {
-  if (g_mode.load() == TapeMode::Off) return SystemClock().WallSeconds();
+  if (g_mode.load() == TapeMode::Off) return BoundCore().clock().WallSeconds();
   return g_seed + DOB_GameClock() / 1000;
 }
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "game/game_session.h"
 #include "game/boy_machine.h"
+#include "game/game_parts.h"
 #include "gfx/image_obj.h"
 
 namespace fc {
@@ -19,7 +19,7 @@ class APBoyObj : public APImageObj {
  public:
   // The game gives the keyed "data/walkboy1.tga" of 10 frames with room for
   // 8 strips; the other strips are loaded and mirrored here. Ends with Reset.
-  explicit APBoyObj(const ImageObjOptions& options, GameSession& session = Session());
+  explicit APBoyObj(const ImageObjOptions& options, GameSession& session = BoundGame().session);
   ~APBoyObj() override = default;
 
   // Applies this frame's command at the game clock and draws him when he is

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "game/game_session.h"
 #include "game/butterfly_machine.h"
+#include "game/game_parts.h"
 #include "gfx/image_obj.h"
 
 namespace fc {
@@ -20,7 +20,7 @@ class APButterflyObj : public APImageObj {
  public:
   // The picture "data/butterfly" + (kind + 1) + ".tga"; the coin strip comes
   // from the session's shared pictures. Ends with Reset.
-  explicit APButterflyObj(uint32_t kind, GameSession& session = Session());
+  explicit APButterflyObj(uint32_t kind, GameSession& session = BoundGame().session);
   ~APButterflyObj() override = default;
 
   // Steps by its catch state at the game clock and draws when in view:

@@ -62,7 +62,7 @@ void APButterflyBarObj::DrawAt(uint32_t strip_, uint32_t frame_, uint32_t x_, ui
 
 int APButterflyBarObj::Update(int, int) {
   DrawAt(kStripToolbar, 0, 0, kBarTop);
-  APGameFontObj* font = session_.Font;
+  APGameFontObj* font = session_.Font.get();
   if (!font) return 1;
   FontBorrow borrow(*font);
   font->SetTextArea(target, kScreenW, kScreenH, targetPitch);

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "game/game_session.h"
 #include "game/catch_rules.h"
+#include "game/game_parts.h"
 #include "gfx/image_obj.h"
 
 namespace fc {
@@ -20,7 +20,7 @@ class APButterflyBarObj : public APImageObj {
  public:
   // The game gives the opaque "data/toolbar.jpg" with room for 3 strips; the
   // cell pictures are loaded here. Ends with Reset.
-  explicit APButterflyBarObj(const ImageObjOptions& options, GameSession& session = Session());
+  explicit APButterflyBarObj(const ImageObjOptions& options, GameSession& session = BoundGame().session);
   ~APButterflyBarObj() override = default;
 
   // Redraws the whole band into the target (the back buffer); returns 1.

@@ -3,9 +3,9 @@
 // What the start menu and the message object ask of the game flow above
 // them: switching the mouse's response screen, redrawing the menu, starting
 // the chosen game, the help pages, the leave-game question and the level
-// transition. The game flow implements it and hands it over through the
-// session at start-up, so these objects never include the flow's own
-// headers. Game thread only.
+// transition. The game flow implements it and hands it over in the game's
+// parts (game/game_parts.h) at start-up, so these objects never include the
+// flow's own headers. Game thread only.
 #pragma once
 
 #include <string>
@@ -30,9 +30,5 @@ class FlowCalls {
   // The message object's next button: on to the next level.
   virtual void LevelTransition() = 0;
 };
-
-// The calls the session was handed, or calls that do nothing when it was
-// handed none (a scene object on its own).
-FlowCalls& Flow();
 
 }  // namespace fc

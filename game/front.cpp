@@ -7,8 +7,8 @@
 #include "core/events.h"
 #include "game/game_session.h"
 #include "game/scene_drawing.h"
-#include "gfx/display.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/scene_view.h"
 
 namespace fc {
@@ -46,7 +46,7 @@ bool APFrontObj::Reset() {
 }
 
 APFrontObj::ViewAt APFrontObj::CurrentView() {
-  const SceneView& v = Scene();
+  const SceneView& v = BoundGfx().scene;
   return ViewAt{v.World, v.CameraX, v.CameraY, v.ViewWidth, v.ViewHeight};
 }
 
@@ -64,7 +64,8 @@ uint32_t APFrontObj::RestoreDrawn() {
 }
 
 APFrontObj::DrawnItem APFrontObj::Placed() const {
-  return DrawnItem{Scene().World, strip, frame, targetAddress, skipX, skipY, visibleWidth & ~1u, visibleHeight};
+  return DrawnItem{BoundGfx().scene.World, strip,        frame, targetAddress, skipX, skipY,
+                   visibleWidth & ~1u,     visibleHeight};
 }
 
 int APFrontObj::Update(int, int) {
@@ -104,7 +105,7 @@ int APFrontObj::Update(int, int) {
 }
 
 void APFrontObj::DrawWrittenOver(uint64_t since) {
-  const Framebuffer* world = Scene().World;
+  const Framebuffer* world = BoundGfx().scene.World;
   const DisplaySurface* surface = world ? ImageSurface(world->image) : nullptr;
   const uint32_t width = visibleWidth & ~1u;
   if (!surface || !world->pixels || !targetAddress || width == 0 || world->width == 0) return;
@@ -172,10 +173,11 @@ std::vector<std::string> FrontPicturesForLevel(uint32_t level) {
   return names;
 }
 
-APFrontObj* BuildFrontForLevel(uint32_t level) {
+std::unique_ptr<APFrontObj> BuildFrontForLevel(uint32_t level) {
   for (const Scenery& sc : kScenery) {
     if (sc.level != level) continue;
-    auto* front = new APFrontObj(sc.count, {.capacity = sc.count, .imageName = sc.items[0].picture});
+    auto front =
+        std::make_unique<APFrontObj>(sc.count, ImageObjOptions{.capacity = sc.count, .imageName = sc.items[0].picture});
     for (uint32_t i = 1; i < sc.count; ++i) front->AddPicture(1, kKeyMagenta, sc.items[i].picture, 1);
     for (uint32_t i = 0; i < sc.count; ++i) front->SetPlace(i, sc.items[i].x, sc.items[i].y);
     return front;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,7 @@ class APFrontObj : public APImageObj {
 };
 
 // The scenery of a level, or null for levels without any.
-APFrontObj* BuildFrontForLevel(uint32_t level);
+std::unique_ptr<APFrontObj> BuildFrontForLevel(uint32_t level);
 // The pictures that scenery loads, in the order it loads them.
 std::vector<std::string> FrontPicturesForLevel(uint32_t level);
 

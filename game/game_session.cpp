@@ -2,9 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/game_session.h"
 
-#include <cstdio>
-
+#include "audio/sound_cues.h"
+#include "game/boy.h"
 #include "game/butterfly.h"
+#include "game/butterfly_bar.h"
+#include "game/front.h"
+#include "game/map_collect.h"
+#include "game/message.h"
+#include "game/start.h"
+#include "game/time_score.h"
+#include "gfx/font_obj.h"
+#include "gfx/framebuffer.h"
 
 namespace fc {
 
@@ -35,20 +43,15 @@ BoyCommand BoyCommandFromKeys(uint32_t keys) {
   return cmd::None;
 }
 
-GameSession& Session() {
-  static GameSession session;
-  return session;
-}
+SceneObjects::SceneObjects() = default;
+SceneObjects::~SceneObjects() = default;
+SceneObjects::SceneObjects(SceneObjects&&) noexcept = default;
+SceneObjects& SceneObjects::operator=(SceneObjects&&) noexcept = default;
 
-void FormatLevelLoop(GameSession& s) {
-  std::snprintf(s.NameBuffer, sizeof s.NameBuffer, "Level%uFone", s.Level);
-}
+std::string LevelLoopCue(uint32_t level) { return "Level" + std::to_string(level) + "Fone"; }
 
 void DeleteButterflies(GameSession& s) {
-  for (APButterflyObj*& b : s.Butterflies) {
-    delete b;
-    b = nullptr;
-  }
+  for (std::unique_ptr<APButterflyObj>& b : s.Butterflies) b.reset();
   s.LevelButterflies.fill(nullptr);
 }
 

@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one record of the running game: which screen is up, the level, mode and
 // difficulty, score and time, camera and view, the content chosen for this
-// game and the scene objects. The frame loop owns it; the level lifecycle,
-// the start menu, the catch rules, the boy, the butterflies, the panel, the
-// message object and the map screen read and write it. Game thread only.
+// game and the scene objects. The engine owner holds it (game/game_parts.h);
+// the frame loop, the level lifecycle, the start menu, the catch rules, the
+// boy, the butterflies, the panel, the message object and the map screen
+// read and write it. Game thread only.
 //
 // Fields keep the names the rest of the game uses for them (State, Level,
 // ShownScore, CameraX ...), so the code reads like the rules it follows.
@@ -12,6 +13,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "core/events.h"
 #include "core/frame_size.h"
@@ -30,7 +33,6 @@ class APOtherImgObj;
 class APGameFontObj;
 class APMapCollectObj;
 class SoundCueTable;
-class FlowCalls;
 
 // The screen the frame loop is running. 4 is not used.
 enum GameState : uint32_t {
@@ -94,7 +96,9 @@ struct SumRecord {
   uint32_t result = 0;
 };
 
-struct GameSession {
+// Where the run stands: the screen up, the level, mode and difficulty, the
+// score and the time.
+struct GameProgress {
   GameState State = StateMenu;
   // 0 before the first level, 1..10 while playing, 11 after the tenth.
   uint32_t Level = 0;
@@ -106,33 +110,40 @@ struct GameSession {
   uint32_t ToCatch = 0;
   // Indexed by level 1..10; row 0 unused.
   std::array<LevelRow, kLevelCount + 1> LevelTable{};
+  uint8_t PauseFlag = 0;
+  uint8_t NewHiScore = 0;
+};
 
-  // Game content, chosen when a game is set up (kinds, labels, sums) and
-  // when a level is built (extra labels).
+// Game content, chosen when a game is set up (kinds, labels, sums) and when
+// a level is built (extra labels).
+struct LevelContent {
   std::array<uint32_t, kButterflySlots> LevelKinds{};
   std::array<uint8_t, kButterflySlots> LevelLabels{};
   std::array<SumRecord, kButterflySlots> Sums{};
   std::array<uint8_t, kButterflySlots - 1> ExtraLabels{};
   // Slot of the last level butterfly caught in order, -1 when none.
   int32_t LastInOrder = -1;
+};
 
-  // Timing, all GameClock readings in ms.
+// The game-wide timers, all GameClock readings in ms.
+struct GameTimers {
   uint32_t FrameTime = 0;
   uint32_t LastSecondTick = 0;
   uint32_t LastScoreTick = 0;
   uint32_t IntroStepTime = 0;
   uint32_t NextBirdCry = 0;
+};
 
-  // The word taken this frame, split.
+// The word taken this frame, split, and the command made of it.
+struct FrameWord {
   DobEvent Event = 0;
   DobEvent EventType = 0;
   uint32_t EventCode = 0;
   fc::BoyCommand BoyCommand = cmd::None;
+};
 
-  uint8_t PauseFlag = 0;
-  uint8_t NewHiScore = 0;
-
-  // Camera and view, in world pixels.
+// Camera and view, in world pixels, and where the view's parts lie.
+struct CameraView {
   uint32_t CameraX = 0;
   uint32_t CameraY = 0;
   uint8_t CameraMoved = 0;
@@ -141,55 +152,68 @@ struct GameSession {
   uint32_t WorldWidth = 1280;
   uint32_t WorldHeight = 704;
   uint32_t GroundY = 580;
+  // Copied out of the time and score panel at start: the coin icon's x in
+  // the view, where the flying coins head.
+  uint32_t PanelX = 495;
+};
 
-  // The back buffer as an image, and its pixels while locked this frame.
+// The back buffer as an image, and its pixels while locked this frame.
+struct ScreenTarget {
   int32_t ScreenImage = 0;
   uint16_t* ScreenPixels = nullptr;
+};
 
-  // Scratch text for sound and file names ("Level%dFone").
-  char NameBuffer[256] = {};
+// The scene objects, owned here; absent ones are null.
+struct SceneObjects {
+  // Out of line, where the objects' classes are complete.
+  SceneObjects();
+  ~SceneObjects();
+  SceneObjects(SceneObjects&&) noexcept;
+  SceneObjects& operator=(SceneObjects&&) noexcept;
 
-  // Scene objects. The frame loop owns them; absent ones are null.
-  Framebuffer* World = nullptr;
-  APStartObj* Start = nullptr;
-  APBoyObj* Boy = nullptr;
+  std::unique_ptr<Framebuffer> World;
+  std::unique_ptr<APStartObj> Start;
+  std::unique_ptr<APBoyObj> Boy;
   // Slot k in placing order; level butterflies are slots 0..Level-1.
-  std::array<APButterflyObj*, kButterflySlots> Butterflies{};
-  // The level butterflies in catching order (the first Level slots).
+  std::array<std::unique_ptr<APButterflyObj>, kButterflySlots> Butterflies;
+  // The level butterflies in catching order (the first Level slots); they
+  // point into Butterflies.
   std::array<APButterflyObj*, kButterflySlots> LevelButterflies{};
   // True once a level has been built in this run (its butterflies exist).
   bool ButterfliesBuilt = false;
-  APButterflyBarObj* Bar = nullptr;
-  APTimeScoreObj* Panel = nullptr;
-  APMessageObj* Message = nullptr;
-  APFrontObj* Front = nullptr;
-  APOtherImgObj* OtherImg = nullptr;
-  APGameFontObj* Font = nullptr;
-  APMapCollectObj* Map = nullptr;
-  SoundCueTable* Cues = nullptr;
-  // What the menu and the message object ask of the game flow; handed over
-  // by the flow at start-up.
-  FlowCalls* Flow = nullptr;
+  std::unique_ptr<APButterflyBarObj> Bar;
+  std::unique_ptr<APTimeScoreObj> Panel;
+  std::unique_ptr<APMessageObj> Message;
+  std::unique_ptr<APFrontObj> Front;
+  std::unique_ptr<APOtherImgObj> OtherImg;
+  std::unique_ptr<APGameFontObj> Font;
+  std::unique_ptr<APMapCollectObj> Map;
+  std::unique_ptr<SoundCueTable> Cues;
+};
 
-  // The six tunes (music handles, 0 when not loaded).
+// The six tunes (music handles, 0 when not loaded).
+struct SessionTunes {
   int32_t TuneStart = 0;
   int32_t TuneWinGame = 0;
   int32_t TuneWinLevel = 0;
   int32_t TuneNextLevel = 0;
   int32_t TuneGameOver = 0;
   int32_t TunePause = 0;
-
-  // Copied out of the time and score panel at start: the coin icon's x in
-  // the view, where the flying coins head.
-  uint32_t PanelX = 495;
 };
 
-// The session of this run.
-GameSession& Session();
+// The parts are bases, so the rules read s.Score and s.Boy as they always
+// have, and a unit that needs one part can take just that one.
+struct GameSession : GameProgress,
+                     LevelContent,
+                     GameTimers,
+                     FrameWord,
+                     CameraView,
+                     ScreenTarget,
+                     SceneObjects,
+                     SessionTunes {};
 
-// Writes the name of the level's looped background cue, "Level<n>Fone",
-// into s.NameBuffer.
-void FormatLevelLoop(GameSession& s);
+// The name of the level's looped background cue, "Level<n>Fone".
+std::string LevelLoopCue(uint32_t level);
 // Deletes every butterfly of the level (the level's and the extra ones) and
 // empties the catching order.
 void DeleteButterflies(GameSession& s);

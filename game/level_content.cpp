@@ -145,9 +145,9 @@ void ChooseExtraLabels(GameSession& s) {
 void CreateLevelButterflies(GameSession& s) {
   const uint32_t level = s.Level < static_cast<uint32_t>(kButterflySlots) ? s.Level : kButterflySlots;
   for (uint32_t k = 0; k < level; ++k) {
-    auto* b = new APButterflyObj(s.LevelKinds[k], s);
+    s.Butterflies[k] = std::make_unique<APButterflyObj>(s.LevelKinds[k], s);
+    APButterflyObj* b = s.Butterflies[k].get();
     b->Machine().levelButterfly = 1;
-    s.Butterflies[k] = b;
     s.LevelButterflies[k] = b;
     if (s.Mode != GameMode::Arcade) PaintLabel(s, *b, s.LevelLabels[k]);
   }
@@ -160,9 +160,8 @@ void CreateExtraButterflies(GameSession& s) {
   for (uint32_t j = 0; j < level; ++j) kinds[j] = s.Butterflies[j] ? s.Butterflies[j]->Machine().kind : s.LevelKinds[j];
   for (uint32_t j = level; j < kButterflySlots; ++j) {
     kinds[j] = DrawExtraKind(kinds.data(), j);
-    auto* b = new APButterflyObj(kinds[j], s);
-    b->Machine().levelButterfly = 0;
-    s.Butterflies[j] = b;
+    s.Butterflies[j] = std::make_unique<APButterflyObj>(kinds[j], s);
+    s.Butterflies[j]->Machine().levelButterfly = 0;
   }
   if (s.Mode == GameMode::Arcade) return;
   ChooseExtraLabels(s);
@@ -183,8 +182,8 @@ void LabelText(GameMode mode, uint32_t label, char* out, uint32_t size) {
 }
 
 void PaintLabel(GameSession& s, APButterflyObj& butterfly, uint32_t label) {
-  APGameFontObj* font = s.Font;
-  APOtherImgObj* shared = s.OtherImg;
+  APGameFontObj* font = s.Font.get();
+  APOtherImgObj* shared = s.OtherImg.get();
   if (!font || !shared || shared->stripCount <= kOtherMark) return;
   const ImageStrip& mark = shared->strips[kOtherMark];
   if (DOB_ImageIsValid(mark.image) != 1) return;

@@ -5,13 +5,13 @@
 #include "audio/music.h"
 #include "audio/sound_cues.h"
 #include "core/events.h"
-#include "game/flow_calls.h"
+#include "game/game_parts.h"
 #include "game/message.h"
 #include "game/scene_drawing.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
 
 namespace fc {
 
@@ -114,7 +114,7 @@ void APMapCollectObj::DrawPiece(uint32_t stripIndex, uint32_t frameIndex, uint32
 }
 
 void APMapCollectObj::Darken() {
-  Framebuffer* world = Scene().World;
+  Framebuffer* world = BoundGfx().scene.World;
   if (!world || !world->pixels) return;
   const size_t count = size_t(world->width) * world->height;
   for (size_t i = 0; i < count; ++i) world->pixels[i] = DarkenPixel(world->pixels[i], kMapFadeStep);
@@ -133,10 +133,10 @@ void APMapCollectObj::FinalStep() {
       faded_ = 1;
     }
   }
-  if (faded_) Flow().ActivateScreen("TheEnd_Scr", true);
+  if (faded_) BoundGame().flowCalls().ActivateScreen("TheEnd_Scr", true);
   if (s.Message) s.Message->Update(0, 0);
   if (s.BoyCommand == cmd::Net) {
-    Flow().ActivateScreen("NoRegion", true);
+    BoundGame().flowCalls().ActivateScreen("NoRegion", true);
     s.BoyCommand = cmd::None;
     s.State = StateHiScores;
     s.NewHiScore = 1;

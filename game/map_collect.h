@@ -13,7 +13,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/colors.h"
 #include "gfx/image_obj.h"
 
@@ -64,7 +64,7 @@ class APMapCollectObj : public APImageObj {
   // Builds the ten turning animations from the session's LevelKinds, resting
   // 10 ms at the game's hold point after each frame (1.6 s in all). The
   // response screens are switched through the session's FlowCalls.
-  explicit APMapCollectObj(const ImageObjOptions& options, GameSession& session = Session());
+  explicit APMapCollectObj(const ImageObjOptions& options, GameSession& session = BoundGame().session);
   ~APMapCollectObj() override;
 
   // One step of the sequence; returns 1.

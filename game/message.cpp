@@ -6,7 +6,7 @@
 #include "core/frame_size.h"
 #include "core/game_random.h"
 #include "game/flow_calls.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "game/scene_drawing.h"
 
 namespace fc {
@@ -33,14 +33,14 @@ void APMessageObj::DrawAt(uint32_t stripIndex, uint32_t frameIndex, int32_t atX,
 void APMessageObj::DrawCentred(uint32_t stripIndex, bool mark) {
   if (stripIndex >= stripCount) return;
   const ImageStrip& s = strips[stripIndex];
-  const GameSession& session = Session();
+  const GameSession& session = BoundGame().session;
   int32_t atX = (kFrameWidth - int32_t(s.frameWidth)) / 2;
   int32_t atY = (int32_t(session.ViewHeight) - int32_t(s.frameHeight)) / 2;
   DrawAt(stripIndex, 0, atX, atY, mark);
 }
 
 int APMessageObj::Update(int, int) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   switch (s.State) {
     case StateIntro:
       if (stripCount > kMsgLevelTitle) DrawCentred(stripCount - 1, true);
@@ -78,7 +78,7 @@ int APMessageObj::Update(int, int) {
       if (s.Cues) s.Cues->PlayCueByName("PressButton");
     } else if (s.FrameTime - pressTime_ >= 100) {
       // The pressed button has shown long enough: on to the next level.
-      Flow().LevelTransition();
+      BoundGame().flowCalls().LevelTransition();
     }
   }
   return 1;

@@ -11,13 +11,13 @@ namespace fc {
 
 ButterflyMachine* SessionScene::Butterfly(uint32_t slot) {
   if (slot >= static_cast<uint32_t>(kButterflySlots)) return nullptr;
-  APButterflyObj* b = session_.Butterflies[slot];
+  APButterflyObj* b = session_.Butterflies[slot].get();
   return b ? &b->Machine() : nullptr;
 }
 
 void SessionScene::UpdateButterfly(uint32_t slot) {
   if (slot >= static_cast<uint32_t>(kButterflySlots)) return;
-  if (APButterflyObj* b = session_.Butterflies[slot]) b->Update(0, 0);
+  if (APButterflyObj* b = session_.Butterflies[slot].get()) b->Update(0, 0);
 }
 
 void SessionScene::UpdateBar() {

@@ -3,12 +3,12 @@
 #include "game/scene_drawing.h"
 
 #include "gfx/framebuffer.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 
 namespace fc {
 
 void AttachToWorld(APImageObj& object) {
-  if (Framebuffer* world = Scene().World) object.SetTarget(world->pixels, world->pitch);
+  if (Framebuffer* world = BoundGfx().scene.World) object.SetTarget(world->pixels, world->pitch);
 }
 
 void ClearDrawnMarks(APImageObj& object) {
@@ -18,7 +18,7 @@ void ClearDrawnMarks(APImageObj& object) {
 
 void DrawInView(APImageObj& object, uint32_t strip, uint32_t frame, int32_t x, int32_t y, bool mark) {
   if (!object.SelectFrame(strip, frame)) return;
-  const SceneView& view = Scene();
+  const SceneView& view = BoundGfx().scene;
   // Cut to the view so the restore rectangle never reaches past it.
   int64_t left = x, top = y;
   int64_t right = left + object.frameWidth, bottom = top + object.frameHeight;

@@ -6,7 +6,7 @@
 #include "core/events.h"
 #include "core/game_random.h"
 #include "game/flow_calls.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "game/scene_drawing.h"
 
 namespace fc {
@@ -52,7 +52,7 @@ constexpr uint32_t kPressShowsMs = 100;
 constexpr const char* kMouseOff = "NoRegion";
 
 void Cue(const char* name) {
-  if (SoundCueTable* cues = Session().Cues) cues->PlayCueByName(name);
+  if (SoundCueTable* cues = BoundGame().session.Cues.get()) cues->PlayCueByName(name);
 }
 
 // A user event word's number n (10..21), or 0 for any other word.
@@ -98,7 +98,7 @@ void APStartObj::CancelPress() {
 }
 
 bool APStartObj::RunDueAction() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   if (!pending_ || s.FrameTime - pressTime_ < kPressShowsMs) return true;
   switch (selection_) {
     case kMenuStart:
@@ -106,7 +106,7 @@ bool APStartObj::RunDueAction() {
       selection_ = kMenuArcade;
       pending_ = 0;
       pressed_ = 0;
-      Flow().RedrawMenu();
+      BoundGame().flowCalls().RedrawMenu();
       return false;
     case kMenuScores:
       s.State = StateHiScores;
@@ -116,12 +116,12 @@ bool APStartObj::RunDueAction() {
     case kMenuRules:
       pending_ = 0;
       pressed_ = 0;
-      Flow().ShowHelp("data/help/index.hvl");
+      BoundGame().flowCalls().ShowHelp("data/help/index.hvl");
       return false;
     case kMenuArcade:
       s.Mode = GameMode::Arcade;
       s.Difficulty = Difficulty::Easy;
-      Flow().StartChosenGame();  // deletes this menu
+      BoundGame().flowCalls().StartChosenGame();  // deletes this menu
       return false;
     case kMenuAlphabet:
       s.Mode = GameMode::Alphabet;
@@ -134,7 +134,7 @@ bool APStartObj::RunDueAction() {
     case kMenuSuper:
       s.Mode = GameMode::Numeric;
       s.Difficulty = Difficulty::Super;
-      Flow().StartChosenGame();  // deletes this menu
+      BoundGame().flowCalls().StartChosenGame();  // deletes this menu
       return false;
     default:
       return true;
@@ -142,7 +142,7 @@ bool APStartObj::RunDueAction() {
 }
 
 bool APStartObj::HandleCommand() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   switch (s.BoyCommand) {
     case cmd::GoLeft:
     case cmd::GoRight:
@@ -175,10 +175,10 @@ bool APStartObj::HandleCommand() {
       pressed_ = 1;
       Cue("PressButton");
       if (choiceOpen_) {
-        Flow().ActivateScreen(kMouseOff, true);
+        BoundGame().flowCalls().ActivateScreen(kMouseOff, true);
         s.Difficulty = easy_ ? Difficulty::Easy : Difficulty::Hard;
         choiceOpen_ = 0;
-        Flow().StartChosenGame();  // deletes this menu
+        BoundGame().flowCalls().StartChosenGame();  // deletes this menu
         return false;
       }
       break;
@@ -193,7 +193,7 @@ bool APStartObj::HandleCommand() {
 // a word the main menu's mask posted just before the mode menu opened must
 // not pick a mode, nor a mode word move the main menu's selection.
 void APStartObj::HandleClick() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   uint32_t n = UserNumber(s.EventType);
   if (n >= 10 && n <= 13) {
     if (modeMenuOpen_) return;
@@ -219,7 +219,7 @@ void APStartObj::HandleClick() {
 }
 
 void APStartObj::HandleHover() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   uint32_t n = UserNumber(s.EventType);
   if (n >= 10 && n <= 13) {
     if (modeMenuOpen_) return;
@@ -250,13 +250,13 @@ APStartObj::Tremble APStartObj::RollTremble() {
 uint32_t APStartObj::ButtonFrame(uint32_t button) {
   if (button != selection_) return 0;
   if (!pressed_) return 1;
-  if (!pending_) pressTime_ = Session().FrameTime;
+  if (!pending_) pressTime_ = BoundGame().session.FrameTime;
   pending_ = 1;
   return 2;
 }
 
 bool APStartObj::DrawMenu() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   RestoreDrawn();
   const auto [dx, dy] = RollTremble();
   bool askLeave = false;
@@ -312,7 +312,7 @@ void APStartObj::FollowMask() {
       resetHover = false;
     }
   }
-  FlowCalls& flow = Flow();
+  FlowCalls& flow = BoundGame().flowCalls();
   if (flow.ActiveScreenName() != mask) flow.ActivateScreen(mask, resetHover);
 }
 
@@ -321,7 +321,7 @@ void APStartObj::DrawAt(uint32_t stripIndex, uint32_t frameIndex, int32_t atX, i
 }
 
 bool APStartObj::EventWantsUpdate() const {
-  const GameSession& s = Session();
+  const GameSession& s = BoundGame().session;
   if (s.Event == 0) return false;
   if (pending_ && s.FrameTime - pressTime_ >= kPressShowsMs) return true;
   switch (s.BoyCommand) {
@@ -335,7 +335,7 @@ bool APStartObj::EventWantsUpdate() const {
 }
 
 int APStartObj::Update(int, int) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   if (s.FrameTime - lastUpdate_ < updateInterval_) {
     if (s.Event == 0) return 1;
     if (!EventWantsUpdate()) {
@@ -350,7 +350,7 @@ int APStartObj::Update(int, int) {
   if (!HandleCommand()) return 1;
   if (s.EventCode == DOB_SELECT && EventType(s.Event) != DOB_EVENT_KEYDOWN) HandleClick();
   if (s.EventCode == DOB_MOUSEOVER) HandleHover();
-  if (DrawMenu()) Flow().AskToLeave();
+  if (DrawMenu()) BoundGame().flowCalls().AskToLeave();
   return 1;
 }
 

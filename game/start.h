@@ -5,7 +5,7 @@
 // the small Easy/Hard choice beside Alphabet and Numeric. Keyboard through
 // the BoyCommand, mouse through the menu's response screens, whose mask
 // always matches the menu drawn. What it asks of the game flow (starting a
-// game, the help pages, the leave question) goes through Flow(). The frame
+// game, the help pages, the leave question) goes through FlowCalls. The frame
 // loop calls Update every frame of StateMenu; the level lifecycle makes it
 // when a menu is prepared and deletes it when the first level of a game is
 // built. Game thread only.

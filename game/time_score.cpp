@@ -69,7 +69,7 @@ void APTimeScoreObj::WriteField(APGameFontObj& font, const char* text) {
 }
 
 void APTimeScoreObj::ShowScore(uint32_t value) {
-  APGameFontObj* font = session_.Font;
+  APGameFontObj* font = session_.Font.get();
   if (!font) return;
   char text[6];
   FormatScore(value, text);
@@ -78,7 +78,7 @@ void APTimeScoreObj::ShowScore(uint32_t value) {
 }
 
 void APTimeScoreObj::ShowTime(uint32_t seconds) {
-  APGameFontObj* font = session_.Font;
+  APGameFontObj* font = session_.Font.get();
   if (!font) return;
   char text[6];
   FormatTime(seconds, text);

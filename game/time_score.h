@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/image_obj.h"
 
 namespace fc {
@@ -27,7 +27,7 @@ class APTimeScoreObj : public APImageObj {
  public:
   // The game gives the keyed "data/clock.tga" with room for 4 strips; the
   // coin and the cloud are loaded here and the cloud copied for the score.
-  explicit APTimeScoreObj(const ImageObjOptions& options, GameSession& session = Session());
+  explicit APTimeScoreObj(const ImageObjOptions& options, GameSession& session = BoundGame().session);
   ~APTimeScoreObj() override = default;
 
   // Draws the four pictures at their places in the view; returns 1.

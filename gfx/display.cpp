@@ -12,6 +12,8 @@
 
 #include "core/engine.h"
 #include "core/pixel_format.h"
+#include "core/ranked_mutex.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/pixel_copy.h"
 #include "platform/font_face.h"
 #include "platform/message_box.h"
@@ -140,12 +142,12 @@ void SetChangedColumnsOnly(bool on) { g_changedColumnsOnly.store(on); }
 bool ChangedColumnsOnly() { return g_changedColumnsOnly.load(std::memory_order_relaxed); }
 
 uint64_t PixelWriteCount() {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   return g_pixelWrites;
 }
 
 void DisplaySurface::TrackWrites() {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (height_ <= 0) return;
   columnBlock_ = std::max(2, ((width_ + 63) / 64 + 1) & ~1);
   rows_.assign(size_t(height_), RowRecord{lastStamp_ = ++g_pixelWrites, 0, ~uint64_t(0)});
@@ -153,7 +155,7 @@ void DisplaySurface::TrackWrites() {
 
 void DisplaySurface::MarkWritten(int top, int bottom, int left, int right) {
   if (rows_.empty()) return;
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   top = std::max(top, 0);
   bottom = std::min(bottom, height_);
   const uint64_t blocks = BlocksCovering(std::max(left, 0), std::min(right, width_), columnBlock_);
@@ -179,14 +181,8 @@ void DisplaySurface::MarkRow(RowRecord& row, uint64_t blocks, uint64_t stamp) {
 }
 
 void DisplaySurface::NoteRead(uint64_t count) const {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   readUpTo_ = std::max(readUpTo_, count);
-}
-
-RankedRecursiveMutex& DisplayLock() {
-  // Never destroyed: the odd-width exit may run while it is held.
-  static RankedRecursiveMutex* lock = new RankedRecursiveMutex(LockRank::Display, "display lock");
-  return *lock;
 }
 
 uint16_t KeyCacheValue(COLORREF colour) {
@@ -199,13 +195,13 @@ uint16_t KeyCacheValue(COLORREF colour) {
 // ---- DisplaySurface --------------------------------------------------------
 
 DisplaySurface::~DisplaySurface() {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   live_ = false;
   delete[] pixels_;
 }
 
 int32_t DisplaySurface::SetColorKey(COLORREF colour) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (!live_) return kDisplayNoObject;
   transparent_ = true;
   keyColour_ = colour;
@@ -214,19 +210,19 @@ int32_t DisplaySurface::SetColorKey(COLORREF colour) {
 }
 
 int32_t DisplaySurface::GetColorKey() const {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (!live_ || !transparent_) return -1;
   return static_cast<int32_t>(keyColour_);
 }
 
 void DisplaySurface::ClearColorKey() {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   transparent_ = false;
 }
 
 int32_t DisplaySurface::DrawPicture(const DecodedPicture& picture, int x, int y, int width,
                                     int height) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (!live_) return kDisplayNoObject;
   if (width <= 0 || height <= 0 || picture.Width() <= 0 || picture.Height() <= 0)
     return kDisplayBadArgument;
@@ -256,14 +252,14 @@ int32_t DisplaySurface::DrawPicture(const DecodedPicture& picture, int x, int y,
 }
 
 int32_t DisplaySurface::DrawBitmap(const DecodedPicture& picture) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (!live_) return kDisplayNoObject;
   return DrawPicture(picture, 0, 0, width_, height_);
 }
 
 int32_t DisplaySurface::DrawString(const FontFace* font, const char* text, int x, int y,
                                    uint32_t background, COLORREF colour) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (!live_) return kDisplayNoObject;
   if (!text) return kDisplayBadArgument;
   const FontFace* face = font ? font : SystemFontFace();
@@ -286,7 +282,7 @@ int32_t DisplaySurface::DrawString(const FontFace* font, const char* text, int x
 }
 
 int32_t DisplaySurface::Fill(int x, int y, int width, int height, uint16_t value) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (!live_) return kDisplayNoObject;
   if (x == 0 && y == 0 && width == 0 && height == 0) {
     width = width_;
@@ -303,13 +299,13 @@ int32_t DisplaySurface::Fill(int x, int y, int width, int height, uint16_t value
 
 int32_t DisplaySurface::BltFastFrom(int x, int y, const DisplaySurface& source,
                                     const SurfaceRect& sourceRect) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   return CopyRectFrom(x, y, source, sourceRect, source.transparent_, source.keyValue_);
 }
 
 int32_t DisplaySurface::CopyRectFrom(int x, int y, const DisplaySurface& source,
                                      const SurfaceRect& sourceRect, bool keyed, uint16_t key) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (!live_ || !source.live_) return kDisplayNoObject;
   if (!RectInside(sourceRect, source.width_, source.height_)) return kDisplayBadArgument;
   SurfaceRect target{x, y, x + sourceRect.Width(), y + sourceRect.Height()};
@@ -326,7 +322,7 @@ int32_t DisplaySurface::CopyRectFrom(int x, int y, const DisplaySurface& source,
 
 int32_t DisplaySurface::BltFrom(const DisplaySurface& source, const SurfaceRect* sourceRect,
                                 const SurfaceRect* destRect) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (!live_ || !source.live_) return kDisplayNoObject;
   SurfaceRect from = sourceRect ? *sourceRect : SurfaceRect{0, 0, source.width_, source.height_};
   SurfaceRect to = destRect ? *destRect : SurfaceRect{0, 0, width_, height_};
@@ -349,7 +345,7 @@ int32_t DisplaySurface::BltFrom(const DisplaySurface& source, const SurfaceRect*
 }
 
 int32_t DisplaySurface::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (!live_) return kDisplayNoObject;
   if (width_ <= 0 || height_ <= 0) return kDisplayOk;
   const uint16_t value = ColorToRgb565(colour);
@@ -403,7 +399,7 @@ int32_t DisplaySurface::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour
 }
 
 int32_t DisplaySurface::Release() {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   live_ = false;
   return kDisplayOk;
 }
@@ -415,7 +411,7 @@ CDisplay::CDisplay() = default;
 CDisplay::~CDisplay() { DestroyObjects(); }
 
 int32_t CDisplay::DestroyObjects() {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   desktop_.reset();
   rowChanged_.clear();
   desktopWidth_ = desktopHeight_ = 0;
@@ -423,7 +419,7 @@ int32_t CDisplay::DestroyObjects() {
 }
 
 int32_t CDisplay::CreateWindowedDisplay(int width, int height) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   DestroyObjects();
   if (width <= 0 || height <= 0) return kDisplayFailure;
   desktop_.reset(new (std::nothrow) uint16_t[size_t(width) * size_t(height)]());
@@ -437,7 +433,7 @@ int32_t CDisplay::CreateWindowedDisplay(int width, int height) {
 }
 
 int32_t CDisplay::CreateSurface(std::unique_ptr<DisplaySurface>& out, int width, int height) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   out.reset();
   if (width <= 0 || height <= 0) return kDisplayBadArgument;
   if (size_t(width) * size_t(height) > kMaxSurfacePixels) return kDisplayOutOfMemory;
@@ -465,7 +461,7 @@ int32_t CDisplay::CreateSurface(std::unique_ptr<DisplaySurface>& out, int width,
 
 int32_t CDisplay::CreateSurfaceFromPicture(std::unique_ptr<DisplaySurface>& out, const uint8_t* bytes,
                                            size_t count) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   out.reset();
   if (!bytes || count == 0) return kDisplayBadArgument;
   switch (SniffPictureFormat(bytes, count)) {
@@ -524,7 +520,7 @@ bool CDisplay::DecodeSurfaceUnlocked(std::unique_ptr<DisplaySurface>& out, const
 }
 
 int32_t CDisplay::CreateSurfaceFromBitmap(std::unique_ptr<DisplaySurface>& out, const std::string& name) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   out.reset();
   if (name.empty()) return kDisplayBadArgument;
   // The same file the stream layer would read: "./" + the lower-cased name.
@@ -546,7 +542,7 @@ int32_t CDisplay::CreateSurfaceFromBitmap(std::unique_ptr<DisplaySurface>& out, 
 }
 
 int32_t CDisplay::RecreateSurface(DisplaySurface& surface) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   const bool keyed = surface.transparent_;
   const COLORREF key = surface.keyColour_;
   surface.Release();
@@ -556,7 +552,7 @@ int32_t CDisplay::RecreateSurface(DisplaySurface& surface) {
 }
 
 DisplaySurface* CDisplay::BackBuffer() {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (!backBuffer_) {
     CreateSurface(backBuffer_, kFrameWidth, kFrameHeight);
     if (backBuffer_) backBuffer_->TrackWrites();
@@ -565,17 +561,17 @@ DisplaySurface* CDisplay::BackBuffer() {
 }
 
 void CDisplay::DestroyBackBuffer() {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   backBuffer_.reset();
 }
 
 void CDisplay::SetVideoOutput(VideoOutput* output) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   output_ = output;
 }
 
 int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (!desktop_ || !backBuffer || !backBuffer->Pixels()) return kDisplayBadArgument;
   // The back buffer is made with the desktop's size; any other surface is
   // refused rather than read past its end.
@@ -614,7 +610,7 @@ int32_t CDisplay::CopyToDesktopSurface(const DisplaySurface* backBuffer) {
 }
 
 bool CDisplay::WrittenSinceCopy(const DisplaySurface* backBuffer) const {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   return !backBuffer || backBuffer->WrittenSince(copiedAt_);
 }
 
@@ -624,7 +620,7 @@ void CDisplay::MarkRows(int top, int bottom) {
 }
 
 std::vector<RowBand> CDisplay::ChangedBands() const {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   std::vector<RowBand> bands;
   for (int y = 0; y < int(rowChanged_.size()); ++y) {
     const Span& span = rowChanged_[size_t(y)];
@@ -643,7 +639,7 @@ std::vector<RowBand> CDisplay::ChangedBands() const {
 }
 
 int32_t CDisplay::ShowDesktopSurface() {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (!desktop_) return kDisplayNoObject;
   if (!output_) return kDisplayOk;
   presentError_.clear();
@@ -655,18 +651,11 @@ int32_t CDisplay::ShowDesktopSurface() {
 }
 
 int32_t CDisplay::Clear(uint16_t value) {
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (!desktop_) return kDisplayNoObject;
   FillPixels(desktop_.get(), size_t(desktopWidth_), desktopWidth_, desktopHeight_, value);
   MarkRows(0, desktopHeight_);
   return kDisplayOk;
-}
-
-CDisplay& Display() {
-  // Never destroyed: images may still point at surfaces while the process
-  // winds down.
-  static CDisplay* display = new CDisplay();
-  return *display;
 }
 
 }  // namespace fc

@@ -5,13 +5,14 @@
 // output. Surfaces own zero-filled RGB565 pixels with a pitch of exactly
 // 2 x width bytes, so sprite code reads and writes them directly.
 //
-// One lock, DisplayLock(), guards the device and every surface operation:
-// the game thread takes it to draw, the window thread to present. It stays
-// recursive: each surface operation (a fill, a blit, the row records of
-// MarkWritten) takes it for itself, since code outside gfx/ calls them
-// directly, and the image store's operations, the decoders and the engine
-// shutdown call those same operations with the lock already held, so that
-// a blit or a release-all is one step to the window's present.
+// One lock, the display lock beside it in gfx/gfx_parts.h, guards the
+// device and every surface operation: the game thread takes it to draw, the
+// window thread to present. It stays recursive: each surface operation (a
+// fill, a blit, the row records of MarkWritten) takes it for itself, since
+// code outside gfx/ calls them directly, and the image store's operations,
+// the decoders and the engine shutdown call those same operations with the
+// lock already held, so that a blit or a release-all is one step to the
+// window's present.
 #pragma once
 
 #include <algorithm>
@@ -30,8 +31,6 @@ namespace fc {
 
 class DecodedPicture;
 class FontFace;
-
-RankedRecursiveMutex& DisplayLock();
 
 // Results of display and surface operations: 0 success, negative failure.
 constexpr int32_t kDisplayOk = 0;
@@ -212,7 +211,7 @@ inline uint64_t BlocksCovering(int left, int right, int block) {
 class CDisplay {
  public:
   CDisplay();
-  ~CDisplay();  // not virtual, as the one display of the process
+  ~CDisplay();  // not virtual, as the one display of the engine
   CDisplay(const CDisplay&) = delete;
   CDisplay& operator=(const CDisplay&) = delete;
 
@@ -285,8 +284,5 @@ class CDisplay {
   std::unique_ptr<DisplaySurface> backBuffer_;
   std::string presentError_;
 };
-
-// The one display device of the process.
-CDisplay& Display();
 
 }  // namespace fc

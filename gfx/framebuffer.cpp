@@ -6,7 +6,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "gfx/display.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_obj.h"
 #include "gfx/scene_view.h"
 
@@ -45,7 +45,7 @@ bool Framebuffer::SetBackground(ImageHandle backgroundImage) {
 }
 
 void Framebuffer::SetViewOrigin() {
-  const SceneView& view = Scene();
+  const SceneView& view = BoundGfx().scene;
   viewOrigin = PixelAddress(pixels, uint64_t(width) * view.CameraY + view.CameraX);
   backgroundViewOrigin = PixelAddress(backgroundPixels, uint64_t(backgroundWidth) * view.CameraY + view.CameraX);
 }
@@ -67,7 +67,7 @@ void CopyWorldView(const Framebuffer& world, ImageHandle screen, uint32_t camera
   DisplaySurface* from = ImageSurface(world.image);
   DisplaySurface* to = ImageSurface(screen);
   if (!from || !to || !world.pixels) return;
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   const uint32_t worldW = uint32_t(from->Width()), worldH = uint32_t(from->Height());
   const uint32_t screenW = uint32_t(to->Width()), screenH = uint32_t(to->Height());
   if (cameraX >= worldW || cameraY >= worldH) return;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/engine.h"
-#include "gfx/display.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_preload.h"
 #include "res/streams.h"
 
@@ -27,9 +27,9 @@ bool HasExtension(const std::string& name, const std::string& extension) {
 ImageHandle DOB_ImageLoadPicture(const uint8_t* bytes, int count) {
   if (!EngineRunning()) return 0;
   if (!bytes || count <= 0) return -1;
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   std::unique_ptr<DisplaySurface> surface;
-  if (Display().CreateSurfaceFromPicture(surface, bytes, size_t(count)) != kDisplayOk) return -1;
+  if (BoundGfx().display.CreateSurfaceFromPicture(surface, bytes, size_t(count)) != kDisplayOk) return -1;
   return ImageStoreAdd(std::move(surface));
 }
 
@@ -46,16 +46,16 @@ ImageHandle DOB_ImageLoadPictureKeyed(const uint8_t* bytes, int count) {
 ImageHandle DOB_ImageLoad(const std::string& name) {
   if (!EngineRunning()) return 0;
   if (HasExtension(name, "bmp")) {
-    std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+    std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
     std::unique_ptr<DisplaySurface> surface;
-    if (Display().CreateSurfaceFromBitmap(surface, name) != kDisplayOk) return -1;
+    if (BoundGfx().display.CreateSurfaceFromBitmap(surface, name) != kDisplayOk) return -1;
     return ImageStoreAdd(std::move(surface));
   }
   const bool keyed = HasExtension(name, "gif") || HasExtension(name, "tga");
   if (std::unique_ptr<DisplaySurface> ready = TakePreloadedImage(name)) {
     ImageHandle image;
     {
-      std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+      std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
       image = ImageStoreAdd(std::move(ready));
     }
     if (image > 0 && keyed && DOB_ImageSetColorKey(image, kKeyMagenta) != 1) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_decoders.h"
-#include "gfx/scene_view.h"
 
 namespace fc {
 
@@ -123,7 +123,7 @@ void APImageObj::SetTarget(uint16_t* buffer, uint32_t pitchBytes) {
 }
 
 bool APImageObj::ClipToView() {
-  const SceneView& view = Scene();
+  const SceneView& view = BoundGfx().scene;
   // All unsigned, as the positions are: an object left of the world's
   // origin wraps to a huge x and is simply not visible.
   if (x < view.CameraX) {
@@ -157,7 +157,7 @@ void APImageObj::PlaceInTarget() {
     PlaceInBuffer();
     return;
   }
-  const Framebuffer* world = Scene().World;
+  const Framebuffer* world = BoundGfx().scene.World;
   uint16_t* viewOrigin = world ? world->viewOrigin : nullptr;
   uint16_t* backgroundViewOrigin = world ? world->backgroundViewOrigin : nullptr;
   const uint32_t backgroundWidth = world ? world->backgroundWidth : 0;
@@ -189,7 +189,7 @@ void APImageObj::Draw() {
 }
 
 uint32_t APImageObj::RestoreDrawn() {
-  const Framebuffer* world = Scene().World;
+  const Framebuffer* world = BoundGfx().scene.World;
   const uint32_t backgroundPitch = world ? world->backgroundPitch : 0;
   for (uint32_t i = 0; i < stripCount; ++i) {
     ImageStrip& s = strips[i];

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/engine.h"
-#include "gfx/display.h"
-#include "gfx/font_store.h"
 #include "core/handle_table.h"
+#include "gfx/font_store.h"
+#include "gfx/gfx_parts.h"
 
 namespace fc {
 
@@ -91,7 +91,7 @@ ImageHandle Enter(std::unique_ptr<DisplaySurface> owned, DisplaySurface* surface
 
 ImageHandle CreateBlank(int width, int height) {
   std::unique_ptr<DisplaySurface> surface;
-  if (Display().CreateSurface(surface, width, height) != kDisplayOk) return -1;
+  if (BoundGfx().display.CreateSurface(surface, width, height) != kDisplayOk) return -1;
   DisplaySurface* raw = surface.get();
   return Enter(std::move(surface), raw);
 }
@@ -155,7 +155,7 @@ ImageHandle ImageStoreAdd(std::unique_ptr<DisplaySurface> surface) {
 ImageHandle DOB_ImageRegisterBackBuffer() {
   if (!EngineRunning()) return 0;
   ImageStore& store = Store();
-  DisplaySurface* backBuffer = Display().BackBuffer();
+  DisplaySurface* backBuffer = BoundGfx().display.BackBuffer();
   if (!backBuffer) return -1;
   if (ImageEntry* entry = Find(store.backBuffer); entry && entry->surface == backBuffer)
     return store.backBuffer;
@@ -209,7 +209,7 @@ ImageHandle DOB_ImageTransform(ImageHandle image, int mode, int x, int y, int wi
   int32_t key = source->surface->GetColorKey();
   if (key != -1) target->surface->SetColorKey(COLORREF(key));
   if (x < 0 || y < 0 || x >= srcW || y >= srcH) return made;  // no source pixel to take
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   if (mode == 0) {
     BlitClipped(target, 0, 0, source, x, y, width, height, KeyUse::Opaque, 0);
     return made;
@@ -241,7 +241,7 @@ int DOB_ImageRelease(ImageHandle image) {
 void DOB_ImageReleaseAll() {
   // Runs in the engine shutdown, after the running flag has been cleared.
   ImageStore& store = Store();
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   for (size_t h = 1; h < store.table.SlotCount(); ++h) store.table.Remove(int(h));
   store.table.Clear();
   store.ranges.clear();
@@ -318,7 +318,7 @@ COLORREF DOB_ImageGetPixel(ImageHandle image, int x, int y) {
   if (!EngineRunning()) return 0;
   ImageEntry* entry = Find(image);
   if (!entry || x < 0 || y < 0 || x >= entry->surface->Width() || y >= entry->surface->Height()) return 0;
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   return Rgb565ToColor(entry->pixels[size_t(y) * size_t(entry->surface->Width()) + size_t(x)]);
 }
 
@@ -414,7 +414,7 @@ void DOB_FillRaw16(uint16_t* buffer, uint32_t pitch, uint32_t x, uint32_t y, uin
                    uint32_t height, uint16_t value) {
   if (!EngineRunning()) return;
   if (!buffer || !width || !height) return;
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   const size_t first = (size_t(pitch) * y + x) & ~size_t(1);
   for (uint32_t r = 0; r < height; ++r) {
     uint16_t* row = buffer + first + size_t(pitch) * r;
@@ -431,7 +431,7 @@ void DOB_FillRaw16(uint16_t* buffer, uint32_t pitch, uint32_t x, uint32_t y, uin
 
 void DOB_MarkRowsWritten(const uint16_t* first, uint32_t pitch, uint32_t rows) {
   if (!EngineRunning() || !first || rows == 0) return;
-  std::lock_guard<RankedRecursiveMutex> lock(DisplayLock());
+  std::lock_guard<RankedRecursiveMutex> lock(BoundGfx().displayLock);
   ImageEntry* entry = FindByAddress(first);
   if (!entry || !entry->surface->TracksWrites()) return;
   const uint64_t width = uint64_t(entry->surface->Width());

@@ -24,6 +24,4 @@ struct SceneView {
   Framebuffer* World = nullptr;
 };
 
-SceneView& Scene();
-
 }  // namespace fc

@@ -7,10 +7,10 @@
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/frame_size.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_decoders.h"
-#include "gfx/scene_view.h"
 #include "help/help_viewer.h"
 
 namespace fc {
@@ -21,7 +21,7 @@ constexpr uint32_t kScreenWidth = kFrameWidth, kScreenHeight = kFrameHeight;
 
 // The whole help world into the back buffer.
 void CopyWorldToScreen(const Framebuffer& world) {
-  const ImageHandle screenImage = Session().ScreenImage;
+  const ImageHandle screenImage = BoundGame().session.ScreenImage;
   uint16_t* screen = DOB_ImageLock(screenImage);
   if (!screen || !world.pixels) return;
   DOB_CopyRaw(world.pixels, world.pitch, screen, uint32_t(DOB_ImageGetPitch(screenImage)),
@@ -40,16 +40,18 @@ void RunHelpScreen(const std::string& firstPage, const HelpScreenHost& host) {
   const ImageHandle frame = DOB_ImageLoad(kHelpFramePicture);
   auto world = std::make_unique<Framebuffer>(kScreenWidth, kScreenHeight);
   if (frame > 0) world->SetBackground(frame);
-  GameSession& s = Session();
-  Framebuffer* keptSessionWorld = s.World;
-  Framebuffer* keptSceneWorld = Scene().World;
-  s.World = world.get();
-  Scene().World = world.get();
+  // The help's world stands in for the session's while the pages show; the
+  // session's own waits in `world` meanwhile and comes back after.
+  Framebuffer& help = *world;
+  GameSession& s = BoundGame().session;
+  Framebuffer* keptSceneWorld = BoundGfx().scene.World;
+  s.World.swap(world);
+  BoundGfx().scene.World = &help;
 
   {
-    uint16_t* view = world->pixels ? world->pixels + size_t(kHelpViewY) * world->width + kHelpViewX : nullptr;
+    uint16_t* view = help.pixels ? help.pixels + size_t(kHelpViewY) * help.width + kHelpViewX : nullptr;
     HelpViewer viewer({.view = view,
-                       .rowPixels = world->width,
+                       .rowPixels = help.width,
                        .width = kHelpViewWidth,
                        .height = kHelpViewHeight,
                        .firstPage = firstPage});
@@ -62,13 +64,13 @@ void RunHelpScreen(const std::string& firstPage, const HelpScreenHost& host) {
         break;
       }
       if (viewer.Step(HelpCommandFromEvent(event))) break;
-      CopyWorldToScreen(*world);
+      CopyWorldToScreen(help);
     }
   }
 
-  s.World = keptSessionWorld;
-  Scene().World = keptSceneWorld;
-  if (world->image > 0) DOB_ImageRelease(world->image);
+  s.World.swap(world);
+  BoundGfx().scene.World = keptSceneWorld;
+  if (help.image > 0) DOB_ImageRelease(help.image);
   world.reset();
   if (frame > 0) DOB_ImageRelease(frame);
   s.BoyCommand = cmd::None;

@@ -8,10 +8,10 @@
 #include <span>
 
 #include "audio/sound.h"
-#include "core/frame_size.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "core/frame_size.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
 #include "gfx/image_decoders.h"
@@ -154,9 +154,9 @@ bool EnterName(PlayerList& list, int place, int32_t score, const HiScoreLayout& 
 // hold point; this waits there, so the pressed button is seen.
 void ShowFor(uint32_t ms) {
   PostWindowMessage(WindowMessage::PresentRequest);
-  GameHold().EnterSafe();
+  BoundCore().hold.EnterSafe();
   DOB_Sleep(ms);
-  GameHold().LeaveSafe();
+  BoundCore().hold.LeaveSafe();
 }
 
 // The OK button until select (Enter, Space, a click on its mask region),

@@ -12,21 +12,23 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "app/game_flow.h"
 #include "app/level_lifecycle.h"
 #include "app/response_screens.h"
 #include "audio/sound.h"
-#include "platform/music_synth.h"
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
 #include "core/window_messages.h"
-#include "game/game_session.h"
+#include "game/engine_owner.h"
+#include "game/game_parts.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
+#include "platform/music_synth.h"
 
 namespace fc {
 namespace {
@@ -44,17 +46,14 @@ void BM_LevelBuild(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     VirtualClock clock{1000};
-    SetSystemClock(&clock);
+    auto engine = std::make_unique<Engine>(&clock);
     ResetEventsForTest();
-    GameHold().Reset();
-    Session() = GameSession{};
-    Scene() = SceneView{};
     SetEngineRunning(true);
     SoundInitOffline(48000, nullptr);
     StartGameClock();
     DOB_LoadResponseScreens();
     GameStartUp();
-    GameSession& s = Session();
+    GameSession& s = BoundGame().session;
     s.Mode = mode == 3 ? GameMode::Numeric : GameMode(mode);
     s.Difficulty = mode == 3 ? Difficulty::Super : Difficulty::Easy;
     if (level > 1) {
@@ -75,7 +74,7 @@ void BM_LevelBuild(benchmark::State& state) {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    engine.reset();
     state.ResumeTiming();
   }
 }

@@ -11,21 +11,23 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "app/game_flow.h"
 #include "app/response_screens.h"
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
-#include "game/game_session.h"
+#include "game/engine_owner.h"
+#include "game/game_parts.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
 
 namespace fc {
 namespace {
@@ -48,12 +50,9 @@ void BM_Timedemo(benchmark::State& state) {
   TapeFigures last;
   for (auto _ : state) {
     VirtualClock clock{1000};
-    SetSystemClock(&clock);
+    auto engine = std::make_unique<Engine>(&clock);
     ResetEventsForTest();
-    GameHold().Reset();
     SetMousePosition(0, 0);
-    Session() = GameSession{};
-    Scene() = SceneView{};
     SetTapeEndHandler([&](const TapeFigures& f) { last = f; });
     StartReplay(recording, true);
     StartGameClock();
@@ -66,7 +65,7 @@ void BM_Timedemo(benchmark::State& state) {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    engine.reset();
   }
   state.counters["frames"] = last.frames;
   state.counters["fps"] = last.wallSeconds > 0 ? last.frames / last.wallSeconds : 0;

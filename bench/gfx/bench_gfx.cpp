@@ -41,8 +41,8 @@ constexpr Block kView{kFrameWidth, 386};  // the play view
 // A source image holding the block with an ellipse of sprite pixels on
 // magenta (about 20 % key pixels inside the bounding box), a 1280 x 610
 // world and the 640 x 480 screen.
-struct Scene {
-  Scene(Block block) {
+struct BlitScene {
+  BlitScene(Block block) {
     SetEngineRunning(true);
     const int w = block.width + (block.width & 1);
     source = DOB_ImageCreate(w, block.height);
@@ -63,7 +63,7 @@ struct Scene {
         wp[(224 + y) * 1280 + 320 + x] = dx * dx + dy * dy < 1.0 ? uint16_t(0x0841 * (1 + (x ^ y) % 30)) : kKeyMagenta565;
       }
   }
-  ~Scene() { DOB_ImageReleaseAll(); }
+  ~BlitScene() { DOB_ImageReleaseAll(); }
   ImageHandle source, world, screen;
 };
 
@@ -75,7 +75,7 @@ void SetBytes(benchmark::State& state, Block block) {
 // figures compare: the sprite from its strip image into the world at
 // (300, 200), the view from the world at (320, 224) onto the screen.
 struct Copy {
-  Copy(Scene& scene, Block block) {
+  Copy(BlitScene& scene, Block block) {
     if (block.width == kView.width) {
       from = DOB_ImageLock(scene.world) + 224 * 1280 + 320;
       fromPitch = 1280;
@@ -119,7 +119,7 @@ void BM_Memcpy(benchmark::State& state, Block block) {
 // The same rows with one library memcpy each, between exactly the places the
 // blits below use: what the block layout costs before any code of ours.
 void BM_MemcpyRows(benchmark::State& state, Block block) {
-  Scene scene(block);
+  BlitScene scene(block);
   Copy c(scene, block);
   const size_t rowBytes = size_t(block.width) * 2;
   for (auto _ : state) {
@@ -132,7 +132,7 @@ void BM_MemcpyRows(benchmark::State& state, Block block) {
 // Through the store (look-up, clipping, the display lock) with the kernel
 // picked at run time: what the frame loop pays.
 void BM_BlitOpaque(benchmark::State& state, Block block) {
-  Scene scene(block);
+  BlitScene scene(block);
   Copy c(scene, block);
   for (auto _ : state) {
     DOB_CopyRaw(c.from, c.fromPitch * 2, c.to, c.toPitch * 2, block.width, block.height);
@@ -142,7 +142,7 @@ void BM_BlitOpaque(benchmark::State& state, Block block) {
 }
 
 void BM_BlitKeyed(benchmark::State& state, Block block) {
-  Scene scene(block);
+  BlitScene scene(block);
   Copy c(scene, block);
   for (auto _ : state) {
     DOB_BlitRaw(c.from, c.fromPitch * 2, c.to, c.toPitch * 2, block.width, block.height, kKeyMagenta565, 0);
@@ -155,7 +155,7 @@ void BM_BlitKeyed(benchmark::State& state, Block block) {
 void BM_KernelOpaque(benchmark::State& state, Block block) {
   CopyKernel kernel;
   if (!PickKernel(state, kernel)) return;
-  Scene scene(block);
+  BlitScene scene(block);
   Copy c(scene, block);
   for (auto _ : state) {
     CopyPixels(c.from, c.fromPitch, c.to, c.toPitch, block.width, block.height, kernel);
@@ -167,7 +167,7 @@ void BM_KernelOpaque(benchmark::State& state, Block block) {
 void BM_KernelKeyed(benchmark::State& state, Block block) {
   CopyKernel kernel;
   if (!PickKernel(state, kernel)) return;
-  Scene scene(block);
+  BlitScene scene(block);
   Copy c(scene, block);
   for (auto _ : state) {
     CopyPixelsKeyed(c.from, c.fromPitch, c.to, c.toPitch, block.width, block.height, kKeyMagenta565, kernel);

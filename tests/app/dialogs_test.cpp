@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/dialogs.h"
-#include "core/frame_size.h"
-#include "game/game_session.h"
 #include "app/response_screens.h"
+#include "core/frame_size.h"
+#include "game/game_parts.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 #include "tests/app/flow_env.h"
@@ -30,8 +30,8 @@ class DialogsTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     ASSERT_EQ(DOB_LoadResponseScreens(), 0);
-    Session().ScreenImage = DOB_ImageRegisterBackBuffer();
-    ASSERT_GT(Session().ScreenImage, 0);
+    BoundGame().session.ScreenImage = DOB_ImageRegisterBackBuffer();
+    ASSERT_GT(BoundGame().session.ScreenImage, 0);
     DOB_ActivateScreen("Menu_Scr", true);
   }
   static void Post(const std::vector<DobEvent>& words) {
@@ -41,7 +41,7 @@ class DialogsTest : public EngineTest {
   static bool ScreenShows(const char* picture, int x, int y) {
     ImageHandle image = DOB_ImageLoad(picture);
     const uint16_t* src = DOB_ImageLock(image);
-    const uint16_t* screen = DOB_ImageLock(Session().ScreenImage);
+    const uint16_t* screen = DOB_ImageLock(BoundGame().session.ScreenImage);
     const int w = DOB_ImageGetWidth(image), h = DOB_ImageGetHeight(image);
     bool same = src && screen;
     for (int r = 0; same && r < h; ++r) {

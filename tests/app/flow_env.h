@@ -12,16 +12,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/response_screens.h"
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
-#include "app/response_screens.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
+#include "game/engine_owner.h"
 #include "gfx/image_store.h"
 #include "tests/core/bmp_file.h"
 
@@ -38,12 +39,12 @@ inline std::vector<DobEvent> DrainEvents() {
   return words;
 }
 
+// A fresh engine per case, on the virtual clock.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    engine_.emplace(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
     StartGameClock();
     TakeWindowMessages();
     SetHandCursor(false);
@@ -61,9 +62,11 @@ class EngineTest : public ::testing::Test {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    engine_.reset();
   }
   VirtualClock clock_{5000};
+  // Made in SetUp, so that a case going through SetUp again starts afresh.
+  std::optional<Engine> engine_;
   std::string dataDir_;
 };
 
@@ -93,8 +96,7 @@ class ScratchDir {
 
 #include "app/game_flow.h"
 #include "core/game_random.h"
-#include "game/game_session.h"
-#include "gfx/scene_view.h"
+#include "game/game_parts.h"
 
 namespace fc::test {
 
@@ -105,8 +107,6 @@ class GameTest : public EngineTest {
  public:
   void SetUp() override {
     EngineTest::SetUp();
-    Session() = GameSession{};
-    Scene() = SceneView{};
     ASSERT_EQ(DOB_LoadResponseScreens(), 0);
     GameSrand(1234);
     GameStartUp();
@@ -116,12 +116,16 @@ class GameTest : public EngineTest {
   }
   void TearDown() override {
     if (!left_) GameLeave();
-    Session() = GameSession{};
-    Scene() = SceneView{};
     EngineTest::TearDown();
   }
 
-  GameSession& s() { return Session(); }
+  GameSession& s() { return engine_->game.session; }
+  // The session and the scene as a new run of GameStartUp finds them, on
+  // the same engine (for counting what one run leaves behind).
+  void FreshGame() {
+    engine_->game.session = GameSession{};
+    engine_->gfx.scene = SceneView{};
+  }
 
   // The window's side of a frame: the hover re-check after a screen change.
   void Pump() {

@@ -12,14 +12,15 @@
 
 #include "app/game_flow.h"
 #include "app/level_lifecycle.h"
-#include "core/frame_size.h"
-#include "game/game_session.h"
 #include "app/response_screens.h"
+#include "core/frame_size.h"
 #include "game/butterfly.h"
+#include "game/game_parts.h"
 #include "game/map_collect.h"
 #include "game/message.h"
 #include "game/start.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 #include "scores/player_list.h"
@@ -147,13 +148,9 @@ TEST_F(FlowTest, StateTransitions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Each case from a fresh game.
-    GameLeave();
-    Session() = GameSession{};
-    Scene() = SceneView{};
-    GameStartUp();
-    GameSrand(1234);
-    Pump();
+    // Each case from a fresh engine and game.
+    TearDown();
+    SetUp();
     c.setup(*this);
     c.act(*this);
     EXPECT_EQ(s().State, c.state);
@@ -244,8 +241,7 @@ TEST_F(FlowTest, LeavingOnTheMapScreenFreesItsPicturesOnce) {
   const Case cases[] = {{"the back key", kBackPressed}, {"the quit word", kQuitEvent}};
   // What a run quit in play leaves behind it, in pictures.
   GameLeave();
-  Session() = GameSession{};
-  Scene() = SceneView{};
+  FreshGame();
   size_t before = ImageStoreLiveCount();
   GameStartUp();
   ToPlaying();
@@ -255,8 +251,7 @@ TEST_F(FlowTest, LeavingOnTheMapScreenFreesItsPicturesOnce) {
   const size_t leftByARun = ImageStoreLiveCount() - before;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Session() = GameSession{};
-    Scene() = SceneView{};
+    FreshGame();
     before = ImageStoreLiveCount();
     GameStartUp();
     GameSrand(1234);
@@ -286,8 +281,7 @@ TEST_F(FlowTest, LeavingOnTheMapScreenFreesItsPicturesOnce) {
     EXPECT_EQ(s().Map, nullptr);
     EXPECT_EQ(ImageStoreLiveCount() - before, leftByARun);
   }
-  Session() = GameSession{};
-  Scene() = SceneView{};
+  FreshGame();
   GameStartUp();
 }
 
@@ -492,9 +486,9 @@ TEST_F(FlowTest, PresentRequestsFindTheGameAtItsHoldPoint) {
     SetWindowMessageWaker([&held] {
       for (WindowMessage m : TakeWindowMessages()) {
         if (m != WindowMessage::PresentRequest) continue;
-        const bool got = GameHold().TryHoldForPresent();
+        const bool got = BoundCore().hold.TryHoldForPresent();
         held.push_back(got);
-        if (got) GameHold().EndPresent();
+        if (got) BoundCore().hold.EndPresent();
       }
     });
     c.run();

@@ -18,15 +18,16 @@
 #include "app/game_flow.h"
 #include "app/level_lifecycle.h"
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/frame_size.h"
-#include "core/hold_gate.h"
 #include "core/window_messages.h"
-#include "game/game_session.h"
+#include "game/engine_owner.h"
+#include "game/game_parts.h"
 #include "game/map_collect.h"
-#include "gfx/display.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_store.h"
 #include "platform/video_output.h"
 
@@ -87,7 +88,7 @@ Check g_check;
 ScreenOutput* g_output = nullptr;
 
 void PresentAndCompare() {
-  CDisplay& display = Display();
+  CDisplay& display = BoundGfx().display;
   DisplaySurface* back = display.BackBuffer();
   ASSERT_EQ(display.CopyToDesktopSurface(back), kDisplayOk);
   ASSERT_EQ(display.ShowDesktopSurface(), kDisplayOk);
@@ -101,7 +102,7 @@ void PresentAndCompare() {
 // A frame wait asked for no present: the screen must show the back buffer.
 void CompareUnpresented() {
   ++g_check.skipped;
-  const DisplaySurface* back = Display().BackBuffer();
+  const DisplaySurface* back = BoundGfx().display.BackBuffer();
   if (std::memcmp(g_output->shown.data(), back->Pixels(), back->ByteSize()) != 0) {
     ++g_check.skippedWrong;
     if (g_check.firstWrongFrame < 0) g_check.firstWrongFrame = g_check.frames;
@@ -114,9 +115,9 @@ void CompareUnpresented() {
 // rather than in the present).
 bool FrameThenCompareView() {
   const bool more = GameFrame();
-  const GameSession& s = Session();
-  const Framebuffer* world = s.World;
-  const uint16_t* back = Display().BackBuffer()->Pixels();
+  const GameSession& s = BoundGame().session;
+  const Framebuffer* world = s.World.get();
+  const uint16_t* back = BoundGfx().display.BackBuffer()->Pixels();
   if (!world || !world->pixels) return more;
   for (uint32_t row = 0; row < s.ViewHeight; ++row) {
     const uint16_t* full = world->pixels + size_t(s.CameraY + row) * world->width + s.CameraX;
@@ -132,13 +133,11 @@ bool FrameThenCompareView() {
 class FrameRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
     StartGameClock();
     ClearHeldKeys();
-    ASSERT_EQ(Display().CreateWindowedDisplay(kFrameWidth, kFrameHeight), kDisplayOk);
-    Display().SetVideoOutput(&output_);
+    ASSERT_EQ(engine_.gfx.display.CreateWindowedDisplay(kFrameWidth, kFrameHeight), kDisplayOk);
+    engine_.gfx.display.SetVideoOutput(&output_);
     g_output = &output_;
     g_check = Check{};
     GameStartUp();
@@ -151,19 +150,18 @@ class FrameRecordTest : public ::testing::Test {
     clock_.unrequested = nullptr;
     GameLeave();
     DOB_ImageReleaseAll();
-    Display().SetVideoOutput(nullptr);
-    Display().DestroyObjects();
+    engine_.gfx.display.SetVideoOutput(nullptr);
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
     TakeWindowMessages();
   }
   PresentingClock clock_{5000};
+  Engine engine_{&clock_};
   ScreenOutput output_;
 };
 
 TEST_F(FrameRecordTest, EveryPresentedFrameOfMenuAndPlayEqualsAFullCopy) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   // The menu for ten seconds: the buttons tremble every 200 ms.
   for (int i = 0; i < 300; ++i) ASSERT_TRUE(FrameThenCompareView());
   ASSERT_EQ(s.State, StateMenu);

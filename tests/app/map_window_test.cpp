@@ -19,12 +19,12 @@
 #include "app/game_flow.h"
 #include "app/level_lifecycle.h"
 #include "app/shell.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "game/map_collect.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 
 namespace fc {
 namespace {
@@ -48,7 +48,7 @@ void Shot(const std::string& dir, const std::string& name) {
 // button's transition builds the map screen.
 void ToTheMapScreen() {
   GameStartUp();
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   s.Mode = GameMode::Arcade;
   s.Difficulty = Difficulty::Easy;
   StartChosenGame();
@@ -63,11 +63,9 @@ struct Ending {
   const char* command;  // ends the game among the cards; empty: play it out
 };
 
+// The run makes its own engine; what lies outside it starts afresh too.
 void Fresh() {
-  Session() = GameSession{};
-  Scene() = SceneView{};
   ResetEventsForTest();
-  GameHold().Reset();
   SetEngineShutDown(false);
 }
 
@@ -93,10 +91,10 @@ TEST(MapWindow, ScreenshotsAndClosingInTheMiddle) {
     std::thread helper;
     const int status = RunApplication([&] {
       ToTheMapScreen();
-      GameSession& s = Session();
+      GameSession& s = BoundGame().session;
       bool squares = false, turning = false, finished = false, faded = false;
       while (GameFrame()) {
-        APMapCollectObj* map = s.State == StateMapScreen ? s.Map : nullptr;
+        APMapCollectObj* map = s.State == StateMapScreen ? s.Map.get() : nullptr;
         if (!map) continue;
         if (!squares && map->SquaresLeft() == 0 && map->CurrentPiece() == 0 && !map->CardsPlaced()) {
           squares = true;

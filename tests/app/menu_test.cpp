@@ -8,11 +8,11 @@
 #include <functional>
 #include <vector>
 
+#include "app/response_screens.h"
 #include "core/frame_size.h"
 #include "game/game_session.h"
-#include "app/response_screens.h"
 #include "game/start.h"
-#include "gfx/display.h"
+#include "gfx/gfx_parts.h"
 #include "tests/app/flow_env.h"
 
 namespace fc {
@@ -121,10 +121,6 @@ TEST_F(MenuTest, HeldArrowMovesOncePer200Ms) {
 // uses is shown at once. Ten seconds of menu, a key every 105 ms, with the
 // test playing the window: each present request copies the frame.
 TEST_F(MenuTest, KeysTheMenuHasNoUseForAskForNoPresent) {
-  ASSERT_EQ(Display().CreateWindowedDisplay(kFrameWidth, kFrameHeight), kDisplayOk);
-  struct DisplayGone {
-    ~DisplayGone() { Display().DestroyObjects(); }
-  } displayGone;
   struct Case {
     const char* what;
     DobEvent press;    // 0: nothing pressed
@@ -145,6 +141,8 @@ TEST_F(MenuTest, KeysTheMenuHasNoUseForAskForNoPresent) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
+    // The case's own engine has its own display.
+    ASSERT_EQ(engine_->gfx.display.CreateWindowedDisplay(kFrameWidth, kFrameHeight), kDisplayOk);
     int presents = 0, pressesShownAtOnce = 0, presses = 0;
     int pressedAt = -1;
     for (int frame = 0; frame < kFrames; ++frame) {
@@ -164,7 +162,7 @@ TEST_F(MenuTest, KeysTheMenuHasNoUseForAskForNoPresent) {
         ++presents;
         // The word is taken at the end of a frame and drawn in the next.
         if (pressedAt >= 0 && frame - pressedAt == 1) ++pressesShownAtOnce;
-        Display().CopyToDesktopSurface(Display().BackBuffer());
+        BoundGfx().display.CopyToDesktopSurface(BoundGfx().display.BackBuffer());
       }
     }
     if (!c.press) {
@@ -323,7 +321,7 @@ TEST_F(MenuTest, ClosingTheWindowDuringTheHelpEndsTheGameLoop) {
   bool going = true;
   for (int i = 0; i < 10 && going; ++i) going = Frame();
   EXPECT_FALSE(going);
-  EXPECT_EQ(s().World, Scene().World);
+  EXPECT_EQ(s().World.get(), BoundGfx().scene.World);
   EXPECT_EQ(DOB_ActiveScreenName(), "Menu_Scr");
 }
 

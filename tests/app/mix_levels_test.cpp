@@ -10,7 +10,9 @@
 // screen are printed). And sounds at full scale, which the limiter must hold
 // below it without pumping.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -33,15 +35,16 @@
 #include "audio/pcm_block.h"
 #include "audio/sound.h"
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
-#include "game/game_session.h"
+#include "game/engine_owner.h"
+#include "game/game_parts.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
 #include "platform/music_synth.h"
 
 namespace fc {
@@ -125,7 +128,7 @@ GameMix ReplayMix(const std::string& path) {
   MixingClock clock([&](uint32_t nowMs) {
     if (!SoundMixer()) return;
     const uint64_t until = uint64_t(nowMs - startMs) * kRate / 1000;
-    const std::string part = PartName(Session());
+    const std::string part = PartName(BoundGame().session);
     while (rendered + kChunk <= until) {
       SoundRenderOffline(chunk.data(), kChunk);
       Stretch& s = mix.parts[part];
@@ -148,19 +151,16 @@ GameMix ReplayMix(const std::string& path) {
       const double rms = std::sqrt(std::max(0.0, window) / (recent.size() * chunk.size()));
       if (rms > mix.loudestRms) {
         mix.loudestRms = rms;
-        mix.loudestWhere = part + " on level " + std::to_string(Session().Level) + " at " +
+        mix.loudestWhere = part + " on level " + std::to_string(BoundGame().session.Level) + " at " +
                            std::to_string(rendered / kRate) + " s";
       }
       rendered += kChunk;
     }
   });
-  SetSystemClock(&clock);
+  auto engine = std::make_unique<Engine>(&clock);
   ResetEventsForTest();
-  GameHold().Reset();
   TakeWindowMessages();
   SetMousePosition(0, 0);
-  Session() = GameSession{};
-  Scene() = SceneView{};
   StartReplay(std::move(rec), true);
   StartGameClock();
   std::unique_ptr<MusicSynth> synth = OpenMusicSynth(kRate);
@@ -179,10 +179,8 @@ GameMix ReplayMix(const std::string& path) {
   DOB_ImageReleaseAll();
   ResetEventsForTest();
   SetEngineRunning(false);
-  SetSystemClock(nullptr);
+  engine.reset();
   SetGroupGains(1.0f, 1.0f);
-  Session() = GameSession{};
-  Scene() = SceneView{};
   if (oldHome) setenv("XDG_DATA_HOME", previous.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
   std::filesystem::remove_all(store);

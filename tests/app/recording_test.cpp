@@ -30,14 +30,15 @@
 #include "app/playback.h"
 #include "app/response_screens.h"
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
 #include "core/recording.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
-#include "game/game_session.h"
-#include "gfx/display.h"
+#include "game/engine_owner.h"
+#include "game/game_parts.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_store.h"
 #include "gfx/scene_view.h"
 #include "tests/app/scripted_player.h"
@@ -66,7 +67,7 @@ struct Outcome {
 
 // Where the game is now: the back buffer and the session.
 Outcome Snapshot() {
-  const GameSession& s = Session();
+  const GameSession& s = BoundGame().session;
   Outcome out;
   out.screen = BackBufferHash();
   out.session = SessionHash(s);
@@ -100,7 +101,7 @@ class Director {
       stopNext_ = false;
     }
     if (std::getenv("FLITCATCH_RECORD_TRACE")) {
-      const GameSession& s = Session();
+      const GameSession& s = BoundGame().session;
       const std::string screen = DOB_ActiveScreenName();
       if (s.State != lastState_ || s.Level != lastLevel_ || screen != lastScreen_)
         std::fprintf(stderr, "frame %u: state %u level %u score %u screen %s\n", frames_, s.State, s.Level,
@@ -112,7 +113,7 @@ class Director {
     // The whole game ends on the hi-score screen: a name typed into the new
     // place (text mode sends raw virtual keys), Enter, and the window closed
     // while the table shows.
-    if (goal_ == Goal::Arcade && Session().State == StateHiScores && !quit_) {
+    if (goal_ == Goal::Arcade && BoundGame().session.State == StateHiScores && !quit_) {
       script_.clear();
       Wait(20);
       for (char c : std::string("ANNA")) Press(DOB_EVENT_KEYDOWN | static_cast<uint32_t>(c), 4);
@@ -231,7 +232,7 @@ class Director {
   }
 
   void Plan() {
-    GameSession& s = Session();
+    GameSession& s = BoundGame().session;
     if (frames_ > kMaxFrames && !quit_) return Quit();
     const std::string screen = DOB_ActiveScreenName();
     // The lost game ends with the window closed on its game-over screen.
@@ -277,11 +278,11 @@ class Director {
   std::string lastScreen_;
 };
 
-
 // The game thread's life as the program runs it, on the test thread: the
 // start-up, the frame loop to the quit, the leave. The window's side of a
-// frame is the hover re-check.
-Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {}) {
+// frame is the hover re-check. `withEngine` sees the run's engine first.
+Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {},
+                const std::function<void(Engine&)>& withEngine = {}) {
   // An empty store of saved values, as a replay starts with (the program
   // gives a replay a store of its own).
   char store[] = "/tmp/flitcatch_store_XXXXXX";
@@ -289,14 +290,12 @@ Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {
   const char* oldHome = std::getenv("XDG_DATA_HOME");
   const std::string previous = oldHome ? oldHome : "";
   setenv("XDG_DATA_HOME", store, 1);
-  SetSystemClock(&clock);
+  auto engine = std::make_unique<Engine>(&clock);
+  if (withEngine) withEngine(*engine);
   ResetEventsForTest();
-  GameHold().Reset();
   TakeWindowMessages();
   SetMousePosition(0, 0);
   SetHandCursor(false);
-  Session() = GameSession{};
-  Scene() = SceneView{};
   StartGameClock();
   EXPECT_EQ(DOB_LoadResponseScreens(), 0);
   GameStartUp();
@@ -312,9 +311,7 @@ Outcome RunGame(VirtualClock& clock, const std::function<void()>& afterFrame = {
   DOB_ImageReleaseAll();
   ResetEventsForTest();
   SetEngineRunning(false);
-  SetSystemClock(nullptr);
-  Session() = GameSession{};
-  Scene() = SceneView{};
+  engine.reset();
   if (oldHome) setenv("XDG_DATA_HOME", previous.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
   std::filesystem::remove_all(store);
@@ -340,7 +337,8 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-Outcome Replay(const std::string& path, const std::function<void()>& afterFrame = {}) {
+Outcome Replay(const std::string& path, const std::function<void()>& afterFrame = {},
+               const std::function<void(Engine&)>& withEngine = {}) {
   Recording rec;
   std::string error;
   EXPECT_TRUE(ParseRecording(ReadFile(path), rec, error)) << error;
@@ -348,16 +346,16 @@ Outcome Replay(const std::string& path, const std::function<void()>& afterFrame 
   Outcome atEnd;
   SetTapeEndHandler([&](const TapeFigures& f) {
     atEnd.screen = BackBufferHash();
-    atEnd.session = SessionHash(Session());
-    atEnd.score = Session().Score;
-    atEnd.shown = Session().ShownScore;
-    atEnd.state = Session().State;
-    atEnd.level = Session().Level;
+    atEnd.session = SessionHash(BoundGame().session);
+    atEnd.score = BoundGame().session.Score;
+    atEnd.shown = BoundGame().session.ShownScore;
+    atEnd.state = BoundGame().session.State;
+    atEnd.level = BoundGame().session.Level;
     atEnd.frames = f.frames;
   });
   StartReplay(std::move(rec), true);
   VirtualClock clock{1000};  // another start than the recording's: only game time counts
-  RunGame(clock, afterFrame);
+  RunGame(clock, afterFrame, withEngine);
   StopTape();
   SetTapeEndHandler({});
   return atEnd;
@@ -407,16 +405,21 @@ TEST(Recording, DrawingOnlyWhatChangedShowsTheSameFrames) {
   };
   auto play = [&](const std::string& path, bool changedOnly) {
     SetChangedColumnsOnly(changedOnly);
-    EXPECT_EQ(Display().CreateWindowedDisplay(640, 480), kDisplayOk);
     Frames frames;
-    Replay(path, [&] {
-      DisplaySurface* back = ImageSurface(Session().ScreenImage);
-      ASSERT_NE(back, nullptr);
-      frames.screen.push_back(hash(back->Pixels()));
-      ASSERT_EQ(Display().CopyToDesktopSurface(back), kDisplayOk);
-      frames.desktop.push_back(hash(Display().DesktopPixels()));
-    });
-    Display().DestroyObjects();
+    CDisplay* display = nullptr;
+    Replay(
+        path,
+        [&] {
+          DisplaySurface* back = ImageSurface(BoundGame().session.ScreenImage);
+          ASSERT_NE(back, nullptr);
+          frames.screen.push_back(hash(back->Pixels()));
+          ASSERT_EQ(display->CopyToDesktopSurface(back), kDisplayOk);
+          frames.desktop.push_back(hash(display->DesktopPixels()));
+        },
+        [&](Engine& engine) {
+          display = &engine.gfx.display;
+          EXPECT_EQ(display->CreateWindowedDisplay(640, 480), kDisplayOk);
+        });
     SetChangedColumnsOnly(true);
     return frames;
   };

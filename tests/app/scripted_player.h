@@ -72,7 +72,13 @@ inline std::vector<Seen> Predict(const ButterflyMachine& b, uint32_t now, uint32
 // The frame (1-based) in which the plan nets the butterfly, or 0.
 inline uint32_t TryPlan(const GameSession& s0, const BoyMachine& boy0, const std::vector<BoyCommand>& plan,
                  const ButterflyMachine& target, const std::vector<Seen>& path) {
-  GameSession s = s0;
+  // The rules' state of the session, without its scene objects.
+  GameSession s;
+  static_cast<GameProgress&>(s) = s0;
+  static_cast<LevelContent&>(s) = s0;
+  static_cast<GameTimers&>(s) = s0;
+  static_cast<FrameWord&>(s) = s0;
+  static_cast<CameraView&>(s) = s0;
   BoyMachine boy = boy0;
   LoneButterfly scene;
   scene.b = target;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include <cmath>
 #include <cstdio>
@@ -18,27 +19,27 @@
 #include <string>
 #include <vector>
 
+#include "app/game_flow.h"
+#include "app/level_lifecycle.h"
+#include "app/response_screens.h"
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "app/game_flow.h"
 #include "core/frame_size.h"
-#include "game/game_session.h"
-#include "core/hold_gate.h"
-#include "app/level_lifecycle.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
 #include "game/catch_rules.h"
-#include "game/play_scene.h"
-#include "app/response_screens.h"
+#include "game/engine_owner.h"
+#include "game/game_parts.h"
 #include "game/map_collect.h"
 #include "game/message.h"
+#include "game/play_scene.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
-#include "tests/core/bmp_file.h"
 #include "scores/player_list.h"
 #include "tests/app/scripted_player.h"
+#include "tests/core/bmp_file.h"
 
 namespace fc {
 namespace {
@@ -48,9 +49,8 @@ using test::ScriptedPlayer;
 class ScriptedPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    owner_.emplace(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
     StartGameClock();
     ClearHeldKeys();
     GameStartUp();
@@ -60,9 +60,11 @@ class ScriptedPlayerTest : public ::testing::Test {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    owner_.reset();
   }
   VirtualClock clock_{5000};
+  // Fresh per case.
+  std::optional<Engine> owner_;
 };
 
 struct ModeCase {
@@ -86,7 +88,7 @@ void SaveScreen(const GameSession& s, const std::string& path) {
 // `expected` what the rules owe for every counted coin. With a shot name the
 // screen is saved while the second coin of the level is on its way.
 void PlayLevel(const ModeCase& c, uint32_t& expected, const std::string& shot = {}) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   ASSERT_EQ(s.State, StateIntro);
   // Select skips the intro.
   for (int i = 0; i < 5 && s.State == StateIntro; ++i) {
@@ -127,7 +129,7 @@ void PlayLevel(const ModeCase& c, uint32_t& expected, const std::string& shot = 
 }
 
 void NextLevel() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   const uint32_t level = s.Level;
   DOB_PostEventWord(kSelectPressed);
   for (int i = 0; i < 400 && !(s.State == StateIntro && s.Level == level + 1); ++i) ASSERT_TRUE(GameFrame());
@@ -135,7 +137,7 @@ void NextLevel() {
 }
 
 void BackToMenu() {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   GoBack();
   for (int i = 0; i < 50 && s.State != StateMenu; ++i) ASSERT_TRUE(GameFrame());
   ASSERT_EQ(s.State, StateMenu);
@@ -147,7 +149,7 @@ TEST_F(ScriptedPlayerTest, WinsTheFirstThreeLevelsOfThreeModes) {
       {"Numeric Hard", GameMode::Numeric, Difficulty::Hard},
       {"Super", GameMode::Numeric, Difficulty::Super},
   };
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);
     s.Mode = c.mode;
@@ -167,7 +169,7 @@ TEST_F(ScriptedPlayerTest, WinsTheFirstThreeLevelsOfThreeModes) {
 
 // A player who never sweeps loses the level when its 80 seconds are up.
 TEST_F(ScriptedPlayerTest, IdlePlayerRunsOutOfTime) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   s.Mode = GameMode::Arcade;
   s.Difficulty = Difficulty::Easy;
   StartChosenGame();
@@ -205,7 +207,7 @@ TEST_F(ScriptedPlayerTest, PlayFramesOfEveryMode) {
       {"numeric-hard", GameMode::Numeric, Difficulty::Hard},
       {"super", GameMode::Numeric, Difficulty::Super},
   };
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);
     s.Mode = c.mode;
@@ -231,9 +233,8 @@ class WholeGameTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(data), nullptr);
     dataDir_ = data;
     setenv("XDG_DATA_HOME", data, 1);
-    SetSystemClock(&clock_);
+    owner_.emplace(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
     StartGameClock();
     ClearHeldKeys();
     ASSERT_EQ(DOB_LoadResponseScreens(), 0);
@@ -246,7 +247,7 @@ class WholeGameTest : public ::testing::Test {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    owner_.reset();
     unsetenv("XDG_DATA_HOME");
     std::filesystem::remove_all(dataDir_);
   }
@@ -262,7 +263,7 @@ class WholeGameTest : public ::testing::Test {
   // On the hi-score screen: the name in raw keys (the keyboard is in text
   // mode there), Enter, then select on the OK button; back on the menu.
   void EnterName(const std::string& name) {
-    GameSession& s = Session();
+    GameSession& s = BoundGame().session;
     for (char c : name) DOB_PostEventWord(DOB_EVENT_KEYDOWN | uint32_t(c));
     DOB_PostEventWord(DOB_EVENT_KEYDOWN | 13u);
     DOB_PostEventWord(kSelectPressed);
@@ -279,6 +280,8 @@ class WholeGameTest : public ::testing::Test {
   }
 
   VirtualClock clock_{5000};
+  // Fresh per case.
+  std::optional<Engine> owner_;
   std::string dataDir_;
   ImageHandle kinds_ = -1;
 };
@@ -304,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WholeGame>& info) { return std::string(info.param.mode.name); });
 
 TEST_P(EveryMode, TenLevelsThenTheMapThenTheTable) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   // Twice in one run: the second game must go exactly like the first.
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(testing::Message() << "game " << round);
@@ -382,7 +385,7 @@ TEST_P(EveryMode, TenLevelsThenTheMapThenTheTable) {
 // A player who stops catching on level 3 runs out of time: game over, then
 // the hi-score screen with the score reached.
 TEST_F(WholeGameTest, ALevelLostInTheMiddleEndsAtTheTableWithTheScoreReached) {
-  GameSession& s = Session();
+  GameSession& s = BoundGame().session;
   const ModeCase c{"Arcade", GameMode::Arcade, Difficulty::Easy};
   s.Mode = c.mode;
   s.Difficulty = c.difficulty;

@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
-#include "core/clock.h"
-#include "core/engine.h"
 #include "app/shell.h"
+#include "core/core_parts.h"
+#include "core/engine.h"
 #include "core/window_messages.h"
 
 namespace fc {
@@ -18,20 +19,22 @@ namespace {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    owner_.emplace(&clock_);
     SetEngineShutDown(false);
     TakeWindowMessages();
   }
   void TearDown() override {
     SetEngineRunning(false);
     SetEngineShutDown(false);
-    SetSystemClock(nullptr);
+    owner_.reset();
   }
   static bool DestroyPosted() {
     auto m = TakeWindowMessages();
     return std::find(m.begin(), m.end(), WindowMessage::Destroy) != m.end();
   }
   VirtualClock clock_;
+  // Fresh per case.
+  std::optional<ScopedCoreParts> owner_;
 };
 
 TEST_F(ShellTest, FatalErrorEndsWithStatusOneAndSkipsTheShutdown) {

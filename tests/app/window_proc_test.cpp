@@ -7,16 +7,17 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "app/language_flag.h"
+#include "app/window_proc.h"
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
 #include "core/recording.h"
-#include "app/language_flag.h"
-#include "app/window_proc.h"
+#include "game/engine_owner.h"
 #include "res/language.h"
 
 namespace fc {
@@ -57,14 +58,13 @@ class FakeHost : public WindowHost {
 class WindowProcTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    owner_.emplace(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
     StartGameClock();
   }
   void TearDown() override {
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    owner_.reset();
   }
   std::deque<DobEvent> Drain() {
     std::deque<DobEvent> out;
@@ -73,6 +73,8 @@ class WindowProcTest : public ::testing::Test {
     return out;
   }
   VirtualClock clock_;
+  // Fresh per case.
+  std::optional<Engine> owner_;
   FakeHost host_;
 };
 
@@ -224,7 +226,7 @@ TEST_F(WindowProcTest, FocusLossHoldsTheGameAtItsNextFetch) {
 
 TEST_F(WindowProcTest, NothingIsPresentedBeforeTheReadyNoticeOrWhileMinimised) {
   WindowProc proc(host_, {});
-  GameHold().EnterSafe();  // the game sleeps in its frame wait
+  BoundCore().hold.EnterSafe();  // the game sleeps in its frame wait
   proc.Message(WindowMessage::PresentRequest);
   EXPECT_EQ(host_.presents, 0);
   proc.Message(WindowMessage::Ready);
@@ -239,7 +241,7 @@ TEST_F(WindowProcTest, NothingIsPresentedBeforeTheReadyNoticeOrWhileMinimised) {
   EXPECT_TRUE(host_.timer);
   proc.TimerTick();
   EXPECT_EQ(host_.presents, 2);
-  GameHold().LeaveSafe();
+  BoundCore().hold.LeaveSafe();
 }
 
 // The game may put its frames up itself only while the window would present
@@ -261,13 +263,13 @@ TEST_F(WindowProcTest, GamePresentsFollowThePresentGate) {
 
 TEST_F(WindowProcTest, AFailedPresentStopsTheTimerAndEndsTheGame) {
   WindowProc proc(host_, {});
-  GameHold().EnterSafe();
+  BoundCore().hold.EnterSafe();
   proc.Message(WindowMessage::Ready);
   host_.failPresent = true;
   proc.TimerTick();
   EXPECT_FALSE(host_.timer);
   EXPECT_EQ(host_.destroyPosts, 1);
-  GameHold().LeaveSafe();
+  BoundCore().hold.LeaveSafe();
 }
 
 // A move to where the pointer already is, and the re-check after a screen

@@ -15,15 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/window_proc.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
-#include "app/window_proc.h"
-#include "platform/shutdown_signals.h"
 #include "core/frame_fit.h"
 #include "core/touch_keys.h"
 #include "core/virtual_keys.h"
 #include "core/window_messages.h"
+#include "platform/shutdown_signals.h"
 #include "platform/window_sdl.h"
 
 namespace fc {
@@ -130,7 +130,7 @@ struct ScriptRun {
 ScriptRun RunScript(const std::function<void(GameSide&)>& script,
                     const std::function<void(GameLink&)>& setUpLink = nullptr) {
   ResetEventsForTest();
-  GameHold().Reset();
+  ScopedCoreParts core(nullptr);  // a fresh hold point
   ScriptRun run;
   std::promise<void> gameDone;
   std::future<void> gameEnded = gameDone.get_future();
@@ -176,7 +176,7 @@ constexpr DobEvent Up(uint32_t code) { return DOB_EVENT_KEYUP | code; }
 
 TEST(SdlWindow, InputBecomesEventWordsAndCloseEndsTheLoop) {
   ResetEventsForTest();
-  GameHold().Reset();
+  ScopedCoreParts core(nullptr);  // a fresh hold point
   std::vector<DobEvent> words;
   std::promise<void> gameDone;
   std::future<void> gameEnded = gameDone.get_future();
@@ -257,7 +257,7 @@ TEST(SdlWindow, TermIntAndHupEndTheLoopLikeClosingTheWindow) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     ResetEventsForTest();
-    GameHold().Reset();
+    ScopedCoreParts core(nullptr);  // a fresh hold point
     ClearShutdownSignal();
     QuitWaiter waiter;
     WindowCallbacks cb;

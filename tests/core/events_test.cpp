@@ -5,12 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
 #include "core/window_messages.h"
 
 namespace fc {
@@ -19,17 +20,18 @@ namespace {
 class EventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    owner_.emplace(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
     StartGameClock();
     TakeWindowMessages();
   }
   void TearDown() override {
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    owner_.reset();
   }
   VirtualClock clock_{5000};
+  // Fresh per case.
+  std::optional<ScopedCoreParts> owner_;
 };
 
 TEST_F(EventsTest, EmptyQueueGivesNoEventAfterTheFramePeriod) {
@@ -61,7 +63,7 @@ TEST_F(EventsTest, TheFrameWaitSleepsOnceToTheFramesEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "drawing " << c.drawingMs << " ms");
     CountingClock clock(5000);
-    SetSystemClock(&clock);
+    owner_->parts().UseClock(&clock);
     StartGameClock();
     DOB_WaitFrame();
     const uint32_t start = clock.NowMs();
@@ -70,7 +72,7 @@ TEST_F(EventsTest, TheFrameWaitSleepsOnceToTheFramesEnd) {
     DOB_WaitFrame();
     EXPECT_EQ(clock.sleeps, 1);
     EXPECT_EQ(clock.NowMs() - start, c.frameMs);
-    SetSystemClock(&clock_);
+    owner_->parts().UseClock(&clock_);
   }
 }
 
@@ -118,7 +120,7 @@ TEST_F(EventsTest, TimeHeldForAFocusLossIsNotCounted) {
   DOB_WaitFrame();
   uint32_t before = DOB_GameClock();
   uint32_t frameStart = clock_.NowMs();
-  GameHold().SetUnfocused(true);
+  BoundCore().hold.SetUnfocused(true);
   std::thread window([&] {
     // Wait until the game has slept out its frame (its virtual sleeps move
     // the clock), give it a moment to reach the hold, then keep it there
@@ -126,7 +128,7 @@ TEST_F(EventsTest, TimeHeldForAFocusLossIsNotCounted) {
     while (clock_.NowMs() - frameStart < kFramePeriodMs) std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     clock_.Advance(10000);
-    GameHold().SetUnfocused(false);
+    BoundCore().hold.SetUnfocused(false);
   });
   DOB_WaitFrame();
   window.join();
@@ -182,7 +184,7 @@ TEST_F(EventsTest, ReadyNoticeIsPostedOnce) {
 
 TEST_F(EventsTest, MinimisedGameWaitsAtItsHoldPointAndThatTimeIsNotCounted) {
   DOB_WaitFrame();
-  GameHold().SetMinimised(true);
+  BoundCore().hold.SetMinimised(true);
   std::atomic<bool> atFetch{false}, done{false};
   SetFrameFetchHook([&] { atFetch = true; });
   uint32_t before = DOB_GameClock();
@@ -197,7 +199,7 @@ TEST_F(EventsTest, MinimisedGameWaitsAtItsHoldPointAndThatTimeIsNotCounted) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(done);
   clock_.Advance(60000);  // a minute minimised
-  GameHold().SetMinimised(false);
+  BoundCore().hold.SetMinimised(false);
   game.join();
   SetFrameFetchHook({});
   EXPECT_LE(DOB_GameClock() - before, 2 * kFramePeriodMs);

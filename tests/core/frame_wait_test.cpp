@@ -8,13 +8,14 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
 #include "core/window_messages.h"
 
 namespace fc {
@@ -24,18 +25,19 @@ class FrameWaitTest : public ::testing::Test {
  protected:
   void Start(uint32_t clockMs) {
     clock_ = std::make_unique<VirtualClock>(clockMs);
-    SetSystemClock(clock_.get());
+    owner_.emplace(clock_.get());
     ResetEventsForTest();
-    GameHold().Reset();
     StartGameClock();
     TakeWindowMessages();
   }
   void TearDown() override {
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    owner_.reset();
     TakeWindowMessages();
   }
   std::unique_ptr<VirtualClock> clock_;
+  // Fresh per case.
+  std::optional<ScopedCoreParts> owner_;
 };
 
 // Started a little before the count wraps: every frame still lasts one frame
@@ -79,7 +81,7 @@ class SlowClock : public VirtualClock {
 TEST_F(FrameWaitTest, APresentNeverOverlapsTheGamesDrawing) {
   Start(5000);
   SlowClock clock;
-  SetSystemClock(&clock);
+  owner_->parts().UseClock(&clock);
   StartGameClock();
   std::atomic<bool> drawing{false};
   std::atomic<bool> done{false};
@@ -98,13 +100,13 @@ TEST_F(FrameWaitTest, APresentNeverOverlapsTheGamesDrawing) {
         continue;
       }
       SlowClock::SpinFor(int(random() % 300));
-      if (!GameHold().TryHoldForPresent()) continue;
+      if (!BoundCore().hold.TryHoldForPresent()) continue;
       const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
       while (std::chrono::steady_clock::now() < until) {
         if (drawing.load()) ++overlaps;
       }
       ++presents;
-      GameHold().EndPresent();
+      BoundCore().hold.EndPresent();
     }
   });
   for (int frame = 0; frame < 500; ++frame) {

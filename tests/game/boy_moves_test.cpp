@@ -6,15 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
-#include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/frame_size.h"
 #include "core/game_random.h"
-#include "game/game_session.h"
 #include "game/boy_machine.h"
+#include "game/engine_owner.h"
+#include "game/game_session.h"
 #include "tests/game/fake_scene.h"
 
 namespace fc {
@@ -28,7 +29,7 @@ constexpr uint32_t kStandY = 419;  // ground line - standing frame height
 class BoyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    owner_.emplace(&clock_);
     StartGameClock();
     s.CameraX = 0;
     s.CameraY = 224;
@@ -42,7 +43,7 @@ class BoyTest : public ::testing::Test {
   }
   void TearDown() override {
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    owner_.reset();
   }
 
   // One frame like the frame loop runs it: clock, command, the boy, his
@@ -73,6 +74,8 @@ class BoyTest : public ::testing::Test {
   }
 
   VirtualClock clock_{5000};
+  // Fresh per case.
+  std::optional<Engine> owner_;
   GameSession s;
   BoyMachine boy;
   FakeScene scene{s};

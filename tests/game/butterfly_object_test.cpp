@@ -5,15 +5,16 @@
 // wing frame, and the panel's digits.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
-#include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "game/game_session.h"
 #include "game/boy.h"
 #include "game/butterfly.h"
+#include "game/engine_owner.h"
 #include "game/front.h"
+#include "game/game_session.h"
 #include "game/level_content.h"
 #include "game/time_score.h"
 #include "gfx/font_obj.h"
@@ -25,19 +26,20 @@ namespace {
 class PictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    owner_.emplace(&clock_);
     StartGameClock();
     s.Level = 3;
-    s.OtherImg = new APOtherImgObj({.capacity = 2, .frameCount = 4, .imageName = "data/coin.tga"});
-    s.Font = new APGameFontObj(
-        {.capacity = 3, .frameCount = 95, .spacing = -6, .key = 0xFFFFFF, .imageName = "data/font1.tga"});
+    s.OtherImg =
+        std::make_unique<APOtherImgObj>(ImageObjOptions{.capacity = 2, .frameCount = 4, .imageName = "data/coin.tga"});
+    s.Font = std::make_unique<APGameFontObj>(
+        FontObjOptions{.capacity = 3, .frameCount = 95, .spacing = -6, .key = 0xFFFFFF, .imageName = "data/font1.tga"});
   }
   void TearDown() override {
-    delete s.Font;
-    delete s.OtherImg;
+    s.Font.reset();
+    s.OtherImg.reset();
     DOB_ImageReleaseAll();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    owner_.reset();
   }
 
   static std::vector<uint16_t> Pixels(ImageHandle image) {
@@ -49,6 +51,8 @@ class PictureTest : public ::testing::Test {
   }
 
   VirtualClock clock_{5000};
+  // Fresh per case.
+  std::optional<Engine> owner_;
   GameSession s;
 };
 

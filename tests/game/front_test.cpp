@@ -33,7 +33,7 @@ TEST(Front, ScenePlacesOfEveryLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level);
-    std::unique_ptr<APFrontObj> front(BuildFrontForLevel(c.level));
+    std::unique_ptr<APFrontObj> front = BuildFrontForLevel(c.level);
     if (c.items.empty()) {
       EXPECT_EQ(front, nullptr);
       continue;

@@ -16,14 +16,12 @@
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
+#include "game/engine_owner.h"
 #include "game/flow_calls.h"
-#include "game/game_session.h"
 #include "game/map_collect.h"
 #include "gfx/framebuffer.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
 #include "platform/music_synth.h"
 
 namespace fc {
@@ -67,19 +65,17 @@ class ScreensSeen : public FlowCalls {
 class MapCollectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
     StartGameClock();
-    Session() = GameSession{};
-    Scene() = SceneView{};
     world_ = new Framebuffer(1280, 610);
-    Scene().World = world_;
+    engine_.gfx.scene.World = world_;
     // Ten different kinds, not in order, so a card shows its own.
     const uint32_t kinds[] = {7, 2, 29, 0, 13, 5, 21, 9, 17, 26};
-    for (uint32_t k = 0; k < kMapPieceCount; ++k) Session().LevelKinds[k] = kinds[k];
-    Session().State = StateMapScreen;
-    Session().Flow = &flow_;
+    for (uint32_t k = 0; k < kMapPieceCount; ++k) engine_.game.session.LevelKinds[k] = kinds[k];
+    engine_.game.session.State = StateMapScreen;
+    auto flow = std::make_unique<ScreensSeen>();
+    screens_ = &flow->names;
+    engine_.game.flow = std::move(flow);
     map_ = new APMapCollectObj({.capacity = 13, .imageName = "data/map.jpg", .transparent = 0});
     world_->SetBackground(map_->strips[kMapStripMap].image);
     map_->Reset();
@@ -88,14 +84,11 @@ class MapCollectTest : public ::testing::Test {
   }
   void TearDown() override {
     delete map_;
-    Scene() = SceneView{};
     DOB_ImageRelease(world_->image);
     delete world_;
-    Session() = GameSession{};
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
   }
 
   uint16_t WorldAt(int32_t x, int32_t y) const { return world_->pixels[size_t(y) * world_->width + size_t(x)]; }
@@ -114,12 +107,12 @@ class MapCollectTest : public ::testing::Test {
   }
 
   AlarmClock clock_{5000};
+  Engine engine_{&clock_};
   Framebuffer* world_ = nullptr;
   APMapCollectObj* map_ = nullptr;
   ImageHandle mapPicture_ = -1;
   ImageHandle kindPictures_ = -1;
-  ScreensSeen flow_;
-  std::vector<std::string>& screens_ = flow_.names;
+  std::vector<std::string>* screens_ = nullptr;
 };
 
 TEST(MapTurnWidth, TheCardNarrowsAndThePieceWidens) {
@@ -197,7 +190,7 @@ TEST_F(MapCollectTest, EachPieceTurnsFromTheCardOfItsOwnLevel) {
   const uint32_t left = (kMapPieceWidth - w) / 2;
   for (uint32_t k = 0; k < kMapPieceCount; ++k) {
     SCOPED_TRACE(testing::Message() << "piece " << k);
-    map_->ComposeCard(Session().LevelKinds[k]);
+    map_->ComposeCard(engine_.game.session.LevelKinds[k]);
     const ImageHandle card = DOB_ImageResize(map_->strips[kMapStripCard].image, int(w), int(kMapPieceHeight));
     ASSERT_GT(card, 0);
     const ImageHandle strip = map_->strips[kMapStripFirstTurn + k].image;
@@ -229,7 +222,7 @@ TEST_F(MapCollectTest, SquaresThenACardASecondThenTurningAt200MsAFrame) {
     EXPECT_EQ(map_->CurrentPiece(), k + 1);
     // The card's centre shows this piece's kind.
     const uint16_t centre = WorldAt(kMapPieces[k].x + 4 + 24, kMapPieces[k].y + 4 + 24);
-    const uint16_t kindCentre = ImageAt(kindPictures_, int32_t(Session().LevelKinds[k] * 49) + 24, 24);
+    const uint16_t kindCentre = ImageAt(kindPictures_, int32_t(engine_.game.session.LevelKinds[k] * 49) + 24, 24);
     EXPECT_EQ(centre, kindCentre == 0xF81F ? kWhite565 : kindCentre) << k;
     EXPECT_EQ(WorldAt(kMapPieces[k].x, kMapPieces[k].y), kRed565) << k;
     if (k + 1 < kMapPieceCount) {
@@ -255,7 +248,7 @@ TEST_F(MapCollectTest, SquaresThenACardASecondThenTurningAt200MsAFrame) {
   }
   EXPECT_TRUE(map_->AllTurned());
   EXPECT_FALSE(map_->Faded());
-  EXPECT_TRUE(screens_.empty());
+  EXPECT_TRUE(screens_->empty());
 }
 
 // The turning sound ("MapPiece") starts on the first frame of each piece's
@@ -264,7 +257,8 @@ TEST_F(MapCollectTest, TheTurningSoundStartsWithEachPiecesFirstFrame) {
   SetEngineRunning(true);
   SoundInitOffline(48000, nullptr);  // sound without music
   ASSERT_NE(SoundMixer(), nullptr);
-  SoundCueTable cues;
+  engine_.game.session.Cues = std::make_unique<SoundCueTable>();
+  SoundCueTable& cues = *engine_.game.session.Cues;
   cues.LoadConfig("Flitcatcher.cfg");
   cues.LoadForLevel(11);
   const SoundCue* turn = cues.Cue(cues.FindCue("MapPiece"));
@@ -278,7 +272,6 @@ TEST_F(MapCollectTest, TheTurningSoundStartsWithEachPiecesFirstFrame) {
     mix();
     return SoundMixer()->VoicePlaying(SoundHandleVoice(turn->handle));
   };
-  Session().Cues = &cues;
   UpdateUntil(&APMapCollectObj::CardsPlaced);
   std::vector<uint32_t> started;  // step numbers of the turning
   for (uint32_t step = 0; step < kMapPieceCount * (kMapTurnFrames + 1) && !map_->AllTurned(); ++step) {
@@ -287,8 +280,8 @@ TEST_F(MapCollectTest, TheTurningSoundStartsWithEachPiecesFirstFrame) {
     map_->Update(0, 0);
     if (playing()) started.push_back(step);
   }
-  Session().Cues = nullptr;
   cues.Clear();
+  engine_.game.session.Cues.reset();
   DOB_SoundShutdown();
   std::vector<uint32_t> expected;
   for (uint32_t k = 0; k < kMapPieceCount; ++k) expected.push_back(k * (kMapTurnFrames + 1));
@@ -319,16 +312,16 @@ TEST_F(MapCollectTest, TwentyStepsDarkenTheWorldToFaintGreen) {
   }
   EXPECT_GT(green, 0u);  // the greenest parts stay faintly visible
   // The last step activates the end screen, and every update after it.
-  ASSERT_FALSE(screens_.empty());
-  EXPECT_EQ(screens_.back(), "TheEnd_Scr");
+  ASSERT_FALSE(screens_->empty());
+  EXPECT_EQ(screens_->back(), "TheEnd_Scr");
   map_->Update(0, 0);
   map_->Update(0, 0);
-  EXPECT_EQ(screens_.size(), 3u);
+  EXPECT_EQ(screens_->size(), 3u);
   EXPECT_EQ(world_->pixels[size_t(300) * 1280 + 20], 23u << 5);
 }
 
 TEST_F(MapCollectTest, SelectLeadsToTheHiScoresOnlyOnceAllPiecesHaveTurned) {
-  GameSession& s = Session();
+  GameSession& s = engine_.game.session;
   struct Phase {
     const char* what;
     bool (APMapCollectObj::*reached)() const;
@@ -354,8 +347,8 @@ TEST_F(MapCollectTest, SelectLeadsToTheHiScoresOnlyOnceAllPiecesHaveTurned) {
   EXPECT_EQ(s.State, StateHiScores);
   EXPECT_EQ(s.NewHiScore, 1);
   EXPECT_EQ(s.BoyCommand, cmd::None);
-  ASSERT_FALSE(screens_.empty());
-  EXPECT_EQ(screens_.back(), "NoRegion");
+  ASSERT_FALSE(screens_->empty());
+  EXPECT_EQ(screens_->back(), "NoRegion");
 }
 
 TEST_F(MapCollectTest, AWindowClosedDuringAPauseCutsItShortAndStopsTheSequence) {

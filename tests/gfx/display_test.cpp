@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: Flitcatch contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gfx/display.h"
+#include "gfx/gfx_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -42,32 +42,32 @@ class DisplayTest : public GfxTest {
  protected:
   // A 640 x 480 desktop copy presenting to a recording output.
   void OpenScreen() {
-    ASSERT_EQ(Display().CreateWindowedDisplay(kFrameWidth, kFrameHeight), kDisplayOk);
-    back_ = Display().BackBuffer();
+    ASSERT_EQ(gfx_.display.CreateWindowedDisplay(kFrameWidth, kFrameHeight), kDisplayOk);
+    back_ = gfx_.display.BackBuffer();
     ASSERT_NE(back_, nullptr);
-    Display().SetVideoOutput(&output_);
+    gfx_.display.SetVideoOutput(&output_);
   }
   // Copies the back buffer and presents it; the bands the output was told.
   std::vector<RowBand> Present() {
-    EXPECT_EQ(Display().CopyToDesktopSurface(back_), kDisplayOk);
-    EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayOk);
+    EXPECT_EQ(gfx_.display.CopyToDesktopSurface(back_), kDisplayOk);
+    EXPECT_EQ(gfx_.display.ShowDesktopSurface(), kDisplayOk);
     return output_.bands;
   }
   RecordingOutput output_;
   DisplaySurface* back_ = nullptr;
   void TearDown() override {
-    Display().SetVideoOutput(nullptr);
-    Display().DestroyObjects();
+    gfx_.display.SetVideoOutput(nullptr);
+    gfx_.display.DestroyObjects();
     GfxTest::TearDown();
   }
 };
 
 TEST_F(DisplayTest, SurfacesAreZeroedWithAPitchOfTwiceTheWidth) {
   std::unique_ptr<DisplaySurface> surface;
-  ASSERT_EQ(Display().CreateSurface(surface, 6, 3), kDisplayOk);
+  ASSERT_EQ(gfx_.display.CreateSurface(surface, 6, 3), kDisplayOk);
   EXPECT_EQ(surface->Pitch(), 12);
   for (int i = 0; i < 18; ++i) EXPECT_EQ(surface->Pixels()[i], 0);
-  EXPECT_EQ(Display().CreateSurface(surface, 0, 3), kDisplayBadArgument);
+  EXPECT_EQ(gfx_.display.CreateSurface(surface, 0, 3), kDisplayBadArgument);
   EXPECT_EQ(surface, nullptr);
 }
 
@@ -82,7 +82,7 @@ TEST_F(DisplayTest, KeyCacheHoldsMagentaBlackAndWhite) {
 
 TEST_F(DisplayTest, ColourKeyNeedsAPlatformSurface) {
   std::unique_ptr<DisplaySurface> surface;
-  Display().CreateSurface(surface, 2, 2);
+  gfx_.display.CreateSurface(surface, 2, 2);
   EXPECT_EQ(surface->GetColorKey(), -1);
   EXPECT_EQ(surface->SetColorKey(0xFF00FF), kDisplayOk);
   EXPECT_EQ(surface->GetColorKey(), 0xFF00FF);
@@ -91,7 +91,7 @@ TEST_F(DisplayTest, ColourKeyNeedsAPlatformSurface) {
   EXPECT_EQ(surface->SetColorKey(0xFFFFFF), kDisplayNoObject);
   // Re-creating keeps the pixels and the key.
   surface->Pixels()[3] = 0x1234;
-  EXPECT_EQ(Display().RecreateSurface(*surface), kDisplayOk);
+  EXPECT_EQ(gfx_.display.RecreateSurface(*surface), kDisplayOk);
   EXPECT_EQ(surface->GetColorKey(), 0xFF00FF);
   EXPECT_EQ(surface->Pixels()[3], 0x1234);
 }
@@ -100,7 +100,7 @@ TEST_F(DisplayTest, OddWidthEndsTheProcess) {
   EXPECT_EXIT(
       {
         std::unique_ptr<DisplaySurface> surface;
-        Display().CreateSurface(surface, 641, 10);
+        gfx_.display.CreateSurface(surface, 641, 10);
       },
       testing::ExitedWithCode(1), "Loading error: Can`t load images\\.\\.\\.");
   EXPECT_EXIT(DOB_ImageCreate(3, 2), testing::ExitedWithCode(1), "Can`t load images");
@@ -117,22 +117,22 @@ TEST_F(DisplayTest, OddWidthEndsTheProcess) {
 
 TEST_F(DisplayTest, PresentHandsTheBackBufferToTheVideoOutput) {
   RecordingOutput output;
-  ASSERT_EQ(Display().CreateWindowedDisplay(kFrameWidth, kFrameHeight), kDisplayOk);
-  DisplaySurface* backBuffer = Display().BackBuffer();
+  ASSERT_EQ(gfx_.display.CreateWindowedDisplay(kFrameWidth, kFrameHeight), kDisplayOk);
+  DisplaySurface* backBuffer = gfx_.display.BackBuffer();
   ASSERT_NE(backBuffer, nullptr);
 
   // No output yet: presenting simply succeeds.
-  EXPECT_EQ(Display().CopyToDesktopSurface(backBuffer), kDisplayOk);
-  EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayOk);
+  EXPECT_EQ(gfx_.display.CopyToDesktopSurface(backBuffer), kDisplayOk);
+  EXPECT_EQ(gfx_.display.ShowDesktopSurface(), kDisplayOk);
 
-  Display().SetVideoOutput(&output);
+  gfx_.display.SetVideoOutput(&output);
   ImageHandle screen = DOB_ImageRegisterBackBuffer();
   DOB_ImageFill(screen, 0x0000FF);
   DOB_ImageFillRect(screen, 0, 0, 2, 2, 0xFF0000);
   // Releasing the back-buffer image leaves the display able to present.
   DOB_ImageRelease(screen);
-  EXPECT_EQ(Display().CopyToDesktopSurface(Display().BackBuffer()), kDisplayOk);
-  EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayOk);
+  EXPECT_EQ(gfx_.display.CopyToDesktopSurface(gfx_.display.BackBuffer()), kDisplayOk);
+  EXPECT_EQ(gfx_.display.ShowDesktopSurface(), kDisplayOk);
   EXPECT_EQ(output.frames, 1);
   EXPECT_EQ(output.lastWidth, kFrameWidth);
   EXPECT_EQ(output.lastHeight, kFrameHeight);
@@ -141,13 +141,13 @@ TEST_F(DisplayTest, PresentHandsTheBackBufferToTheVideoOutput) {
   EXPECT_EQ(output.lastPixel, 0xF800);
 
   output.fail = true;
-  EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayFailure);
-  EXPECT_EQ(Display().LastPresentError(), "window gone");
+  EXPECT_EQ(gfx_.display.ShowDesktopSurface(), kDisplayFailure);
+  EXPECT_EQ(gfx_.display.LastPresentError(), "window gone");
 
-  EXPECT_EQ(Display().CopyToDesktopSurface(nullptr), kDisplayBadArgument);
-  Display().DestroyObjects();
-  EXPECT_EQ(Display().CopyToDesktopSurface(Display().BackBuffer()), kDisplayBadArgument);
-  EXPECT_EQ(Display().ShowDesktopSurface(), kDisplayNoObject);
+  EXPECT_EQ(gfx_.display.CopyToDesktopSurface(nullptr), kDisplayBadArgument);
+  gfx_.display.DestroyObjects();
+  EXPECT_EQ(gfx_.display.CopyToDesktopSurface(gfx_.display.BackBuffer()), kDisplayBadArgument);
+  EXPECT_EQ(gfx_.display.ShowDesktopSurface(), kDisplayNoObject);
 }
 
 // The copy notes the rows that differ from what was shown and, in each, the
@@ -190,7 +190,7 @@ TEST_F(DisplayTest, PresentNamesTheChangedBands) {
   back_->MarkWritten(5, 6);
   EXPECT_EQ(Present(), (std::vector<RowBand>{}));
   // Clearing the desktop copy owes the whole frame.
-  Display().Clear(0x1234);
+  gfx_.display.Clear(0x1234);
   EXPECT_EQ(Present(), (std::vector<RowBand>{{0, kFrameHeight, 0, kFrameWidth}}));
 }
 
@@ -200,7 +200,7 @@ TEST_F(DisplayTest, PresentNamesTheChangedBands) {
 // another reader's turn made the blocks start afresh after it fell behind.
 TEST_F(DisplayTest, WrittenColumnsGoBackToEachReadersLastLook) {
   std::unique_ptr<DisplaySurface> surface;
-  ASSERT_EQ(Display().CreateSurface(surface, 640, 2), kDisplayOk);
+  ASSERT_EQ(gfx_.display.CreateSurface(surface, 640, 2), kDisplayOk);
   surface->TrackWrites();
   ASSERT_EQ(surface->ColumnBlock(), 10);
   using Runs = std::vector<std::pair<int, int>>;
@@ -264,7 +264,7 @@ TEST_F(DisplayTest, BlockRunsEndAtTheSurfaceEdge) {
   } cases[] = {{1280, 20}, {642, 12}, {64, 2}, {2, 2}};
   for (const Case& c : cases) {
     std::unique_ptr<DisplaySurface> surface;
-    ASSERT_EQ(Display().CreateSurface(surface, c.width, 1), kDisplayOk);
+    ASSERT_EQ(gfx_.display.CreateSurface(surface, c.width, 1), kDisplayOk);
     surface->TrackWrites();
     EXPECT_EQ(surface->ColumnBlock(), c.block) << c.width;
     std::vector<std::pair<int, int>> runs;

@@ -17,23 +17,25 @@
 
 #include "core/engine.h"
 #include "gfx/font_store.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
 
 namespace fc::test {
 
+// Fresh gfx parts (display, display lock, scene view) bound per case.
 class GfxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetEngineRunning(true);
     DOB_ImageReleaseAll();
-    Scene() = SceneView{};
+    BindGfx(&gfx_);
   }
   void TearDown() override {
-    Scene() = SceneView{};
     DOB_FontReleaseAll();
     DOB_ImageReleaseAll();
+    BindGfx(nullptr);
   }
+  GfxParts gfx_;
 };
 
 // Runs a test in the fixture folder, so that names without a data block are

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/display.h"
+#include "gfx/gfx_parts.h"
 #include "gfx_fixture.h"
 #include "platform/picture_decoder.h"
 
@@ -126,7 +126,7 @@ TEST_F(ImageDecodersTest, JpegDecodesToTheSamePixelsAsTheGeneralPath) {
     std::unique_ptr<DecodedPicture> picture = DecodePicture(c.bytes.data(), c.bytes.size());
     ASSERT_TRUE(picture);
     std::unique_ptr<DisplaySurface> expected;
-    ASSERT_EQ(Display().CreateSurface(expected, picture->Width(), picture->Height()), kDisplayOk);
+    ASSERT_EQ(BoundGfx().display.CreateSurface(expected, picture->Width(), picture->Height()), kDisplayOk);
     ASSERT_EQ(expected->DrawPicture(*picture, 0, 0, picture->Width(), picture->Height()), kDisplayOk);
 
     ImageHandle image = DOB_ImageLoadPicture(c.bytes.data(), int(c.bytes.size()));

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/framebuffer.h"
-#include "gfx/scene_view.h"
+#include "gfx/gfx_parts.h"
 #include "gfx_fixture.h"
 
 namespace fc::test {
@@ -24,14 +24,14 @@ class ImageObjTest : public GfxTest {
     background_ = MakeImage(width, height, Ground);
     world_ = std::make_unique<Framebuffer>(uint32_t(width), uint32_t(height));
     ASSERT_TRUE(world_->SetBackground(background_));
-    Scene().World = world_.get();
-    Scene().ViewWidth = viewWidth;
-    Scene().ViewHeight = viewHeight;
+    BoundGfx().scene.World = world_.get();
+    BoundGfx().scene.ViewWidth = viewWidth;
+    BoundGfx().scene.ViewHeight = viewHeight;
     world_->SetViewOrigin();
   }
   void MoveCamera(uint32_t x, uint32_t y) {
-    Scene().CameraX = x;
-    Scene().CameraY = y;
+    BoundGfx().scene.CameraX = x;
+    BoundGfx().scene.CameraY = y;
     world_->SetViewOrigin();
   }
   uint16_t World(int x, int y) { return world_->pixels[y * int(world_->width) + x]; }

@@ -8,7 +8,7 @@
 
 #include "core/frame_size.h"
 #include "gfx/colors.h"
-#include "gfx/display.h"
+#include "gfx/gfx_parts.h"
 #include "gfx_fixture.h"
 
 namespace fc::test {
@@ -369,16 +369,16 @@ TEST_F(ImageStoreTest, BackBufferReleaseOnlyRemovesTheEntry) {
   EXPECT_EQ(DOB_ImageGetHeight(screen), kFrameHeight);
   DOB_ImageFill(screen, 0x0000FF);
   uint16_t* pixels = DOB_ImageLock(screen);
-  EXPECT_EQ(pixels, Display().BackBuffer()->Pixels());
+  EXPECT_EQ(pixels, BoundGfx().display.BackBuffer()->Pixels());
   DOB_ImageRelease(screen);
   EXPECT_EQ(DOB_ImageIsValid(screen), 0);
-  ASSERT_NE(Display().BackBuffer(), nullptr);
-  EXPECT_EQ(Display().BackBuffer()->Pixels(), pixels);
+  ASSERT_NE(BoundGfx().display.BackBuffer(), nullptr);
+  EXPECT_EQ(BoundGfx().display.BackBuffer()->Pixels(), pixels);
   EXPECT_EQ(pixels[kFrameWidth * kFrameHeight - 1], 0xF800);
   // Shutdown leaves it alone as well.
   ImageHandle again = DOB_ImageRegisterBackBuffer();
   DOB_ImageReleaseAll();
-  EXPECT_EQ(Display().BackBuffer()->Pixels(), pixels);
+  EXPECT_EQ(BoundGfx().display.BackBuffer()->Pixels(), pixels);
   (void)again;
 }
 

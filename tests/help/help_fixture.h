@@ -12,14 +12,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
+#include "game/engine_owner.h"
 #include "gfx/image_store.h"
-#include "gfx/scene_view.h"
 #include "tests/core/bmp_file.h"
 
 namespace fc::test {
@@ -27,11 +28,10 @@ namespace fc::test {
 class HelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    engine_.emplace(&clock_);
     ResetEventsForTest();
     StartGameClock();
     DOB_ImageReleaseAll();
-    Scene() = SceneView{};
     char pattern[] = "/tmp/flitcatch_help_XXXXXX";
     dir_ = mkdtemp(pattern);
     previous_ = std::filesystem::current_path();
@@ -41,10 +41,9 @@ class HelpTest : public ::testing::Test {
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(dir_);
     DOB_ImageReleaseAll();
-    Scene() = SceneView{};
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    engine_.reset();
   }
 
   void Write(const std::string& name, const std::string& text) const {
@@ -61,6 +60,7 @@ class HelpTest : public ::testing::Test {
   }
 
   VirtualClock clock_{1000};
+  std::optional<Engine> engine_;
   std::string dir_;
   std::filesystem::path previous_;
 };

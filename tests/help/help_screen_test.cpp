@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "core/frame_size.h"
-#include "game/game_session.h"
+#include "game/game_parts.h"
 #include "gfx/framebuffer.h"
+#include "gfx/gfx_parts.h"
 #include "gfx/image_decoders.h"
 #include "help/help_screen.h"
 #include "help/help_viewer.h"
@@ -24,24 +25,20 @@ class HelpScreenTest : public test::HelpTest {
  protected:
   void SetUp() override {
     HelpTest::SetUp();
-    Session() = GameSession{};
-    Session().ScreenImage = DOB_ImageRegisterBackBuffer();
-    ASSERT_GT(Session().ScreenImage, 0);
-    Session().World = &menuWorld_;
-    Scene().World = &menuWorld_;
+    engine_->game.session.ScreenImage = DOB_ImageRegisterBackBuffer();
+    ASSERT_GT(engine_->game.session.ScreenImage, 0);
+    engine_->game.session.World = std::make_unique<Framebuffer>(2, 2);
+    menuWorld_ = engine_->game.session.World.get();
+    engine_->gfx.scene.World = menuWorld_;
     host_.activeScreenName = [this] { return active_; };
     host_.activateScreen = [this](const std::string& name) {
       active_ = name;
       activations_.push_back(name);
     };
   }
-  void TearDown() override {
-    Session() = GameSession{};
-    HelpTest::TearDown();
-  }
   void Run() { RunHelpScreen(kHelpFirstPage, host_); }
 
-  Framebuffer menuWorld_{2, 2};
+  Framebuffer* menuWorld_ = nullptr;  // the session's
   HelpScreenHost host_;
   std::string active_ = "Menu_Scr";
   std::vector<std::string> activations_;
@@ -56,8 +53,8 @@ TEST_F(HelpScreenTest, LeavesWithSelectOrBackAndPutsEverythingBack) {
     DOB_PostEventWord(leave);
     Run();
     EXPECT_EQ(activations_, (std::vector<std::string>{"Help_Scr", "Menu_Scr"}));
-    EXPECT_EQ(Session().World, &menuWorld_);
-    EXPECT_EQ(Scene().World, &menuWorld_);
+    EXPECT_EQ(engine_->game.session.World.get(), menuWorld_);
+    EXPECT_EQ(engine_->gfx.scene.World, menuWorld_);
     EXPECT_EQ(ImageStoreLiveCount(), images);
     EXPECT_EQ(PendingEventCount(), 0u);
   }
@@ -67,7 +64,7 @@ TEST_F(HelpScreenTest, BackBufferShowsTheFrameWithThePageInItsView) {
   DOB_PostEvent(DOB_EVENT_KEYDOWN, DOB_RIGHT);
   DOB_PostEventWord(kBackPressed);
   Run();
-  const uint16_t* screen = DOB_ImageLock(Session().ScreenImage);
+  const uint16_t* screen = DOB_ImageLock(engine_->game.session.ScreenImage);
   ASSERT_NE(screen, nullptr);
 
   // The same page drawn alone, and the frame picture itself.
@@ -113,13 +110,14 @@ TEST_F(HelpScreenTest, WhiteErrorViewIsLeftWithEscape) {
   DOB_PostEventWord(kBackPressed);
   RunHelpScreen("data/help/none.hvl", host_);
   EXPECT_EQ(PendingEventCount(), 0u);
-  EXPECT_EQ(DOB_ImageLock(Session().ScreenImage)[(kHelpViewY + 10) * kFrameWidth + kHelpViewX + 10], 0xFFFF);
+  EXPECT_EQ(DOB_ImageLock(engine_->game.session.ScreenImage)[(kHelpViewY + 10) * kFrameWidth + kHelpViewX + 10],
+            0xFFFF);
 }
 
 TEST_F(HelpScreenTest, StoppedEngineEndsIt) {
   SetEngineRunning(false);
   Run();  // returns instead of waiting for frames that never come
-  EXPECT_EQ(Session().World, &menuWorld_);
+  EXPECT_EQ(engine_->game.session.World.get(), menuWorld_);
 }
 
 }  // namespace

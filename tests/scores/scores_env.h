@@ -12,13 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/clock.h"
+#include "core/core_parts.h"
 #include "core/engine.h"
 #include "core/events.h"
-#include "core/hold_gate.h"
 #include "core/window_messages.h"
 #include "gfx/font_store.h"
 #include "gfx/image_store.h"
@@ -48,9 +49,8 @@ class WatchedClock : public VirtualClock {
 class ScoresTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSystemClock(&clock_);
+    owner_.emplace(&clock_);
     ResetEventsForTest();
-    GameHold().Reset();
     StartGameClock();
     TakeWindowMessages();
     std::string tmpl = (std::filesystem::temp_directory_path() / "fc_scores_XXXXXX").string();
@@ -68,7 +68,7 @@ class ScoresTest : public ::testing::Test {
     DOB_ImageReleaseAll();
     ResetEventsForTest();
     SetEngineRunning(false);
-    SetSystemClock(nullptr);
+    owner_.reset();
     if (hadXdg_) ::setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");
     std::error_code ec;
@@ -85,6 +85,8 @@ class ScoresTest : public ::testing::Test {
   }
 
   WatchedClock clock_{5000};
+  // Fresh per case.
+  std::optional<ScopedCoreParts> owner_;
   std::filesystem::path root_;
 
  private:

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: Flitcatch contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/flow_calls.h"
+#include "game/game_parts.h"
 
-#include "game/game_session.h"
+#include <atomic>
 
 namespace fc {
 
@@ -19,12 +19,22 @@ class NoFlow final : public FlowCalls {
   void LevelTransition() override {}
 };
 
+std::atomic<GameParts*> g_bound{nullptr};
+
 }  // namespace
 
-FlowCalls& Flow() {
+FlowCalls& GameParts::flowCalls() {
   static NoFlow none;
-  FlowCalls* calls = Session().Flow;
-  return calls ? *calls : none;
+  return flow ? *flow : none;
+}
+
+void BindGame(GameParts* parts) { g_bound.store(parts, std::memory_order_release); }
+
+GameParts& BoundGame() {
+  GameParts* parts = g_bound.load(std::memory_order_acquire);
+  if (parts) return *parts;
+  static GameParts fallback;
+  return fallback;
 }
 
 }  // namespace fc
