@@ -14,12 +14,12 @@
 #include "core/engine.h"
 #include "core/events.h"
 #include "core/frame_size.h"
-#include "res/ini_reader.h"
 #include "core/shell_cells.h"
 #include "core/window_messages.h"
 #include "gfx/image_decoders.h"
 #include "gfx/image_store.h"
 #include "gfx/mask_runs.h"
+#include "res/ini_reader.h"
 #include "res/streams.h"
 
 namespace fc {

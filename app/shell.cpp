@@ -130,8 +130,7 @@ int RunApplication(const LaunchOptions& options, std::function<void()> game) {
   };
   callbacks.start = [&](VideoOutput& output) {
     CDisplay& display = gfx.display;
-    if (display.CreateWindowedDisplay(kFrameWidth, kFrameHeight) != kDisplayOk ||
-        !display.BackBuffer()) {
+    if (display.CreateWindowedDisplay(kFrameWidth, kFrameHeight) != kDisplayOk || !display.BackBuffer()) {
       ShowErrorBox("Flitcatch", Tr("The display could not be initialised."));
       return false;
     }

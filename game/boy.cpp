@@ -24,8 +24,7 @@ constexpr StripPicture kStrips[] = {
 
 }  // namespace
 
-APBoyObj::APBoyObj(const ImageObjOptions& options, GameSession& session)
-    : APImageObj(options), session_(session) {
+APBoyObj::APBoyObj(const ImageObjOptions& options, GameSession& session) : APImageObj(options), session_(session) {
   for (const StripPicture& p : kStrips) {
     if (p.image) {
       LoadStrip(p.frames, options.key, p.image, options.transparent);

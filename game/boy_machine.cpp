@@ -124,8 +124,7 @@ void BoyMachine::Step(GameSession& s, PlayScene& scene) {
   if (effects & kConsume) s.BoyCommand = cmd::None;
 
   switch (move->launch) {
-    case Launch::None:
-      break;
+    case Launch::None: break;
     case Launch::UpJump:
       motionTimer = 0;
       verticalSpeed = kJumpUpSpeed;
@@ -143,8 +142,7 @@ void BoyMachine::Step(GameSession& s, PlayScene& scene) {
   }
 
   switch (move->then) {
-    case Then::Nothing:
-      break;
+    case Then::Nothing: break;
     case Then::WalkStep:
       if (left) {
         WalkStepLeft(s);
@@ -152,12 +150,8 @@ void BoyMachine::Step(GameSession& s, PlayScene& scene) {
         WalkStepRight(s);
       }
       break;
-    case Then::Tick:
-      Tick(s, scene);
-      break;
-    case Then::SweepTick:
-      GroundSweepTick(s, scene);
-      break;
+    case Then::Tick: Tick(s, scene); break;
+    case Then::SweepTick: GroundSweepTick(s, scene); break;
   }
   if (effects & kNetCue) scene.PlayCue("NetFlipping");
 }

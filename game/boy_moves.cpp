@@ -14,6 +14,7 @@ constexpr uint8_t kSquatFrames[2] = {1, 0};
 
 // Frames are {facing right, facing left}: the left strips are mirror images,
 // so a left-facing sequence starts from the other end.
+// clang-format off
 constexpr std::array<MoveRow, 22> kRows{{
     // Walking: a step at once the way he faces; turning round is a move of
     // its own, the first step comes with the next frame.
@@ -82,6 +83,7 @@ constexpr std::array<MoveRow, 22> kRows{{
     {Move::Hold, Shape::Any, Toward::Either, Walked::Either, kKeepState, 0, kKeepStrip, {0, 0}, 0, Launch::None,
      Then::Nothing},
 }};
+// clang-format on
 
 bool Fits(const MoveRow& row, Move move, Shape shape, bool same, bool afterWalk) {
   if (row.move != move) return false;

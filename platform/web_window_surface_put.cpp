@@ -35,7 +35,7 @@ int PutWindowSurface(SDL_Window* window, const SDL_Rect* rects, int count, bool 
           // of the page's compositor thread, which otherwise works on every
           // present. Only a canvas' first context takes options, and
           // nothing else draws on this one.
-          put.ctx = canvas.getContext('2d', {desynchronized: true});
+          put.ctx = canvas.getContext('2d', {desynchronized : true});
           put.image = put.ctx.createImageData(w, h);
           put.data32 = new Int32Array(put.image.data.buffer);
           put.canvas = canvas;

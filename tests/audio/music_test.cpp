@@ -132,7 +132,8 @@ TEST(MidiFileTest, TheChannelsOnTheStartProgramAreThoseThatStrikeANoteBeforeAPro
       {"no events", {}, 0},
       {"a note with no program change", {at(0, 0x90, 60, 100)}, 1u << 0},
       {"a program change first", {at(0, 0xC0, 40), at(0, 0x90, 60, 100)}, 0},
-      {"a program change after the first note", {at(0, 0x90, 60, 100), at(96, 0xC0, 40), at(96, 0x90, 62, 100)},
+      {"a program change after the first note",
+       {at(0, 0x90, 60, 100), at(96, 0xC0, 40), at(96, 0x90, 62, 100)},
        1u << 0},
       {"only controllers, bends and pressure", {at(0, 0xB3, 7, 90), at(0, 0xE3, 0, 64), at(0, 0xD3, 30)}, 0},
       {"a note-on of velocity 0 strikes nothing", {at(0, 0x92, 60, 0), at(96, 0xC2, 40), at(96, 0x92, 60, 100)}, 0},
@@ -782,7 +783,8 @@ TEST(MusicSoundfontTest, EveryTuneSoundsTheSameWithOnlyItsInstrumentsRead) {
       stream.Play(&tune, 1.0f);
       const int frames = 6 * kRate;
       std::vector<float> buffer(2 * static_cast<size_t>(frames));
-      for (int done = 0; done < frames; done += 512) stream.Render(buffer.data() + 2 * done, std::min(512, frames - done));
+      for (int done = 0; done < frames; done += 512)
+        stream.Render(buffer.data() + 2 * done, std::min(512, frames - done));
       out.push_back(std::move(buffer));
     }
     return out;

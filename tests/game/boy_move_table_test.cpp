@@ -38,13 +38,14 @@ struct Case {
   Command command;
   Way way;
   bool afterWalk;
-  uint32_t state;       // after the step, without the facing
-  bool turned;          // he faces the other way after it
-  uint32_t stripBase;   // the right-facing strip; left is the next one
-  uint32_t frame[2];    // facing right, facing left after the step
+  uint32_t state;      // after the step, without the facing
+  bool turned;         // he faces the other way after it
+  uint32_t stripBase;  // the right-facing strip; left is the next one
+  uint32_t frame[2];   // facing right, facing left after the step
 };
 
 // Walk and sweep frames count up facing right and down facing left.
+// clang-format off
 const Case kCases[] = {
     {"stand, walk on", From::Stand, kWalk, Way::Toward, false, boy::Moving, false, boy::StripWalkRight, {6, 8}},
     {"stand, walk back", From::Stand, kWalk, Way::Away, false, boy::Moving, true, boy::StripWalkRight, {5, 0}},
@@ -97,6 +98,7 @@ const Case kCases[] = {
     {"jump, net ahead and up", From::UpJump, kNetSideUp, Way::Toward, false, boy::Jump | boy::Rising, false,
      boy::StripJumpRight, {2, 2}},
 };
+// clang-format on
 
 class BoyMoveTableTest : public ::testing::Test {
  protected:

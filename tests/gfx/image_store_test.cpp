@@ -110,27 +110,34 @@ TEST_F(ImageStoreTest, ClippedCopyAtEveryEdge) {
   };
   struct Case {
     const char* name;
-    int x = 0, y = 0;          // where the copy is asked to land
-    Area source{};             // the source rectangle asked for
+    int x = 0, y = 0;  // where the copy is asked to land
+    Area source{};     // the source rectangle asked for
     int result = 1;
     Area lands{};              // what lands in the destination; none by default
     int fromX = 0, fromY = 0;  // the source pixel landing at its top left
   } cases[] = {
       {.name = "inside", .x = 2, .y = 1, .source = {0, 0, 4, 3}, .lands = {2, 1, 4, 3}},
-      {.name = "source offset", .x = 1, .y = 1, .source = {5, 1, 3, 2},
-       .lands = {1, 1, 3, 2}, .fromX = 5, .fromY = 1},
-      {.name = "left of the destination", .x = -10, .y = 1, .source = {0, 0, 12, 3},
-       .lands = {0, 1, 2, 3}, .fromX = 10},
+      {.name = "source offset", .x = 1, .y = 1, .source = {5, 1, 3, 2}, .lands = {1, 1, 3, 2}, .fromX = 5, .fromY = 1},
+      {.name = "left of the destination",
+       .x = -10,
+       .y = 1,
+       .source = {0, 0, 12, 3},
+       .lands = {0, 1, 2, 3},
+       .fromX = 10},
       {.name = "cut at the right", .x = 6, .y = 1, .source = {0, 0, 4, 3}, .lands = {6, 1, 2, 3}},
       {.name = "x equal to the width", .x = 8, .y = 1, .source = {0, 0, 4, 3}},
       {.name = "x beyond the width", .x = 9, .y = 1, .source = {0, 0, 4, 3}},
-      {.name = "above the destination", .x = 1, .y = -2, .source = {0, 0, 3, 3},
-       .lands = {1, 0, 3, 1}, .fromY = 2},
+      {.name = "above the destination", .x = 1, .y = -2, .source = {0, 0, 3, 3}, .lands = {1, 0, 3, 1}, .fromY = 2},
       {.name = "cut at the bottom", .x = 1, .y = 5, .source = {0, 0, 3, 3}, .lands = {1, 5, 3, 1}},
       {.name = "y equal to the height", .x = 1, .y = 6, .source = {0, 0, 3, 3}},
       {.name = "y beyond the height", .x = 1, .y = 7, .source = {0, 0, 3, 3}},
-      {.name = "top-left corner", .x = -1, .y = -1, .source = {0, 0, 3, 3},
-       .lands = {0, 0, 2, 2}, .fromX = 1, .fromY = 1},
+      {.name = "top-left corner",
+       .x = -1,
+       .y = -1,
+       .source = {0, 0, 3, 3},
+       .lands = {0, 0, 2, 2},
+       .fromX = 1,
+       .fromY = 1},
       {.name = "wider on both sides", .x = -2, .source = {0, 0, 16, 1}, .lands = {0, 0, 8, 1}, .fromX = 2},
       {.name = "width -1 to the source edge", .source = {12, 0, -1, 1}, .lands = {0, 0, 4, 1}, .fromX = 12},
       {.name = "height -1 to the source edge", .source = {0, 1, 1, -1}, .lands = {0, 0, 1, 3}, .fromY = 1},

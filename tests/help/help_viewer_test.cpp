@@ -45,9 +45,12 @@ class ViewerTest : public test::HelpTest {
     HelpTest::TearDown();
   }
   HelpViewer& Open(const std::string& page, size_t budget = kHelpCacheBudget) {
-    viewer_ = std::make_unique<HelpViewer>(HelpViewerOptions{
-        .view = DOB_ImageLock(target_), .rowPixels = kViewW, .width = kViewW, .height = kViewH, .cacheBudget = budget,
-        .firstPage = page});
+    viewer_ = std::make_unique<HelpViewer>(HelpViewerOptions{.view = DOB_ImageLock(target_),
+                                                             .rowPixels = kViewW,
+                                                             .width = kViewW,
+                                                             .height = kViewH,
+                                                             .cacheBudget = budget,
+                                                             .firstPage = page});
     return *viewer_;
   }
   // One frame: 35 ms on, then the step.

@@ -46,8 +46,11 @@ TEST_F(PageFuzzTest, MutatedShippedPagesParseAndShow) {
     DOB_DataFree(data);
   }
   const ImageHandle target = DOB_ImageCreate(576, 432);
-  HelpViewer viewer(
-      {.view = DOB_ImageLock(target), .rowPixels = 576, .width = 576, .height = 432, .firstPage = "data/help/index.hvl"});
+  HelpViewer viewer({.view = DOB_ImageLock(target),
+                     .rowPixels = 576,
+                     .width = 576,
+                     .height = 432,
+                     .firstPage = "data/help/index.hvl"});
   std::mt19937 rng(20261218);
   uint32_t now = 0;
   int opened = 0;

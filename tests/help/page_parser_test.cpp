@@ -151,13 +151,22 @@ TEST(HelpPageModel, PageSettingsAndTheirDefaults) {
       {.tag = "<!TYPE = OBJ_PAGE>"},
       {.tag = "<!TYPE = OBJ_PAGE, XPOS = 5, YPOS = 6, BACKGROUND = \"b.bmp\", BGNDPLACE = PLACE_TILE,"
               " XPOS = 7, YPOS = 8>",
-       .viewX = 5, .viewY = 6, .tiled = true, .bgX = 7, .bgY = 8},
+       .viewX = 5,
+       .viewY = 6,
+       .tiled = true,
+       .bgX = 7,
+       .bgY = 8},
       {.tag = "<!TYPE = OBJ_PAGE, BACKGROUND = \"b.bmp\", BGNDPLACE = PLACE_TILE_FIXED, BGNDCOLOR = {0, 0, 255}>",
-       .tiled = true, .fixed = true, .hasColour = true, .colour = 0x001F},
+       .tiled = true,
+       .fixed = true,
+       .hasColour = true,
+       .colour = 0x001F},
       {.tag = "<!TYPE = OBJ_PAGE, BACKGROUND = \"b.bmp\", BGNDPLACE = SIDEWAYS>"},
       // Without BACKGROUND the second XPOS and YPOS and the place are not read.
       {.tag = "<!TYPE = OBJ_PAGE, XPOS = 1, YPOS = 2, BGNDPLACE = PLACE_TILE, XPOS = 3, YPOS = 4, SCROLLSTEP = 9>",
-       .viewX = 1, .viewY = 2, .step = 9},
+       .viewX = 1,
+       .viewY = 2,
+       .step = 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);

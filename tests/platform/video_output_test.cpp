@@ -88,9 +88,10 @@ TEST(PresentChoice, OrderOfThePathsToTry) {
       {RendererRequest::Software, "emscripten", -1, true, T{WindowSurface}},
   };
   for (const Case& c : cases) {
-    const PresentOrder order = ChoosePresentOrder(
-        PresentInputs{.request = c.request, .videoDriver = c.driver, .directRendering = c.directRendering,
-                      .x11ImageAllowed = c.x11ImageAllowed});
+    const PresentOrder order = ChoosePresentOrder(PresentInputs{.request = c.request,
+                                                                .videoDriver = c.driver,
+                                                                .directRendering = c.directRendering,
+                                                                .x11ImageAllowed = c.x11ImageAllowed});
     std::string got, wanted;
     for (PresentTry p : order.tries) got += std::string(PresentTryName(p)) + ", ";
     for (PresentTry p : c.tries) wanted += std::string(PresentTryName(p)) + ", ";
