@@ -752,7 +752,7 @@ std::unique_ptr<SdlVideoOutput> CreateVideoOutput(SDL_Window* window, std::strin
         if (std::unique_ptr<SdlVideoOutput> output = CreateSurfaceOutput(window, why))
           return SoftwareOutput(window, std::move(output), reason);
         LogLine("present: %s", why.c_str());
-        reason = "no image to draw into for the software path (" + reason + ")";
+        reason = std::string("no image to draw into for the software path (").append(reason).append(")");
         break;
       case PresentTry::AnyRenderer:
         if (SDL_Renderer* renderer = CreateRenderer(window, true, why))

@@ -113,7 +113,7 @@ TEST_F(BarTest, CellsSitAtTheirPlacesAndSuperShowsOnlyTheCentredSum) {
     int left = kFrameWidth, right = -1;
     for (int y = 386; y < kFrameHeight; ++y)
       for (int x = 0; x < kFrameWidth; ++x)
-        if (Screen(x, y) != band[size_t((y - 386) * kFrameWidth + x)]) {
+        if (Screen(x, y) != band[size_t(y - 386) * kFrameWidth + size_t(x)]) {
           left = std::min(left, x);
           right = std::max(right, x);
         }

@@ -506,7 +506,7 @@ TEST_F(FlowTest, LeavingTheGameFadesAndFreesEverything) {
   const uint16_t* screen = DOB_ImageLock(s().ScreenImage);
   ASSERT_NE(screen, nullptr);
   size_t lit = 0;
-  for (size_t i = 0; i < 386 * kFrameWidth; ++i) lit += screen[i] != 0;
+  for (size_t i = 0; i < 386 * size_t{kFrameWidth}; ++i) lit += screen[i] != 0;
   EXPECT_EQ(lit, 0u);
   EXPECT_EQ(s().World, nullptr);
   EXPECT_EQ(s().Message, nullptr);

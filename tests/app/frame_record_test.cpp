@@ -49,7 +49,7 @@ class ScreenOutput : public VideoOutput {
     }
     return true;
   }
-  std::vector<uint16_t> shown = std::vector<uint16_t>(kFrameWidth * kFrameHeight, 0);
+  std::vector<uint16_t> shown = std::vector<uint16_t>(kFramePixels, 0);
 };
 
 // Virtual time; every sleep of a frame wait that posted a present request

@@ -714,7 +714,7 @@ TEST(MusicSoundfontTest, OnlyTheChannelsATuneSetsUpHaveAnInstrument) {
        },
        9, false},
   };
-  std::vector<float> out(2 * 256);
+  std::vector<float> out(size_t{2 * 256});
   for (const auto& c : cases) {
     c.setUp(*synth);
     synth->NoteOn(c.channel, 60, 100);
@@ -784,7 +784,7 @@ TEST(MusicSoundfontTest, EveryTuneSoundsTheSameWithOnlyItsInstrumentsRead) {
       const int frames = 6 * kRate;
       std::vector<float> buffer(2 * static_cast<size_t>(frames));
       for (int done = 0; done < frames; done += 512)
-        stream.Render(buffer.data() + 2 * done, std::min(512, frames - done));
+        stream.Render(buffer.data() + 2 * ptrdiff_t{done}, std::min(512, frames - done));
       out.push_back(std::move(buffer));
     }
     return out;

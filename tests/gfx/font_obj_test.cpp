@@ -74,7 +74,7 @@ TEST_F(FontObjTest, BorrowingGivesTheFontBackAsItWas) {
   uint16_t* const target = font.target;
   {
     FontBorrow borrow(font);
-    std::vector<uint16_t> other(kFrameWidth * kFrameHeight);
+    std::vector<uint16_t> other(kFramePixels);
     font.SetTextArea(other.data(), kFrameWidth, kFrameHeight, kFrameWidth * 2);
     font.SelectFont(2);
     font.SetTextPos(300, 200);

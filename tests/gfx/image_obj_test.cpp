@@ -85,9 +85,9 @@ TEST_F(ImageObjTest, ClipToViewAgainstEveryEdge) {
     EXPECT_EQ(sprite.destY, c.down.dest);
     EXPECT_EQ(sprite.skipY, c.down.skip);
     EXPECT_EQ(sprite.visibleHeight, c.down.visible);
-    EXPECT_EQ(sprite.targetAddress, world_->viewOrigin + c.down.dest * world_->width + c.across.dest);
+    EXPECT_EQ(sprite.targetAddress, world_->viewOrigin + size_t{c.down.dest} * world_->width + c.across.dest);
     EXPECT_EQ(sprite.backgroundAddress,
-              world_->backgroundViewOrigin + c.down.dest * world_->backgroundWidth + c.across.dest);
+              world_->backgroundViewOrigin + size_t{c.down.dest} * world_->backgroundWidth + c.across.dest);
     EXPECT_EQ(sprite.strips[0].drawnWidth, c.across.visible);
     EXPECT_EQ(sprite.strips[0].drawnHeight, c.down.visible);
   }

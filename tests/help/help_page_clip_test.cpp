@@ -55,7 +55,7 @@ TEST_F(HelpPageClipTest, ScrollingAndAnimationsStayInTheTextArea) {
   for (const std::string& name : pages) {
     SCOPED_TRACE(name);
     std::copy(framePixels.begin(), framePixels.end(), screen);
-    HelpViewer viewer({.view = screen + kHelpViewY * kScreenW + kHelpViewX,
+    HelpViewer viewer({.view = screen + ptrdiff_t{kHelpViewY} * kScreenW + kHelpViewX,
                        .rowPixels = kScreenW,
                        .width = kHelpViewWidth,
                        .height = kHelpViewHeight,
