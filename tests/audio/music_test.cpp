@@ -714,7 +714,7 @@ TEST(MusicSoundfontTest, OnlyTheChannelsATuneSetsUpHaveAnInstrument) {
        },
        9, false},
   };
-  std::vector<float> out(size_t{2 * 256});
+  std::vector<float> out(size_t{512});  // 256 stereo frames
   for (const auto& c : cases) {
     c.setUp(*synth);
     synth->NoteOn(c.channel, 60, 100);
