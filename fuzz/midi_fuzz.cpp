@@ -27,7 +27,7 @@ class CountingSynth : public fc::MusicSynth {
   void ChannelPressure(int channel, int value) override { Check(channel, value, 0); }
   void KeyPressure(int channel, int key, int value) override { Check(channel, key, value); }
   void AllNotesOff() override {}
-  void ResetChannels() override {}
+  void ResetChannels(uint16_t) override {}
   void SetGain(float) override {}
   void Render(float* stereo, int frames) override {
     for (int i = 0; i < frames * 2; ++i) stereo[i] = 0.0f;
