@@ -22,6 +22,7 @@
 
 const fs = require('node:fs');
 const b = require('../tests/web/lib/browser');
+const { TICK, LOG_ON, read, statFields, processTree, median } = require('./web-bench-lib');
 
 const [secondsArg, runsArg, profileArg, QUERY, ...pageArgs] = process.argv.slice(2);
 const SECONDS = Number(secondsArg);
@@ -35,7 +36,6 @@ const PAGES = pageArgs.map((a) => {
   return { name: a.slice(0, i), url, width, height };
 });
 const FRAME_MS = 35;
-const TICK = 100;  // clock ticks per second in /proc
 
 // Counts the canvas' presents on the page's thread: puts less than 5 ms
 // apart are one frame's rectangles.
@@ -54,35 +54,6 @@ const COUNT_PRESENTS = `(() => {
   wrap(self.CanvasRenderingContext2D && CanvasRenderingContext2D.prototype, 'putImageData');
   wrap(self.CanvasRenderingContext2D && CanvasRenderingContext2D.prototype, 'drawImage');
 })()`;
-
-// The program's own log (FLITCATCH_LOG), for its "present:" lines: the
-// frames the game finished and those the window showed, every 5 s.
-const LOG_ON = `(() => {
-  let m;
-  Object.defineProperty(self, 'Module', {
-    configurable: true,
-    get() { return m; },
-    set(v) { m = v; v.preRun = [].concat(v.preRun || [], () => { ENV.FLITCATCH_LOG = '1'; }); },
-  });
-})()`;
-
-const read = (file) => { try { return fs.readFileSync(file, 'utf8'); } catch (_) { return null; } };
-const statFields = (text) => text.slice(text.lastIndexOf(')') + 2).split(' ');
-
-function processTree(root) {
-  const parent = new Map();
-  for (const d of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(d)) continue;
-    const stat = read(`/proc/${d}/stat`);
-    if (stat) parent.set(Number(d), Number(statFields(stat)[1]));
-  }
-  const tree = new Set([root]);
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const [pid, ppid] of parent) if (tree.has(ppid) && !tree.has(pid)) { tree.add(pid); grew = true; }
-  }
-  return [...tree];
-}
 
 function kindOf(pid) {
   const cmd = (read(`/proc/${pid}/cmdline`) || '').split(/[\0 ]/);
@@ -190,7 +161,6 @@ async function run(entry) {
 }
 
 const pct = (ticks, wall) => (100 * ticks) / TICK / wall;
-const median = (xs) => { const s = [...xs].sort((a, c) => a - c); return s.length ? s[Math.floor((s.length - 1) / 2)] : NaN; };
 
 function report(name, runs) {
   console.log(`\n== ${name}${QUERY ? `?${QUERY}` : ', left alone'}: ${SECONDS} s of play, ${runs.length} runs (median, then each run), % of one core`);

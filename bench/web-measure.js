@@ -21,12 +21,12 @@
 
 const fs = require('node:fs');
 const b = require('../tests/web/lib/browser');
+const { TICK, LOG_ON, statFields, processTree, median } = require('./web-bench-lib');
 
 const [url, secondsArg = '60', runsArg = '3'] = process.argv.slice(2);
 const SECONDS = Number(secondsArg);
 const RUNS = Number(runsArg);
 const FRAME_MS = 35;
-const TICK = 100;  // clock ticks per second in /proc/PID/stat
 
 // Counts the canvas' presents on the main thread, whichever way the page
 // draws: 2D puts and draws, WebGL texture uploads.
@@ -56,16 +56,6 @@ const KEEP_MEMORY = `(() => {
   WebAssembly.Memory.prototype = M.prototype;
 })()`;
 
-// The program's own log (FLITCATCH_LOG), for its "present:" lines every 5 s.
-const LOG_ON = `(() => {
-  let m;
-  Object.defineProperty(self, 'Module', {
-    configurable: true,
-    get() { return m; },
-    set(v) { m = v; v.preRun = [].concat(v.preRun || [], () => { ENV.FLITCATCH_LOG = '1'; }); },
-  });
-})()`;
-
 function kindOf(name) {
   const n = name.toLowerCase();
   if (/\.(ogg|oga|opus|flac|mp3)$/.test(n) || /tune|music/.test(n)) return 'tunes';
@@ -77,25 +67,6 @@ function kindOf(name) {
   return 'data packs';
 }
 
-// Every process under `root` (chromium's browser process), by /proc.
-function processTree(root) {
-  const parent = new Map();
-  for (const d of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(d)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
-      parent.set(Number(d), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch (_) { /* gone meanwhile */ }
-  }
-  const tree = new Set([root]);
-  let grew = true;
-  while (grew) {
-    grew = false;
-    for (const [pid, ppid] of parent) if (tree.has(ppid) && !tree.has(pid)) { tree.add(pid); grew = true; }
-  }
-  return [...tree];
-}
-
 // CPU ticks (user + system) by pid, and PSS in kB over the tree and over its
 // renderers (the page's process, with its workers' threads).
 function treeFigures(root) {
@@ -105,8 +76,7 @@ function treeFigures(root) {
   let rendererAnonKb = 0;
   for (const pid of processTree(root)) {
     try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const f = statFields(fs.readFileSync(`/proc/${pid}/stat`, 'utf8'));
       ticks.set(pid, Number(f[11]) + Number(f[12]));
       const m = /^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
       if (!m) continue;
@@ -125,7 +95,6 @@ function treeFigures(root) {
   return { ticks, pssKb, rendererKb, rendererAnonKb };
 }
 
-const median = (xs) => { const s = [...xs].sort((a, c) => a - c); return s.length ? s[Math.floor((s.length - 1) / 2)] : NaN; };
 const mb = (bytes) => (bytes / 1e6).toFixed(2);
 
 // One cold start: a fresh profile, the files fetched, the menu's time.
